@@ -1,0 +1,42 @@
+// Shared main of every test executable: one QApplication for the whole run, a private home so
+// no test touches the user's settings or documents, and numbers in the C locale.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+
+    QTemporaryDir home(QDir::tempPath() + "/tessalyne-test-XXXXXX");
+    if (!home.isValid()) {
+        fprintf(stderr, "cannot create a private test home\n");
+        return 2;
+    }
+    const QByteArray root = home.path().toLocal8Bit();
+    for (const char* sub : {"/config", "/data", "/cache", "/tmp", "/runtime"})
+        QDir().mkpath(QString::fromLocal8Bit(root + sub));
+    QFile::setPermissions(QString::fromLocal8Bit(root + "/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    qputenv("TMPDIR", root + "/tmp");
+
+    // Without a display the widget tests still run offscreen; OpenGL tests then skip (see GLTestContext).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    setlocale(LC_NUMERIC, "C");
+    return RUN_ALL_TESTS();
+}
