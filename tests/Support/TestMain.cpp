@@ -1,5 +1,7 @@
 // Shared main of every test executable: one QApplication for the whole run, a private home so
 // no test touches the user's settings or documents, and numbers in the C locale.
+#include "Support/MessageSpy.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -38,5 +40,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C");
+    // No test waits on a modal box; a test that checks messages installs its own spy.
+    Tessaly::Test::MessageSpy quietBoxes;
     return RUN_ALL_TESTS();
 }
