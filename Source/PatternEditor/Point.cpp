@@ -1,6 +1,7 @@
 #include "PatternEditor/Point.h"
 
 #include <QByteArray>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <charconv>
@@ -130,6 +131,14 @@ bool Point::ReadBinary(FILE* file, unsigned version, Pattern* /*pattern*/)
     position = read;
     sizePositions = std::move(sizes);
     return true;
+}
+
+void Point::WriteXml(QXmlStreamWriter& writer) const
+{
+    writer.writeStartElement(QStringLiteral("Point"));
+    writer.writeAttribute(QStringLiteral("X"), QString::number(position.x, 'g', 6));
+    writer.writeAttribute(QStringLiteral("Y"), QString::number(position.y, 'g', 6));
+    writer.writeEndElement();
 }
 
 void Point::Move(const Vector2& delta, bool alsoTwin)

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+class QXmlStreamWriter;
+
 namespace Tessaly {
 
 class Pattern;
@@ -28,6 +30,9 @@ public:
     virtual bool WriteBinary(FILE* file) const;
     // False, with the point unchanged, for a truncated or damaged record.
     virtual bool ReadBinary(FILE* file, unsigned version, Pattern* pattern);
+
+    // A "Point" element with the attributes "X" and "Y" (six significant digits).
+    void WriteXml(QXmlStreamWriter& writer) const;
 
     // Moves the position and every per-size position; also the twin's once when asked.
     void Move(const Vector2& delta, bool alsoTwin);

@@ -167,6 +167,13 @@ void PointList::CopyFrom(const PointList& source, Shape2D* /*owner*/)
             push_back(new Point(*p));
 }
 
+void PointList::WriteXml(QXmlStreamWriter& writer) const
+{
+    for (const Point* p : *this)
+        if (p)
+            p->WriteXml(writer);
+}
+
 bool PointList::WriteBinary(FILE* file) const
 {
     const int32_t count = int32_t(size());

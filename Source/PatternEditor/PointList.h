@@ -37,6 +37,9 @@ public:
     // Replaces the points by copies of the source's (an owning list deletes its old points).
     void CopyFrom(const PointList& source, Shape2D* owner);
 
+    // Each point's XML element, in order.
+    void WriteXml(QXmlStreamWriter& writer) const;
+
     // i32 count, then each point's record.
     bool WriteBinary(FILE* file) const;
     // Replaces the points by those of the record. A damaged or truncated record fails and leaves the

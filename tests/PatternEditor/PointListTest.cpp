@@ -2,6 +2,8 @@
 
 #include "PatternEditor/LineList.h"
 
+#include <QXmlStreamWriter>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -154,6 +156,17 @@ TEST_F(Outline, BinaryRecordRoundTrips)
         EXPECT_EQ(read[i]->position, points[i]->position);
         EXPECT_EQ(read[i]->sizePositions, points[i]->sizePositions);
     }
+}
+
+TEST(PointListTest, XmlElementsCarrySixSignificantDigits)
+{
+    PointList list(true);
+    list.push_back(new Point({ 250, 1.23456789f }, false, 0));
+    list.push_back(new Point({ -0.5f, 1234567.0f }, false, 0));
+    QString text;
+    QXmlStreamWriter writer(&text);
+    list.WriteXml(writer);
+    EXPECT_EQ(text, QStringLiteral("<Point X=\"250\" Y=\"1.23457\"/><Point X=\"-0.5\" Y=\"1.23457e+06\"/>"));
 }
 
 TEST(PointListTest, OldRecordsByVersion)
