@@ -10,6 +10,7 @@
 #include "PatternEditor/Basting.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/Pin.h"
 
 namespace Tessaly {
 
@@ -47,18 +48,32 @@ void SelectedElement::Restore() const
     Element* resolved = GetElement();
     if (!resolved)
         return;
-    // A shape's parts are restored; the shape's own flag is left as it is.
-    if (auto* pattern = dynamic_cast<Pattern*>(resolved)) {
-        pattern->ResetPickState();
-        pattern->SelectTriangles(triangles);
+    if (auto* pin = dynamic_cast<Pin*>(resolved)) {
+        pin->SelectPinGroup();
         return;
     }
-    if (dynamic_cast<Shape2D*>(resolved) && !dynamic_cast<ButtonStyleBase*>(resolved))
+    auto* shape = dynamic_cast<Shape2D*>(resolved);
+    if (!shape || dynamic_cast<ButtonStyleBase*>(resolved)) {
+        if (auto* symmetric = dynamic_cast<SymmetricElement*>(resolved))
+            symmetric->SelectWithoutTwin();
+        else
+            resolved->Select();
         return;
-    if (auto* symmetric = dynamic_cast<SymmetricElement*>(resolved))
-        symmetric->SelectWithoutTwin();
-    else
-        resolved->Select();
+    }
+    // A shape gets its parts back exactly as captured; its own flag is left as it is.
+    if (auto* pattern = dynamic_cast<Pattern*>(shape)) {
+        pattern->ResetPickState();
+        pattern->SelectTriangles(triangles);
+    }
+    for (size_t i = 0; i < shape->pointList.size(); ++i) {
+        Point* point = shape->pointList[i];
+        if (!point)
+            continue;
+        if (bitAt(pointBits, i))
+            point->SelectWithoutTwin();
+        else
+            point->Deselect();
+    }
 }
 
 bool IsSameSelection(const Selection& a, const Selection& b)
