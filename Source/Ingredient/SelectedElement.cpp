@@ -1,6 +1,7 @@
 #include "Ingredient/SelectedElement.h"
 
 #include "Cloth/ClothController.h"
+#include "Cloth/Trim/ButtonBase.h"
 #include "Cloth/Trim/ButtonStyle.h"
 #include "Cloth/Trim/Piping.h"
 #include "GuiBase/MainFrameBase.h"
@@ -50,6 +51,16 @@ void SelectedElement::Restore() const
         return;
     if (auto* pin = dynamic_cast<Pin*>(resolved)) {
         pin->SelectPinGroup();
+        return;
+    }
+    if (auto* button = dynamic_cast<ButtonBase*>(resolved)) {
+        // The button itself is neither selected nor deselected.
+        for (size_t i = 0; i < button->attachments.size(); ++i) {
+            if (bitAt(itemBits, i))
+                button->SelectPoint(i);
+            else
+                button->DeselectPoint(i);
+        }
         return;
     }
     auto* shape = dynamic_cast<Shape2D*>(resolved);

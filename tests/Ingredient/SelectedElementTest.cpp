@@ -1,5 +1,6 @@
 #include "Ingredient/SelectedElement.h"
 
+#include "Cloth/Trim/ButtonBase.h"
 #include "Cloth/Trim/Piping.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
@@ -155,6 +156,31 @@ TEST_F(SelectedElementTest, RestoringAShapeSetsEveryPointAsCaptured)
     shape.pointList.push_back(new Point(QPointF(3, 0), true));
     selection[0].Restore();
     EXPECT_FALSE(shape.pointList[3]->IsSelected());
+}
+
+TEST_F(SelectedElementTest, RestoringAButtonSetsItsAttachmentPointsInTheEditor)
+{
+    PatternEditor editor;
+    library.root.AddChild(&editor);
+    Pattern inEditor, elsewhere;
+    editor.patterns.push_back(&inEditor);
+    ButtonHead button;
+    button.attachments = { { &inEditor, true }, { &inEditor, false }, { &elsewhere, true } };
+    Selection selection;
+    button.AppendSelectedSnapshot(selection);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].itemBits, (std::vector<bool> { true, false, true }));
+
+    for (auto& point : button.attachments)
+        point.selected = !point.selected;
+    button.attachments.push_back({ &inEditor, true });
+    selection[0].Restore();
+    EXPECT_TRUE(button.attachments[0].selected);
+    EXPECT_FALSE(button.attachments[1].selected);
+    // A point whose pattern is not in the editor cannot be selected; one beyond the bits is cleared.
+    EXPECT_FALSE(button.attachments[2].selected);
+    EXPECT_FALSE(button.attachments[3].selected);
+    EXPECT_FALSE(button.IsSelected());
 }
 
 TEST_F(SelectedElementTest, RestoringAPinSelectsItsWholeGroup)
