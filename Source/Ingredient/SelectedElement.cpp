@@ -10,6 +10,7 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Basting.h"
 #include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Pin.h"
 
@@ -20,6 +21,16 @@ namespace {
 bool bitAt(const std::vector<bool>& bits, size_t index)
 {
     return index < bits.size() && bits[index];
+}
+
+void restoreFlag(SymmetricElement* element, bool selectIt)
+{
+    if (!element)
+        return;
+    if (selectIt)
+        element->SelectWithoutTwin();
+    else
+        element->Deselect();
 }
 
 bool sameBits(const std::vector<bool>& a, const std::vector<bool>& b)
@@ -76,14 +87,21 @@ void SelectedElement::Restore() const
         pattern->ResetPickState();
         pattern->SelectTriangles(triangles);
     }
-    for (size_t i = 0; i < shape->pointList.size(); ++i) {
-        Point* point = shape->pointList[i];
-        if (!point)
+    for (size_t i = 0; i < shape->pointList.size(); ++i)
+        restoreFlag(shape->pointList[i], bitAt(pointBits, i));
+    size_t curveLine = 0;
+    for (size_t j = 0; j < shape->lineList.size(); ++j) {
+        Line* line = shape->lineList[j];
+        if (!line)
             continue;
-        if (bitAt(pointBits, i))
-            point->SelectWithoutTwin();
-        else
-            point->Deselect();
+        restoreFlag(line, bitAt(lineBits, j));
+        if (line->curveType == 0)
+            continue;
+        static const std::vector<bool> none;
+        const std::vector<bool>& bits = curveLine < curvePointBits.size() ? curvePointBits[curveLine] : none;
+        ++curveLine;
+        for (size_t k = 0; k < line->curvePoints.size(); ++k)
+            restoreFlag(line->curvePoints[k], bitAt(bits, k));
     }
 }
 

@@ -1,42 +1,52 @@
 #pragma once
-// A point of a pattern outline or internal line.
+// The outline and curve point of the 2D pattern editor: a position in the pattern's frame and one
+// position per garment size.
 
-#include "Ingredient/ElementVector.h"
+#include "Common/Vector.h"
 #include "Ingredient/SymmetricElement.h"
 
-#include <QPointF>
-
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
+class QXmlStreamWriter;
+
 namespace Tessaly {
+
+class Pattern;
 
 class Point : public SymmetricElement
 {
 public:
-    Point(const QPointF& position = QPointF(), bool select = false, int32_t kind = 0)
-        : position(position)
-        , sizePositions { position }
-        , kind(kind)
-    {
-        if (select)
-            Select();
-        else
-            Deselect();
-    }
+    // Empty, for a reader to fill.
+    Point() = default;
+    // Selected when asked unless the twin is; with no per-size positions the position is the only one.
+    Point(const Vector2& position, bool selected, int32_t kind, const std::vector<Vector2>& sizePositions = {});
+    Point(const Point& other);
+    Point& operator=(const Point& other);
+    ~Point() override = default;
 
-    QPointF position;
-    std::vector<QPointF> sizePositions;
-    int32_t kind = 0;
-    int32_t index = 0;
-};
+    // position record: x, y; from version 91 a count and the per-size positions; text before 50.
+    virtual bool WriteBinary(FILE* file) const;
+    // False, with the point unchanged, for a truncated or damaged record.
+    virtual bool ReadBinary(FILE* file, unsigned version, Pattern* pattern);
 
-class PointList : public SuperVector<Point*>
-{
-public:
-    using SuperVector<Point*>::SuperVector;
+    // A "Point" element with the attributes "X" and "Y" (six significant digits).
+    void WriteXml(QXmlStreamWriter& writer) const;
 
-    // Deselects every element of any pointer vector (lists and libraries alike).
-    template<typename V> static void DeselectAll(V& elements) { DeselectAllIn(elements); }
+    // Moves the position and every per-size position; also the twin's once when asked.
+    void Move(const Vector2& delta, bool alsoTwin);
+    // The position only, not the per-size positions.
+    void SetPosition(const Vector2& value, bool alsoTwin);
+    // The stored position of that size, or the last stored one past the end.
+    void SetSizeIndex(int sizeIndex);
+
+    Vector2 position;
+    std::vector<Vector2> sizePositions;
+    int32_t pointKind = 0;
+    int32_t outlineIndex = 0;
+    int32_t auxValue = 0;
+    std::vector<uint32_t> auxList;
 };
 
 } // namespace Tessaly

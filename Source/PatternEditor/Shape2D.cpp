@@ -2,10 +2,32 @@
 
 namespace Tessaly {
 
+namespace {
+template<typename List> bool anySelected(const List& list)
+{
+    for (const auto* element : list) {
+        if (element && element->IsSelected())
+            return true;
+    }
+    return false;
+}
+
+template<typename List> std::vector<bool> selectionBits(const List& list)
+{
+    std::vector<bool> bits;
+    bits.reserve(list.size());
+    for (const auto* element : list)
+        bits.push_back(element && element->IsSelected());
+    return bits;
+}
+} // namespace
+
 bool Shape2D::AnyPartSelected() const
 {
-    for (const Point* point : pointList) {
-        if (point && point->IsSelected())
+    if (anySelected(pointList) || anySelected(lineList))
+        return true;
+    for (const Line* line : lineList) {
+        if (line && line->curveType != 0 && anySelected(line->curvePoints))
             return true;
     }
     return false;
@@ -14,8 +36,12 @@ bool Shape2D::AnyPartSelected() const
 SelectedElement Shape2D::MakeSnapshot()
 {
     SelectedElement record(this);
-    for (const Point* point : pointList)
-        record.pointBits.push_back(point && point->IsSelected());
+    record.pointBits = selectionBits(pointList);
+    record.lineBits = selectionBits(lineList);
+    for (const Line* line : lineList) {
+        if (line && line->curveType != 0)
+            record.curvePointBits.push_back(selectionBits(line->curvePoints));
+    }
     return record;
 }
 

@@ -3,7 +3,8 @@
 
 #include "Ingredient/SelectedElement.h"
 #include "Ingredient/Transformer.h"
-#include "PatternEditor/Point.h"
+#include "PatternEditor/LineList.h"
+#include "PatternEditor/PointList.h"
 
 namespace Tessaly {
 
@@ -28,12 +29,13 @@ public:
     virtual Pattern* GetPattern() { return nullptr; }
     void AppendSelectedSnapshot(std::vector<SelectedElement>& out) override;
 
-    // The shape owns its outline points.
+    // The shape owns its outline points and lines.
     PointList pointList { true };
+    LineList lineList { true };
 
 protected:
     bool AnyPartSelected() const;
-    // A record of this shape with one bit per point of its point list.
+    // A record of this shape's selected points, lines and curve points, in list order.
     SelectedElement MakeSnapshot();
 };
 

@@ -8,6 +8,7 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Basting.h"
 #include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Line.h"
 
 #include "LibraryFixture.h"
 #include "Support/MessageSpy.h"
@@ -127,35 +128,85 @@ TEST_F(SelectedElementTest, PatternSnapshotCarriesItsPickedTriangles)
     EXPECT_FALSE(pattern.IsSelected());
 }
 
-TEST_F(SelectedElementTest, RestoringAShapeSetsEveryPointAsCaptured)
+// A shape of three points, a straight line and a curved line with two curve points.
+class ShapeFixture
 {
-    Shape2D shape;
-    for (int i = 0; i < 3; ++i)
-        shape.pointList.push_back(new Point(QPointF(i, 0)));
-    shape.pointList[1]->Select();
-    Selection selection;
-    // The point is captured on its own as well; keep the shape's record.
-    for (const SelectedElement& record : capture()) {
-        if (record.GetElement() == &shape)
-            selection.push_back(record);
+public:
+    ShapeFixture()
+    {
+        for (int i = 0; i < 3; ++i)
+            shape.pointList.push_back(new Point(Vector2 { float(i), 0.0f }, false, 0));
+        straight = new Line(shape.pointList[0], shape.pointList[1]);
+        curved = new Line(shape.pointList[1], shape.pointList[2]);
+        curved->curveType = 2;
+        curved->curvePoints.assign({ &curveA, &curveB });
+        shape.lineList.assign({ straight, curved });
     }
+
+    // The point, the lines and the curve points are captured on their own as well; keep the shape's record.
+    Selection shapeRecord() const
+    {
+        Selection selection;
+        for (const SelectedElement& record : capture()) {
+            if (record.GetElement() == &shape)
+                selection.push_back(record);
+        }
+        return selection;
+    }
+
+    Point curveA { Vector2 { 1.5f, 1.0f }, false, 2 };
+    Point curveB { Vector2 { 1.7f, 1.0f }, false, 2 };
+    Shape2D shape;
+    Line* straight = nullptr;
+    Line* curved = nullptr;
+};
+
+TEST_F(SelectedElementTest, RestoringAShapeSetsEveryPartAsCaptured)
+{
+    ShapeFixture f;
+    f.shape.pointList[1]->Select();
+    f.straight->Select();
+    f.curveB.Select();
+    const Selection selection = f.shapeRecord();
     ASSERT_EQ(selection.size(), 1u);
     EXPECT_EQ(selection[0].pointBits, (std::vector<bool> { false, true, false }));
+    EXPECT_EQ(selection[0].lineBits, (std::vector<bool> { true, false }));
+    ASSERT_EQ(selection[0].curvePointBits.size(), 1u);
+    EXPECT_EQ(selection[0].curvePointBits[0], (std::vector<bool> { false, true }));
 
-    // Points selected after the capture are deselected; the shape's own flag is untouched.
-    shape.pointList[1]->Deselect();
-    shape.pointList[2]->Select();
-    shape.Select();
+    // Parts selected after the capture are deselected; the shape's own flag is untouched.
+    DeselectAll();
+    f.shape.pointList[2]->Select();
+    f.curved->Select();
+    f.curveA.Select();
+    f.shape.Select();
     selection[0].Restore();
-    EXPECT_FALSE(shape.pointList[0]->IsSelected());
-    EXPECT_TRUE(shape.pointList[1]->IsSelected());
-    EXPECT_FALSE(shape.pointList[2]->IsSelected());
-    EXPECT_TRUE(shape.IsSelected());
+    EXPECT_FALSE(f.shape.pointList[0]->IsSelected());
+    EXPECT_TRUE(f.shape.pointList[1]->IsSelected());
+    EXPECT_FALSE(f.shape.pointList[2]->IsSelected());
+    EXPECT_TRUE(f.straight->IsSelected());
+    EXPECT_FALSE(f.curved->IsSelected());
+    EXPECT_FALSE(f.curveA.IsSelected());
+    EXPECT_TRUE(f.curveB.IsSelected());
+    EXPECT_TRUE(f.shape.IsSelected());
 
     // A point added since has no bit and counts as clear.
-    shape.pointList.push_back(new Point(QPointF(3, 0), true));
+    f.shape.pointList.push_back(new Point(Vector2 { 3.0f, 0.0f }, true, 0));
     selection[0].Restore();
-    EXPECT_FALSE(shape.pointList[3]->IsSelected());
+    EXPECT_FALSE(f.shape.pointList[3]->IsSelected());
+}
+
+TEST_F(SelectedElementTest, ShapeRecordsDifferingOnlyInACurvePointAreDifferentSelections)
+{
+    ShapeFixture f;
+    f.straight->Select();
+    f.curveA.Select();
+    const Selection first = f.shapeRecord();
+    f.curveA.Deselect();
+    f.curveB.Select();
+    const Selection second = f.shapeRecord();
+    EXPECT_FALSE(IsSameSelection(first, second));
+    EXPECT_TRUE(IsSameSelection(second, f.shapeRecord()));
 }
 
 TEST_F(SelectedElementTest, RestoringAButtonSetsItsAttachmentPointsInTheEditor)
