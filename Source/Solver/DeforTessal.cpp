@@ -363,6 +363,43 @@ void DeforTessal::RemoveCollisionBody(Mesh* body)
     collisionBodies.erase(std::remove(collisionBodies.begin(), collisionBodies.end(), body), collisionBodies.end());
 }
 
+void DeforTessal::AssignLayers(const std::set<std::pair<int, int>>& pairs,
+                               const std::vector<uint32_t>& patternTriangleCounts,
+                               const std::map<uint64_t, int>& clothTriangleOf)
+{
+    if (&pairs != &layerPairs)
+        layerPairs = pairs;
+    std::vector<bool> ordered(patternTriangleCounts.size(), false);
+    for (const auto& [first, second] : layerPairs) {
+        for (int pattern : { first, second }) {
+            if (pattern >= 0 && size_t(pattern) < ordered.size())
+                ordered[size_t(pattern)] = true;
+        }
+    }
+    for (size_t p = 0; p < patternTriangleCounts.size(); ++p) {
+        for (uint32_t j = 0; j < patternTriangleCounts[p]; ++j) {
+            const auto found = clothTriangleOf.find(uint64_t(j) << 32 | uint32_t(p));
+            if (found == clothTriangleOf.end() || found->second < 0 || uint32_t(found->second) >= triangleCount)
+                continue;
+            triangleRecords[found->second].layerIndex = ordered[p] ? int(p) : -1;
+        }
+    }
+    for (uint32_t v = 0; v < vertexCount; ++v)
+        vertexRecords[v].layers.clear();
+    for (uint32_t e = 0; e < edgeCount; ++e)
+        edgeRecords[e].layers.clear();
+    for (uint32_t t = 0; t < triangleCount; ++t) {
+        const int layer = triangleRecords[t].layerIndex;
+        if (layer < 0)
+            continue;
+        const uint32_t* c = Corners(t);
+        for (int k = 0; k < 3; ++k) {
+            edgeRecords[triangleRecords[t].edgeIds[k]].layers.push_back(layer);
+            vertexRecords[c[k]].layers.push_back(layer);
+        }
+    }
+}
+
 // --- set-up ---
 
 void DeforTessal::Prepare(uint32_t clothVertices, uint32_t vertices, const Point* points, uint32_t flatVertexCount,

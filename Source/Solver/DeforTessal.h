@@ -9,6 +9,7 @@
 #include "Solver/SolverTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -161,6 +162,10 @@ public:
     void AttachVertexToSolid(Mesh* body, int vertex, uint32_t bodyTriangle, const float weights[3]);
     void ReleaseSolidAttachments();
     void RemoveCollisionBody(Mesh* body);
+    // Ordered layers: the patterns named in the pairs give their triangles a layer index.
+    // Triangle keys are local triangle << 32 | pattern index.
+    void AssignLayers(const std::set<std::pair<int, int>>& pairs, const std::vector<uint32_t>& patternTriangleCounts,
+                      const std::map<uint64_t, int>& clothTriangleOf);
 
     // Set-up from the merged cloth mesh. The wing and tack arrays become the solver's.
     void Prepare(uint32_t clothVertices, uint32_t vertices, const Point* points, uint32_t flatVertexCount,
