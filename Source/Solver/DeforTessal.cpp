@@ -205,6 +205,7 @@ void DeforTessal::ResetToDefaults()
 {
     DeforTessalProperty::SetDefaults();
     ForgetArrays();
+    ReleaseArrays();
     vertexCount = 0;
     triangleCount = 0;
     meshFlag = false;

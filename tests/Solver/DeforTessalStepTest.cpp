@@ -136,3 +136,64 @@ TEST(DeforTessalStepTest, OneAndSeveralThreadsAgreeToRounding)
         EXPECT_NEAR(one.positions[v].z, several.positions[v].z, 1e-2f);
     }
 }
+
+TEST(DeforTessalStepTest, DefaultSettingsWithBuiltGridsStepTheSheet)
+{
+    const DeforTessalProperty defaults;
+    DeforTessal solver;
+    HangSheet(solver, 2, defaults);
+    solver.RebuildVoxelGrids();
+    EXPECT_GT(solver.triangleGrid.cellCount, 0u);
+    EXPECT_GT(solver.vertexGrid.cellCount, 0u);
+    EXPECT_GT(solver.edgeGrid.cellCount, 0u);
+    for (int step = 0; step < 10; ++step)
+        solver.Step(2);
+    EXPECT_EQ(solver.triangleGrid.mode, uint32_t(Voxel::TriangleItems));
+    EXPECT_EQ(solver.vertexGrid.mode, uint32_t(Voxel::PointItems));
+    EXPECT_EQ(solver.edgeGrid.mode, uint32_t(Voxel::EdgeItems));
+    for (uint32_t v = 0; v < solver.vertexCount; ++v)
+        ASSERT_TRUE(std::isfinite(solver.positions[v].y));
+    EXPECT_LT(solver.positions[95].y, -900.f);
+}
+
+TEST(DeforTessalStepTest, FoldedWingIsPushedBackTowardsFlat)
+{
+    // Two triangles sharing the hinge 1-2; the tip of the second is lifted out of the plane.
+    DeforTessal solver;
+    HangSheet(solver, 1);
+    DeforTessalProperty settings = QuietSettings();
+    settings.gravity[1] = 0.f;
+    solver.CopySettings(settings);
+    solver.vertexStates[0] = 0;
+    solver.vertexStates[9] = 0;
+    const int wing = 0;
+    const BendingWing& w = solver.wings[wing];
+    solver.positions[w.tipB].z += 30.f;
+    solver.previousPositions[w.tipB].z += 30.f;
+    solver.ComputeNormals();
+    const float bendBefore = std::fabs(solver.ComputeBend(wing));
+    ASSERT_GT(bendBefore, 0.05f);
+    for (int step = 0; step < 30; ++step)
+        solver.Step(2);
+    EXPECT_LT(std::fabs(solver.ComputeBend(wing)), 0.5f * bendBefore);
+}
+
+TEST(DeforTessalStepTest, ResetToDefaultsReturnsAnEmptySolver)
+{
+    DeforTessal solver;
+    HangSheet(solver, 2);
+    solver.airDamping = 5.f;
+    solver.Clear();
+    solver.FreeArrays(true);
+    solver.ResetToDefaults();
+    EXPECT_EQ(solver.vertexCount, 0u);
+    EXPECT_EQ(solver.triangleCount, 0u);
+    EXPECT_EQ(solver.springCount, 0);
+    EXPECT_EQ(solver.threadCount, -1);
+    EXPECT_EQ(solver.airDamping, 1.f);
+    EXPECT_TRUE(solver.collisionEnabled);
+    solver.Step(2);
+    HangSheet(solver, 1);
+    solver.Step(2);
+    EXPECT_TRUE(std::isfinite(solver.positions[95].y));
+}
