@@ -296,6 +296,8 @@ public:
 
 private:
     void FreeThreadBuffers();
+    // The matrix product as a work-shared loop of the enclosing parallel region.
+    void MultiplyRows(const Point* v);
     void ComputeSeamSprings(float c1, float c2);
     void ComputeTackSprings(float c1);
     void ComputeTriangleForces(uint32_t t, float c1, float c2, Point* force, Block* blocks, Block* blocks2) const;

@@ -431,13 +431,13 @@ void DeforTessal::BuildMatrixPattern()
 
 // --- solve ---
 
-void DeforTessal::MultiplyMatrix(const Point* v)
+void DeforTessal::MultiplyRows(const Point* v)
 {
     const int nc = clothVertexCount;
     const int* rowStart = matrix.rowStart.data();
     const int* columns = matrix.columns.data();
     const Block* blocks = matrix.blocks.data();
-#pragma omp parallel for schedule(dynamic, 100) num_threads(std::max(threadCount, 1))
+#pragma omp for schedule(dynamic, 100)
     for (int i = 0; i < nc; ++i) {
         if (Excluded(vertexStates[i]))
             continue;
@@ -448,6 +448,14 @@ void DeforTessal::MultiplyMatrix(const Point* v)
     }
 }
 
+void DeforTessal::MultiplyMatrix(const Point* v)
+{
+#pragma omp parallel num_threads(std::max(threadCount, 1))
+    MultiplyRows(v);
+}
+
+// One parallel region for the whole solve: the scalars of the iteration are shared and written
+// only inside single sections, so every thread takes the same stop decisions.
 void DeforTessal::SolveCG(int iterationCount, float tolerance, int finishMode)
 {
     const int threads = std::max(threadCount, 1);
@@ -460,70 +468,85 @@ void DeforTessal::SolveCG(int iterationCount, float tolerance, int finishMode)
     Point* q = productVector;
     lastIterationCount = 0;
 
-    MultiplyMatrix(x);
     float delta = 0.f;
-#pragma omp parallel for schedule(dynamic, 100) reduction(+ : delta) num_threads(threads)
-    for (int i = 0; i < nv; ++i) {
-        const int state = vertexStates[i];
-        if (Excluded(state)) {
-            r[i] = {};
-            p[i] = {};
-            continue;
-        }
-        const Point& n = constraintNormals[i];
-        r[i] = Filter(state, n, rightHandSide[i] - q[i]);
-        z[i] = Filter(state, n, ApplyBlock(preconditionerBlocks[i], r[i]));
-        p[i] = z[i];
-        delta += Dot(r[i], z[i]);
-    }
-    const float delta0 = delta;
-    if (delta0 < 1e-7f * delta0)
-        return;
+    float delta0 = 0.f;
     float beta = 0.f;
-    for (int k = 0;; ++k) {
-        if (delta < 1e-7f || k > 1000)
-            break;
-        if (finishMode == 0 && k + 1 > iterationCount)
-            break;
-        if (finishMode == 1 && delta < tolerance * delta0 && k >= 10)
-            break;
-        if (finishMode != 0 && finishMode != 1)
-            break;
-        if (k >= 1) {
-#pragma omp parallel for schedule(dynamic, 100) num_threads(threads)
+    float pq = 0.f;
+    float deltaNew = 0.f;
+    int k = 0;
+#pragma omp parallel num_threads(threads)
+    {
+        MultiplyRows(x);
+#pragma omp for schedule(dynamic, 100) reduction(+ : delta)
+        for (int i = 0; i < nv; ++i) {
+            const int state = vertexStates[i];
+            if (Excluded(state)) {
+                r[i] = {};
+                p[i] = {};
+                continue;
+            }
+            const Point& n = constraintNormals[i];
+            r[i] = Filter(state, n, rightHandSide[i] - q[i]);
+            z[i] = Filter(state, n, ApplyBlock(preconditionerBlocks[i], r[i]));
+            p[i] = z[i];
+            delta += Dot(r[i], z[i]);
+        }
+#pragma omp single
+        delta0 = delta;
+        // delta0 < 1e-7 delta0 only when it is negative or not a number.
+        const bool run = !(delta0 < 1e-7f * delta0);
+        while (run) {
+            if (delta < 1e-7f || k > 1000)
+                break;
+            if (finishMode == 0 && k + 1 > iterationCount)
+                break;
+            if (finishMode == 1 && delta < tolerance * delta0 && k >= 10)
+                break;
+            if (finishMode != 0 && finishMode != 1)
+                break;
+            if (k >= 1) {
+#pragma omp for schedule(dynamic, 100)
+                for (int i = 0; i < nc; ++i) {
+                    const int state = vertexStates[i];
+                    if (!Excluded(state))
+                        p[i] = Filter(state, constraintNormals[i], z[i] + p[i] * beta);
+                }
+            }
+            MultiplyRows(p);
+#pragma omp single
+            {
+                pq = 0.f;
+                deltaNew = 0.f;
+            }
+#pragma omp for schedule(dynamic, 100) reduction(+ : pq)
             for (int i = 0; i < nc; ++i) {
                 const int state = vertexStates[i];
-                if (!Excluded(state))
-                    p[i] = Filter(state, constraintNormals[i], z[i] + p[i] * beta);
+                if (Excluded(state))
+                    continue;
+                q[i] = Filter(state, constraintNormals[i], q[i]);
+                pq += Dot(p[i], q[i]);
             }
+            const float alpha = delta / pq;
+#pragma omp for schedule(dynamic, 100) reduction(+ : deltaNew)
+            for (int i = 0; i < nc; ++i) {
+                if (Excluded(vertexStates[i]))
+                    continue;
+                x[i] += p[i] * alpha;
+                r[i] -= q[i] * alpha;
+                z[i] = ApplyBlock(preconditionerBlocks[i], r[i]);
+                deltaNew += Dot(r[i], z[i]);
+            }
+#pragma omp single
+            {
+                beta = deltaNew / delta;
+                delta = deltaNew;
+                ++k;
+            }
+            if (delta < 1e-7f * delta0)
+                break;
         }
-        MultiplyMatrix(p);
-        float pq = 0.f;
-#pragma omp parallel for schedule(dynamic, 100) reduction(+ : pq) num_threads(threads)
-        for (int i = 0; i < nc; ++i) {
-            const int state = vertexStates[i];
-            if (Excluded(state))
-                continue;
-            q[i] = Filter(state, constraintNormals[i], q[i]);
-            pq += Dot(p[i], q[i]);
-        }
-        const float alpha = delta / pq;
-        float deltaNew = 0.f;
-#pragma omp parallel for schedule(dynamic, 100) reduction(+ : deltaNew) num_threads(threads)
-        for (int i = 0; i < nc; ++i) {
-            if (Excluded(vertexStates[i]))
-                continue;
-            x[i] += p[i] * alpha;
-            r[i] -= q[i] * alpha;
-            z[i] = ApplyBlock(preconditionerBlocks[i], r[i]);
-            deltaNew += Dot(r[i], z[i]);
-        }
-        beta = deltaNew / delta;
-        delta = deltaNew;
-        lastIterationCount = k + 1;
-        if (delta < 1e-7f * delta0)
-            break;
     }
+    lastIterationCount = k;
 }
 
 // --- constraints ---
