@@ -40,7 +40,7 @@ void BM_SolverStep(benchmark::State& state)
 
 // Sheets of about 5,000, 10,000, 20,000 and 50,000 vertices; thread count 0 means all cores.
 BENCHMARK(BM_SolverStep)
-    ->ArgsProduct({{71, 100, 142, 224}, {1, 0}})
-    ->ArgNames({"side", "threads"})
+    ->ArgsProduct({ { 71, 100, 142, 224 }, { 1, 0 } })
+    ->ArgNames({ "side", "threads" })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
