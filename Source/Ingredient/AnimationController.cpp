@@ -68,7 +68,7 @@ void AnimationController::MarkMovingRecordedMeshes(float dt)
         auto* recorded = dynamic_cast<DeformableBodyAnimation*>(instance.animation);
         if (recorded && recorded->isRecordedGarment && recorded->collisionMesh
             && recorded->FrameChangesWithin(currentTime - instance.startTime, dt))
-            recorded->collisionMesh->isMoving = true;
+            recorded->collisionMesh->movingNext = true;
     }
 }
 

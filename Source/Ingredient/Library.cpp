@@ -8,6 +8,7 @@
 #include "Ingredient/Animation.h"
 #include "Ingredient/WindController.h"
 #include "PatternEditor/Editor2D.h"
+#include "Avatar/SkinMesh.h"
 #include "Solver/InteractiveMesh.h"
 
 #include <algorithm>
@@ -276,7 +277,7 @@ void Library::StepScene(unsigned subSteps, float dt, unsigned mode, bool& animat
             for (Controller* controller : controllerList) {
                 auto* skin = controller->type == 7 ? dynamic_cast<SkinController*>(controller) : nullptr;
                 if (skin && skin->IsSkeletonChanged() && skin->collisionMesh)
-                    skin->collisionMesh->isMoving = true;
+                    skin->collisionMesh->movingNext = true;
             }
             if (active) {
                 for (InteractiveMesh* mesh : cloth->collisionMeshes) {

@@ -11,8 +11,9 @@ WindController::WindController()
 // Steady wind; gusts and turbulence are added with the wind's own behaviour.
 bool WindController::Simulate(float, const DeforTessalProperty*)
 {
-    currentDirection = WindDirection;
-    currentStrength = WindStrength;
+    for (int axis = 0; axis < 3; ++axis)
+        currentWindDirection[axis] = windDirection[axis];
+    currentWindStrength = windStrength;
     return true;
 }
 

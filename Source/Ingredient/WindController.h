@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Cloth/Controller.h"
-#include "Ingredient/WindProperty.h"
+#include "Solver/WindProperty.h"
 
 namespace Tessaly {
 

@@ -1,44 +1,153 @@
 #pragma once
-// Meshes the cloth collides with; the scene step keeps their moving flags and velocities.
+// A triangle mesh that takes part in collision handling: positions at the start of the step,
+// velocities, per-element detection records, spatial grids and per-thread marks.
 
+#include "Geometry/Mesh.h"
+#include "Geometry/Voxel.h"
+#include "Solver/CollisionRecords.h"
+#include "Solver/SolverTypes.h"
+
+#include <cstdint>
+#include <list>
 #include <vector>
 
 namespace Tessaly {
 
-class InteractiveMesh
+class InteractiveVertex
 {
 public:
-    virtual ~InteractiveMesh() = default;
+    InteractiveVertex();
+    virtual ~InteractiveVertex() = default;
 
-    virtual void ResetMovingFlag() { isMoving = false; }
-    virtual void CommitMovingFlag() { wasMoving = isMoving; }
-
-    bool isMoving = false;
-    bool wasMoving = false;
+    float thickness = 1.5f;
+    std::vector<uint32_t> adjacentEdges;
+    std::vector<uint32_t> adjacentTriangles;
+    float box[6] = {};
+    VertexTriangleCollision collision;
+    std::vector<VertexSolidTriangleCollision> bodyContacts;
+    std::vector<VertexTriangleProximity> proximities;
+    int mark = -1;
+    bool pinched = false;
+    int layer = 0;
+    bool seamHinge = false;
+    std::vector<int> layers;
 };
 
-class SkinMesh : public InteractiveMesh
+class InteractiveEdge
 {
 public:
-    // When the mesh moves now or moved in the previous step, the current positions become the previous ones.
-    virtual void SavePreviousPositions()
-    {
-        if (isMoving || wasMoving)
-            previousPositions = positions;
-    }
-    // Vertex velocities of the step from the two position sets.
-    virtual void UpdateMotion(float dt)
-    {
-        velocities.assign(positions.size(), 0.0f);
-        if (!(isMoving || wasMoving) || dt <= 0.0f || previousPositions.size() != positions.size())
-            return;
-        for (size_t i = 0; i < positions.size(); ++i)
-            velocities[i] = (positions[i] - previousPositions[i]) / dt;
-    }
+    InteractiveEdge();
+    virtual ~InteractiveEdge() = default;
 
-    std::vector<float> positions;
-    std::vector<float> previousPositions;
-    std::vector<float> velocities;
+    // Clears `active` on the first proximity record to the other edge.
+    void DeactivateProximity(uint32_t otherEdge);
+
+    uint32_t vertexA = 0;
+    uint32_t vertexB = 0;
+    std::vector<uint32_t> adjacentTriangles;
+    float thickness = 1.5f;
+    int layer = 0;
+    float box[6] = {};
+    std::vector<EdgeEdgeProximity> proximities;
+    EdgeEdgeCollision collision;
+    int mark = -1;
+    std::vector<int> layers;
+};
+
+class InteractiveTriangle
+{
+public:
+    virtual ~InteractiveTriangle() = default;
+
+    bool degenerate = false;
+    uint32_t edgeIds[3] = { 0, 0, 0 };
+    float thickness = 1.5f;
+    bool ownsVertex[3] = { false, false, false };
+    bool ownsEdge[3] = { false, false, false };
+    uint32_t intersectionAge = 1;
+    int layer = 0;
+    int layerIndex = -1;
+    std::vector<uint32_t> neighbours;
+    int unused = 0;
+    float box[6] = {};
+    int contactSlot = -1;
+    std::vector<TriangleEdgeIntersection> intersections;
+    TriangleVertexCollision collision;
+    std::vector<TriangleSolidVertexCollision> bodyContacts;
+    std::vector<float> offsetTerms;
+};
+
+class InteractiveMesh : public Mesh
+{
+public:
+    InteractiveMesh();
+    ~InteractiveMesh() override;
+
+    void SetThreadCount(uint32_t count) override;
+    void ResetMovingFlag() override { movingNext = false; }
+    void CommitMovingFlag() override { moving = movingNext; }
+    void GetVertexFrame(uint32_t vertex, Vector3& tangent, Vector3& normal, Vector3& bitangent) override;
+    void ResetContactCache() override;
+    void GetVertexVelocity(uint32_t index, Vector3& out) const override;
+    virtual uint32_t GetVertexCount() const { return vertexCount; }
+    virtual void SetRangeLimit(int /*mode*/, float /*limit*/) { }
+
+    // Frees the own arrays; with clearGrids also the intersection paths and the five grids.
+    void FreeArrays(bool clearGrids);
+    // Sets up the mesh from copies of the arrays and builds the records. Expects the own arrays
+    // freed (or never allocated).
+    void Build(uint32_t vertexCount, const Vector3* positions, uint32_t triangleCount, const uint32_t* corners,
+               uint32_t threadCount);
+    void BuildRecords(uint32_t threadCount);
+    void BuildEdges();
+    void BuildAdjacency();
+    void AssignOwnership();
+    void ResetVertexMarks();
+    void ResetEdgeMarks();
+    void AppendIntersection(IntersectionPath& path, uint32_t triangle, uint32_t index);
+
+    // Box builders; those that return a value give the mean box extent (10 without elements).
+    void ComputeVertexBoxes(float margin);
+    void ComputeEdgeBoxes(float margin);
+    float ComputeTriangleBoxes(float margin);
+    void ComputeSweptVertexBoxes(float margin);
+    float ComputeSweptTriangleBoxes(float margin);
+    float ComputeSweptEdgeBoxes(float margin);
+    void ComputeThickSweptVertexBoxes(float margin);
+    void ComputeThickSweptTriangleBoxes(float margin);
+
+    void BuildEdgeGrid();
+    void BuildIntersectionGrid();
+
+    const uint32_t* Corners(uint32_t triangle) const { return indices.get() + 3 * size_t(triangle); }
+
+    Vector3* previousPositions = nullptr;
+    Vector3* velocities = nullptr;
+    Vector3* previousFaceNormals = nullptr;
+    InteractiveVertex* vertexRecords = nullptr;
+    uint32_t edgeCount = 0;
+    InteractiveEdge* edgeRecords = nullptr;
+    InteractiveTriangle* triangleRecords = nullptr;
+    bool moving = false;
+    bool movingNext = false;
+    std::list<IntersectionPath> intersectionPaths;
+    Voxel triangleGrid;
+    Voxel secondGrid;
+    Voxel intersectionGrid;
+    Voxel vertexGrid;
+    Voxel edgeGrid;
+    int** threadMarks = nullptr;
+    int rangeMode = 0;
+    float rangeLimit = FLT_MAX;
+    int clothVertexCount = 0;
+    int clothTriangleCount = 0;
+    int threadCount = -1;
+
+protected:
+    // Forgets the own arrays without freeing them.
+    void ForgetArrays();
+    void FreeThreadMarks();
+    uint32_t MarkLength() const;
 };
 
 } // namespace Tessaly

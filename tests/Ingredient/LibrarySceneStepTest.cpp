@@ -3,6 +3,7 @@
 #include "Avatar/SkinController.h"
 #include "Ingredient/Animation.h"
 #include "Ingredient/WindController.h"
+#include "Avatar/SkinMesh.h"
 #include "Solver/InteractiveMesh.h"
 
 #include "LibraryFixture.h"
@@ -33,6 +34,14 @@ void record(const QString& who, float dt)
     calls().push_back({ who, dt, TheLibrary().animationController.currentTime });
 }
 
+// A one-triangle body with the previous-position and velocity arrays the step fills.
+void makeBody(SkinMesh& body)
+{
+    ASSERT_TRUE(body.InitFromVectors({ {}, { 1, 0, 0 }, { 0, 1, 0 } }, { 0, 1, 2 }));
+    body.previousPositions = new Vector3[body.vertexCount] {};
+    body.velocities = new Vector3[body.vertexCount] {};
+}
+
 class TestSkin : public SkinController
 {
 public:
@@ -41,8 +50,11 @@ public:
         EXPECT_EQ(parameters, nullptr);
         record(QStringLiteral("skin"), dt);
         // The mesh moves with the skeleton; the cloth sees the move in the same sub-step.
-        if (collisionMesh)
-            collisionMesh->positions.assign(collisionMesh->positions.size(), ++poses);
+        if (collisionMesh) {
+            ++poses;
+            for (uint32_t i = 0; i < collisionMesh->vertexCount; ++i)
+                collisionMesh->positions[i] = Vector3 { poses, poses, poses };
+        }
         return true;
     }
     float poses = 0.0f;
@@ -195,36 +207,38 @@ TEST_F(SceneStepTest, ClothGetsTheBuiltInWindWhenTheSceneHasNone)
 {
     auto* cloth = new TestCloth;
     library.AddController(cloth);
-    library.simulationProperties.solverParameters.parameters[3] = 42.0f;
+    library.simulationProperties.solverParameters.airDamping = 42.0f;
     bool ended = false;
     library.StepScene(1, 0.01f, 1, ended);
     ASSERT_TRUE(cloth->lastParameters.has_value());
     const WindProperty& wind = cloth->lastParameters->wind;
-    EXPECT_FALSE(wind.IsWindActivated);
-    EXPECT_TRUE(wind.IsWindPlanar);
-    EXPECT_EQ(wind.WindPosition, QVector3D(-700, 1000, 300));
-    EXPECT_FLOAT_EQ(wind.WindStrength, 1000.0f);
-    EXPECT_FLOAT_EQ(wind.WindTurbulence, 30.0f);
-    EXPECT_FLOAT_EQ(cloth->lastParameters->parameters[3], 42.0f);
+    EXPECT_FALSE(wind.windActivated);
+    EXPECT_TRUE(wind.windPlanar);
+    EXPECT_FLOAT_EQ(wind.windPosition[0], -700.0f);
+    EXPECT_FLOAT_EQ(wind.windPosition[1], 1000.0f);
+    EXPECT_FLOAT_EQ(wind.windPosition[2], 300.0f);
+    EXPECT_FLOAT_EQ(wind.windStrength, 1000.0f);
+    EXPECT_FLOAT_EQ(wind.windTurbulence, 30.0f);
+    EXPECT_FLOAT_EQ(cloth->lastParameters->airDamping, 42.0f);
 }
 
 TEST_F(SceneStepTest, ClothGetsTheSceneWindUpdatedInTheSameSubStep)
 {
     auto* cloth = new TestCloth;
     auto* wind = new TestWind;
-    wind->IsWindActivated = true;
-    wind->WindStrength = 250.0f;
-    wind->currentStrength = 0.0f;
+    wind->windActivated = true;
+    wind->windStrength = 250.0f;
+    wind->currentWindStrength = 0.0f;
     library.AddController(wind);
     library.AddController(cloth);
     bool ended = false;
     library.StepScene(1, 0.01f, 1, ended);
     ASSERT_TRUE(cloth->lastParameters.has_value());
-    EXPECT_TRUE(cloth->lastParameters->wind.IsWindActivated);
-    EXPECT_FLOAT_EQ(cloth->lastParameters->wind.WindStrength, 250.0f);
-    EXPECT_FLOAT_EQ(cloth->lastParameters->wind.currentStrength, 250.0f);
+    EXPECT_TRUE(cloth->lastParameters->wind.windActivated);
+    EXPECT_FLOAT_EQ(cloth->lastParameters->wind.windStrength, 250.0f);
+    EXPECT_FLOAT_EQ(cloth->lastParameters->wind.currentWindStrength, 250.0f);
     // The solver's own block is not changed by the step.
-    EXPECT_FALSE(library.simulationProperties.solverParameters.wind.IsWindActivated);
+    EXPECT_FALSE(library.simulationProperties.solverParameters.wind.windActivated);
 }
 
 TEST_F(SceneStepTest, TwoGarmentClothsAreSteppedInListOrder)
@@ -239,7 +253,7 @@ TEST_F(SceneStepTest, TwoGarmentClothsAreSteppedInListOrder)
 TEST_F(SceneStepTest, ActiveClothKeepsItsCollisionMeshesInStep)
 {
     SkinMesh body;
-    body.positions.assign(3, 0.0f);
+    makeBody(body);
     auto* cloth = new TestCloth;
     cloth->Build();
     cloth->SetActive(true);
@@ -256,11 +270,13 @@ TEST_F(SceneStepTest, ActiveClothKeepsItsCollisionMeshesInStep)
     // First sub-step: the skeleton moved, so the pose before the skin pass was kept and the
     // velocity follows from the move; the change mark is cleared for the second sub-step.
     EXPECT_FALSE(skin->skeletonChanged);
-    EXPECT_FALSE(body.isMoving);
-    EXPECT_FALSE(body.wasMoving);
-    EXPECT_EQ(body.previousPositions, std::vector<float>(3, 1.0f));
-    EXPECT_EQ(body.positions, std::vector<float>(3, 2.0f));
-    EXPECT_EQ(body.velocities, std::vector<float>(3, 2.0f));
+    EXPECT_FALSE(body.movingNext);
+    EXPECT_FALSE(body.moving);
+    for (uint32_t i = 0; i < body.vertexCount; ++i) {
+        EXPECT_FLOAT_EQ(body.previousPositions[i].x, 1.0f);
+        EXPECT_FLOAT_EQ(body.positions[i].y, 2.0f);
+        EXPECT_FLOAT_EQ(body.velocities[i].z, 2.0f);
+    }
     cloth->collisionMeshes.clear();
     skin->collisionMesh = nullptr;
 }
@@ -298,7 +314,7 @@ class MovingCheckCloth : public TestCloth
 public:
     bool Simulate(float dt, const DeforTessalProperty* parameters) override
     {
-        meshMovingDuringStep = !collisionMeshes.empty() && collisionMeshes[0]->isMoving;
+        meshMovingDuringStep = !collisionMeshes.empty() && collisionMeshes[0]->movingNext;
         return TestCloth::Simulate(dt, parameters);
     }
     bool meshMovingDuringStep = false;
@@ -323,7 +339,7 @@ TEST_F(SceneStepTest, RecordedGarmentAnimationsPlayAtTheirLocalTimeAndMoveTheirM
     EXPECT_FLOAT_EQ(recording->appliedAt[0], 0.75f);
     EXPECT_EQ(recording->resets, 1);
     EXPECT_TRUE(cloth->meshMovingDuringStep);
-    EXPECT_TRUE(recordedBody.wasMoving);
+    EXPECT_TRUE(recordedBody.moving);
     cloth->collisionMeshes.clear();
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// The avatar's collision body: a mesh that moves with the skeleton and gives the cloth its velocities.
+
+#include "Solver/InteractiveMesh.h"
+
+namespace Tessaly {
+
+class SkinMesh : public InteractiveMesh
+{
+public:
+    // When the mesh moves in this step or moved in the previous one, its current positions
+    // become the previous ones.
+    void SavePreviousPositions() override;
+    // Vertex velocities of the step from the two position sets; zero for a mesh at rest.
+    void UpdateMotion(float dt) override;
+};
+
+} // namespace Tessaly
