@@ -2,6 +2,8 @@
 
 namespace Tessaly {
 
+bool g_automatedTestMode = false;
+
 InitializeApplication::InitializeApplication(QApplication* application, QObject* parent)
     : QObject(parent)
     , application(application)

@@ -10,6 +10,9 @@ namespace Tessaly {
 
 class ColorAndStyleSheet;
 
+// Set by the automated-test forms of the command line: every message box then closes by itself.
+extern bool g_automatedTestMode;
+
 class InitializeApplication : public QObject
 {
     Q_OBJECT
