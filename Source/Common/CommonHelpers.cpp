@@ -1,6 +1,7 @@
 #include "Common/CommonHelpers.h"
 
 #include "Common/AppInfo.h"
+#include "Ingredient/Library.h"
 
 #include <QSettings>
 
@@ -13,6 +14,49 @@ bool IsGizmoDivided()
     QSettings settings(AppInfo::Instance().GetProductName(), QStringLiteral("preference"));
     settings.beginGroup(QStringLiteral("Etc"));
     return settings.value(QStringLiteral("GizmoType")).toString() == QLatin1String("Divided");
+}
+
+namespace {
+
+struct LengthUnit
+{
+    float millimetresPerUnit;
+    const char* label;
+};
+
+LengthUnit currentUnit()
+{
+    switch (TheLibrary().lengthUnit) {
+    case 0:
+        return { 1000.0f, "" };
+    case 1:
+        return { 304.8f, "" };
+    case 2:
+        return { 25.4f, "in" };
+    case 3:
+        return { 10.0f, "cm" };
+    case 4:
+        return { 1.0f, "mm" };
+    default:
+        return { 1.0f, "" };
+    }
+}
+
+} // namespace
+
+float MillimetresToUnit(float millimetres)
+{
+    return millimetres / currentUnit().millimetresPerUnit;
+}
+
+float UnitToMillimetres(float length)
+{
+    return length * currentUnit().millimetresPerUnit;
+}
+
+QString GetUnitName()
+{
+    return QString::fromLatin1(currentUnit().label);
 }
 
 namespace {

@@ -1,7 +1,16 @@
 #pragma once
-// Small shared helpers of the foundation: the gizmo preference and an angle helper.
+// Small shared helpers of the foundation: length units, the gizmo preference and an angle helper.
+
+#include <QString>
 
 namespace Tessaly {
+
+// Lengths are kept in millimetres; these convert for display in the Library's length unit
+// (0 metre, 1 foot, 2 inch, 3 centimetre, 4 millimetre).
+float MillimetresToUnit(float millimetres);
+float UnitToMillimetres(float length);
+// "in", "cm", "mm"; empty for metre, foot and unknown codes.
+QString GetUnitName();
 
 // True when the preference "Etc/GizmoType" reads "Divided".
 bool IsGizmoDivided();
