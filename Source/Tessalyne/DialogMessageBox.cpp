@@ -386,8 +386,12 @@ void DialogMessageBox::SetUpType()
         doNotShowAgainCheckBox = new QCheckBox(QObject::tr("Do not show again"), messageInnerFrame);
         doNotShowAgainCheckBox->setObjectName(QStringLiteral("DoNotShowAgainCheckBox"));
         messageInnerFrameLayout->addWidget(doNotShowAgainCheckBox, 0, Qt::AlignRight);
-        QSettings settings(messageBoxOrganisation(), QStringLiteral("messagebox"));
-        const bool checked = settings.value(settingsKey).toInt() == Qt::Checked;
+        // Settings cannot hold an empty key: such a box is never silenced.
+        bool checked = false;
+        if (!settingsKey.isEmpty()) {
+            QSettings settings(messageBoxOrganisation(), QStringLiteral("messagebox"));
+            checked = settings.value(settingsKey).toInt() == Qt::Checked;
+        }
         doNotShowAgainCheckBox->setChecked(checked);
         connect(doNotShowAgainCheckBox, &QCheckBox::stateChanged, this, &DialogMessageBox::OnCheckDoNotShowAgain);
     }
@@ -485,6 +489,8 @@ void DialogMessageBox::SendReport(bool ok)
 
 void DialogMessageBox::OnCheckDoNotShowAgain(int state)
 {
+    if (settingsKey.isEmpty())
+        return;
     QSettings settings(messageBoxOrganisation(), QStringLiteral("messagebox"));
     settings.setValue(settingsKey, state);
 }

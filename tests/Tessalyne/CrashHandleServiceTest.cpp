@@ -35,6 +35,9 @@ protected:
     }
     void TearDown() override
     {
+        delete g_crashDumpHandler; // one handler per process: leave none behind for the next test
+        g_crashDumpHandler = nullptr;
+        g_sendCrashReport = true;
         QDir::setCurrent(previousFolder);
         SetErrorLogUrlForTesting(QString());
     }
@@ -182,7 +185,6 @@ TEST_F(CrashHandlingTest, DumpOnRequestIsRememberedAndSentOnlyWhileReportingIsOn
     EXPECT_EQ(server.connections, 1);
     // A dump on request is attached to its report, never offered again at the next start.
     EXPECT_TRUE(CrashDumpHandler::PendingDumps(dumps.path()).isEmpty());
-    g_sendCrashReport = true;
 }
 
 } // namespace

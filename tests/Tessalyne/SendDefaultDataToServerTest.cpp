@@ -4,6 +4,7 @@
 #include "Common/BugReport.h"
 #include "Common/ServerAddressFile.h"
 #include "FakeReportServer.h"
+#include "Tessalyne/CrashDumpHandler.h"
 #include "Tessalyne/CrashHandleService.h"
 #include "Tessalyne/DialogMessageBox.h"
 #include "Tessalyne/SystemInformation.h"
@@ -62,6 +63,10 @@ protected:
         SetErrorLogUrlForTesting(QString());
         delete g_reportUploader;
         g_reportUploader = nullptr;
+        delete g_crashDumpHandler;
+        g_crashDumpHandler = nullptr;
+        g_crashHandleService = nullptr;
+        g_sendCrashReport = true;
     }
 
     QString writeFile(const QString& name, const QByteArray& data)
@@ -246,7 +251,6 @@ TEST_F(ReportUploadTest, ReportBoxSendsOnlyWhenTheUserChoosesToReport)
     EXPECT_TRUE(files[0].fileName.startsWith("BugReport_"));
     EXPECT_TRUE(files[1].fileName.endsWith(".dmp"));
     EXPECT_TRUE(files[1].body.startsWith("Tessalyne crash dump"));
-    g_crashHandleService = nullptr;
 }
 
 // A report that cannot be posted must not leave an invisible modal box behind.
