@@ -1,5 +1,7 @@
 #include "Common/OutlineThinning.h"
 
+#include "Common/CommonHelpers.h"
+
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
 
@@ -116,9 +118,9 @@ bool DetectCurvePoints(const std::vector<Vector2>& ring, std::vector<int>& kinds
             continue;
         bool curve = false;
         if (IsCurveKind(detected[prev]))
-            curve = AngleDifference(turnHere, lastTurn) < kGentleAngle;
+            curve = AngleDifferenceDegrees(turnHere, lastTurn) < kGentleAngle;
         else
-            curve = i + 2 <= n && !givenIsCurve(next2) && AngleDifference(turnNext, turnHere) < kGentleAngle;
+            curve = i + 2 <= n && !givenIsCurve(next2) && AngleDifferenceDegrees(turnNext, turnHere) < kGentleAngle;
         if (curve) {
             detected[i] = CurvePoint;
             lastTurn = turnHere;

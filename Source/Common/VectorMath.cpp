@@ -120,22 +120,6 @@ float UnsignedAngleBetween2D(Vector2& a, Vector2& b)
     return Degrees(std::acos(std::clamp(Dot(a, b), -1.0f, 1.0f)));
 }
 
-float AngleDifference(float a, float b)
-{
-    auto wrap = [](float angle) {
-        angle = std::fmod(angle, 360.0f);
-        if (angle < 0.0f)
-            angle += 360.0f;
-        return angle >= 360.0f ? 0.0f : angle;
-    };
-    float difference = std::fabs(wrap(a) - wrap(b));
-    if (difference > 360.0f)
-        return 0.0f;
-    if (difference > 180.0f)
-        difference = 360.0f - difference;
-    return difference;
-}
-
 float SignedAngleAboutAxis(Vector3& a, Vector3& b, const Vector3& axis)
 {
     Normalize3(a);

@@ -35,8 +35,6 @@ float AngleBetween2D(Vector2& a, Vector2& b);
 float AngleAt2D(const Vector2& p, const Vector2& c, const Vector2& q);
 // Unsigned angle in degrees between the two directions, in [0, 180]. Normalises both in place.
 float UnsignedAngleBetween2D(Vector2& a, Vector2& b);
-// The smaller difference in degrees between two angles after wrapping both into [0, 360).
-float AngleDifference(float a, float b);
 // Radians between a and b (both normalised in place), negated when (a x b) . axis >= 0.
 float SignedAngleAboutAxis(Vector3& a, Vector3& b, const Vector3& axis);
 // 360 minus the angle at c in degrees for neighbours that are not collinear; 0 or 180 for collinear ones.

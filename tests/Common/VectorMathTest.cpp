@@ -1,3 +1,4 @@
+#include "Common/CommonHelpers.h"
 #include "Common/VectorMath.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST(VectorMathTest, AngleDifferenceWrapsAndTakesTheShortWay)
     const Case cases[]
         = { { 10, 350, 20 }, { 350, 10, 20 }, { -90, 270, 0 }, { 720, 90, 90 }, { 0, 180, 180 }, { 45, 44, 1 } };
     for (const Case& c : cases)
-        EXPECT_NEAR(AngleDifference(c.a, c.b), c.expected, 1e-3f) << c.a << " vs " << c.b;
+        EXPECT_NEAR(AngleDifferenceDegrees(c.a, c.b), c.expected, 1e-3f) << c.a << " vs " << c.b;
 
     Vector2 u { 1, 0 };
     Vector2 v { 0, -5 };
