@@ -1,0 +1,45 @@
+#pragma once
+// The garment cloth: the sewn garment as one cloth object of the 3D scene.
+
+#include "Cloth/Controller.h"
+#include "Common/ClothItems.h"
+
+#include <vector>
+
+namespace Tessaly {
+
+class InteractiveMesh;
+
+// The garment cloth's display switches, kept by the Library when the cloth is replaced.
+struct ClothControllerDisplayState
+{
+    void CopyFrom(const ClothControllerDisplayState& other) { *this = other; }
+
+    bool showMesh = false;
+    bool showStrain = false;
+    bool showStress = false;
+};
+
+class ClothController : public ClothItems, public Controller
+{
+public:
+    ClothController();
+    ~ClothController() override = default;
+
+    // Once per garment cloth: readies the solver and its collision meshes.
+    virtual void PrepareSimulation(bool force);
+    void ResetPickState();
+
+    bool IsBuilt() const;
+
+    std::vector<float> vertexPositions;
+    std::vector<InteractiveMesh*> collisionMeshes;
+    ClothControllerDisplayState displayState;
+    bool isPrepared = false;
+    int pickedIndex = -1;
+    int hoveredIndex = -1;
+    bool isDragging = false;
+    bool isDragStarted = false;
+};
+
+} // namespace Tessaly

@@ -1,0 +1,17 @@
+#pragma once
+// The main window as the model sees it.
+
+namespace Tessaly {
+
+class View3DBase;
+
+class MainFrameBase
+{
+public:
+    virtual ~MainFrameBase() = default;
+
+    // The 3D view, or null while there is none.
+    virtual View3DBase* Get3DView() { return nullptr; }
+};
+
+} // namespace Tessaly

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Tessaly {
+
+// The base of the 3D window's tools.
+class AvatarWindowAction
+{
+public:
+    virtual ~AvatarWindowAction() = default;
+
+    // Forgets the tool's current interaction (hover, drag, picked item).
+    virtual void ResetState() { }
+};
+
+} // namespace Tessaly

@@ -1,0 +1,368 @@
+#include "Ingredient/Element.h"
+
+#include "Common/KTMessage.h"
+#include "Ingredient/SelectedElement.h"
+
+#include <QCoreApplication>
+
+#include <map>
+
+namespace Tessaly {
+
+namespace {
+// Ids are never reused while the program runs, so a stale id can never find a newer element.
+uint32_t g_nextId = 1;
+
+std::map<uint32_t, Element*>& registry()
+{
+    static std::map<uint32_t, Element*> elements;
+    return elements;
+}
+
+bool readExactly(FILE* file, void* buffer, size_t size)
+{
+    return size == 0 || fread(buffer, 1, size, file) == size;
+}
+
+// Bytes between the read position and the end of the file, or -1 when the file cannot tell.
+long bytesLeft(FILE* file)
+{
+    const long here = ftell(file);
+    if (here < 0 || fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    const long end = ftell(file);
+    if (fseek(file, here, SEEK_SET) != 0 || end < here)
+        return -1;
+    return end - here;
+}
+} // namespace
+
+ElementTag::ElementTag(const QString& key, int gid, int subGid)
+{
+    Set(key, gid, subGid);
+}
+
+void ElementTag::Reset()
+{
+    key.clear();
+    gid = 0;
+    subGid = 0;
+    flagA = false;
+    isBlank = true;
+}
+
+void ElementTag::Set(const QString& newKey, int newGid, int newSubGid)
+{
+    key = newKey;
+    gid = newGid;
+    subGid = newSubGid;
+    flagA = false;
+    isBlank = false;
+}
+
+Element::Element()
+{
+    Register();
+}
+
+Element::Element(const Element& other)
+{
+    Register();
+    *this = other;
+}
+
+void Element::Register()
+{
+    id = g_nextId++;
+    registry()[id] = this;
+}
+
+Element& Element::operator=(const Element& other)
+{
+    if (&other == this)
+        return *this;
+    type = other.type;
+    name = other.name;
+    selected = other.selected;
+    highlighted = other.highlighted;
+    defaultName = other.defaultName;
+    namePrefix = other.namePrefix;
+    auxText = other.auxText;
+    visible = other.visible;
+    fixed = other.fixed;
+    checked = other.checked;
+    inUse = other.inUse;
+    referCount = 0;
+    return *this;
+}
+
+Element::~Element()
+{
+    Clear();
+}
+
+void Element::Clear()
+{
+    if (referCount != 0)
+        ReportReferenceError(QStringLiteral("Clear() called."));
+    ktAssert(referCount == 0, "..\\Source\\Ingredient\\Element", 102);
+    auto& elements = registry();
+    const auto found = elements.find(id);
+    if (found != elements.end() && found->second == this)
+        elements.erase(found);
+}
+
+void Element::ReportReferenceError(const QString& caller) const
+{
+    ShowMessageBox(QCoreApplication::translate("Element", "Please capture this screen. ") + caller + QStringLiteral(" ")
+                   + QStringLiteral("Element Type: ") + QString::number(type) + QStringLiteral(", ")
+                   + QStringLiteral("Element Name: ") + name + QStringLiteral(", ")
+                   + QStringLiteral("Current ReferCount: ") + QString::number(referCount));
+}
+
+void Element::MinusRefer()
+{
+    if (referCount == 0) {
+        ReportReferenceError(QStringLiteral("MinusRefer() called."));
+        ktAssert(false, "source\\ingredient\\Element", 79);
+        // A count below zero would wrap round and keep the element from ever being swept.
+        return;
+    }
+    --referCount;
+}
+
+bool Element::ReadName(FILE* file, unsigned version)
+{
+    if (version <= 50)
+        return true;
+    if (version <= 53) {
+        char field[128];
+        if (!readExactly(file, field, sizeof field))
+            return false;
+        const char* end = static_cast<const char*>(memchr(field, 0, sizeof field));
+        name = QString::fromLocal8Bit(field, end ? end - field : qsizetype(sizeof field));
+        return true;
+    }
+    int32_t count = 0;
+    if (!readExactly(file, &count, sizeof count) || count < 0)
+        return false;
+    const long left = bytesLeft(file);
+    if (left >= 0 && count > left)
+        return false;
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (!readExactly(file, bytes.data(), size_t(count)))
+        return false;
+    name = QString::fromLocal8Bit(bytes);
+    return true;
+}
+
+Element* Element::FindRegistered(uint32_t id)
+{
+    const auto& elements = registry();
+    const auto found = elements.find(id);
+    return found == elements.end() ? nullptr : found->second;
+}
+
+void Element::ForEachRegistered(const std::function<void(Element*)>& visit)
+{
+    std::vector<uint32_t> ids;
+    ids.reserve(registry().size());
+    for (const auto& entry : registry())
+        ids.push_back(entry.first);
+    for (uint32_t elementId : ids) {
+        if (Element* element = FindRegistered(elementId))
+            visit(element);
+    }
+}
+
+uint32_t Element::PeekNextId()
+{
+    return g_nextId;
+}
+
+Element* Element::FindById(uint32_t wanted)
+{
+    return wanted == id ? this : nullptr;
+}
+
+Material* Element::GetMaterial(unsigned*)
+{
+    return nullptr;
+}
+
+bool Element::IsSelected() const
+{
+    return selected;
+}
+
+void Element::Select()
+{
+    selected = true;
+}
+
+void Element::Deselect()
+{
+    selected = false;
+}
+
+void Element::DeselectWithoutTwin()
+{
+    Deselect();
+}
+
+bool Element::IsHighlighted() const
+{
+    return highlighted;
+}
+
+void Element::Highlight()
+{
+    highlighted = true;
+}
+
+void Element::Unhighlight()
+{
+    highlighted = false;
+}
+
+void Element::Translate(const QVector3D&) { }
+void Element::Scale(const QVector3D&) { }
+void Element::Rotate(const QMatrix4x4&) { }
+void Element::ApplyTransform(const QMatrix4x4&) { }
+
+QVector3D Element::GetCenter() const
+{
+    return QVector3D(0.0f, 0.0f, 0.0f);
+}
+
+QVector3D Element::GetNormal() const
+{
+    return QVector3D(0.0f, 0.0f, 1.0f);
+}
+
+float Element::GetRadius() const
+{
+    return 500.0f;
+}
+
+QVector3D Element::GetAxis(int) const
+{
+    return QVector3D(1.0f, 0.0f, 0.0f);
+}
+
+QVector3D Element::TransformDirection(const QVector3D& direction) const
+{
+    return direction;
+}
+
+QMatrix4x4 Element::GetMatrix() const
+{
+    return QMatrix4x4();
+}
+
+void Element::SelectPicked()
+{
+    Select();
+}
+
+void Element::AppendIfSelected(std::vector<Element*>& out)
+{
+    if (IsSelected())
+        out.push_back(this);
+}
+
+void Element::AppendSelectedSnapshot(std::vector<SelectedElement>& out)
+{
+    if (IsSelected())
+        out.emplace_back(this);
+}
+
+void Element::AppendIfSelectedForEdit(std::vector<Element*>& out)
+{
+    AppendIfSelected(out);
+}
+
+void Element::ReleaseMarkedVertices() { }
+
+MatMesh* Element::GetMatMesh(unsigned*)
+{
+    return nullptr;
+}
+
+void Element::Hide()
+{
+    Deselect();
+    visible = false;
+}
+
+void Element::Show()
+{
+    visible = true;
+}
+
+bool Element::IsVisible() const
+{
+    return visible;
+}
+
+void Element::SetVisible(bool value)
+{
+    visible = value;
+}
+
+void Element::Fix()
+{
+    fixed = true;
+}
+
+void Element::Unfix()
+{
+    fixed = false;
+}
+
+bool Element::IsFixed() const
+{
+    return fixed;
+}
+
+void Element::SetFixed(bool value)
+{
+    fixed = value;
+}
+
+bool Element::IsChecked() const
+{
+    return checked;
+}
+
+void Element::SetChecked(bool value)
+{
+    checked = value;
+}
+
+bool Element::IsInUse() const
+{
+    return inUse;
+}
+
+void Element::SetInUse(bool value)
+{
+    inUse = value;
+}
+
+void Element::UpdatePreview() { }
+void Element::Reserved() { }
+
+bool Element::LoadFromFile(const QString&)
+{
+    return true;
+}
+
+void Element::ApplyProperties() { }
+
+void SetElementName(Element* element, const QString& text)
+{
+    element->name = text;
+}
+
+} // namespace Tessaly

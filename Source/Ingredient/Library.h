@@ -1,0 +1,155 @@
+#pragma once
+// The one global model object: the element lists of the open garment and scene, the current
+// controllers and settings, and the scene step.
+
+#include "Cloth/ClothController.h"
+#include "Cloth/Trim/ButtonStyle.h"
+#include "Common/FileInfoRecord.h"
+#include "Ingredient/AnimationController.h"
+#include "Ingredient/Camera.h"
+#include "Ingredient/ElementVector.h"
+#include "Ingredient/Image.h"
+#include "Ingredient/Material.h"
+#include "Ingredient/SelectedElement.h"
+#include "Ingredient/Shape.h"
+#include "Ingredient/SimulationProperties.h"
+#include "Ingredient/Texture.h"
+#include "Ingredient/Transformer.h"
+#include "PatternEditor/Fabric.h"
+#include "PatternEditor/Pattern.h"
+#include "PatternEditor/SeamLinePair.h"
+#include "PatternEditor/TopStitchStyleProperty.h"
+
+#include <QColor>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Tessaly {
+
+class Editor2D;
+class MainFrameBase;
+class WindController;
+
+using ControllerLibrary = ElementVector<Controller*>;
+
+// Timing of the scene step's skin pass, from a counter that tests can replace.
+struct StepTiming
+{
+    int64_t previousCounter = 0;
+    int64_t currentCounter = 0;
+    int64_t counterFrequency = 1000000000;
+    double skinSeconds = 0.0;
+};
+
+class Library
+{
+public:
+    Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    virtual ~Library();
+
+    virtual void ReleaseVector(std::vector<Element*>& elements);
+
+    void InitializeMembers();
+    // Empties every list, deleting what the lists own; run at quit and again by the destructor.
+    void ReleaseAll();
+
+    Editor2D* GetPatternEditor() const;
+
+    void DeleteUnreferencedElements();
+    void DeleteUnreferencedResources();
+    void CopyTopStitchStyles(std::vector<Element*>& out) const;
+    void SetTopStitchStyles(const std::vector<Element*>& styles);
+    void RefreshTopStitchStyles();
+
+    void CollectSelectedElements(std::vector<SelectedElement>& out) const;
+
+    // Scene controllers and the scene step.
+    void AddController(Controller* controller);
+    void ComputeStepLength(float& dt, unsigned& subSteps, float& targetTime) const;
+    void StepScene(unsigned subSteps, float dt, unsigned mode, bool& animationEnded);
+    void SimulateControllers(int kind, float dt);
+    void UpdateSkinControllers();
+    bool IsAnySkinControllerMoved() const;
+    void RemoveClothController(ClothController* cloth);
+    bool IsClothBuilt() const;
+    bool IsClothActive() const;
+
+    // The high-resolution counter of the step timing and the millisecond clock of the autosave.
+    using CounterSource = std::function<int64_t()>;
+    void SetCounterSource(CounterSource counter, int64_t frequency);
+    int64_t ReadCounter() const;
+    double ElapsedMilliseconds() const;
+
+    Transformer root;
+    Material* defaultMaterial = nullptr;
+    SceneObjectVector<Camera*> cameraList;
+    SceneObjectVector<MatShape*> renderShapeList;
+    ImageLibrary imageLibrary;
+    ElementVector<Shape*> shapeList;
+    ControllerLibrary controllerList;
+    ElementVector<Material*> materialList;
+    Fabric* currentFabric = nullptr;
+    FabricLibrary fabricList;
+    FabricLibrary visibleFabricList;
+    FabricLibrary savedFabricList;
+    FabricLibrary wizardFabricList;
+    ButtonHeadStyleLibrary buttonHeadStyleLibrary;
+    ButtonHeadStyleLibrary visibleButtonHeadStyleList;
+    ButtonHeadStyleLibrary savedButtonHeadStyleList;
+    ButtonHoleStyleLibrary buttonHoleStyleLibrary;
+    ButtonHoleStyleLibrary visibleButtonHoleStyleList;
+    ButtonHoleStyleLibrary savedButtonHoleStyleList;
+    std::unique_ptr<ElementPointerLibrary<TopStitchStyleProperty>> topStitchStyleStore;
+    TopStitchStylePropertyLibrary topStitchStyleLibrary;
+    SimulationProperties simulationProperties;
+    SimulationProperties savedSimulationProperties;
+    StepTiming stepTiming;
+    AnimationController recordingAnimationController;
+    int arrangementType = 1;
+    float arrangementPointRadius = 18.0f;
+    float particleDistance = 20.0f;
+    std::array<FileInfoRecord, 18> currentFiles;
+    QString currentGarmentName;
+    int animationCounter = 0;
+    unsigned applicationMode = 1;
+    unsigned current3DTool = 0;
+    int sketchMode = 25;
+    MainFrameBase* mainFrame = nullptr;
+    Transformer3D* sketchRoot = nullptr;
+    ClothControllerDisplayState clothDisplayState;
+    unsigned patternCounter = 0;
+    unsigned lengthUnit = 4;
+    PatternList patternList;
+    SeamLinePairList seamLinePairList;
+    ElementVector<Texture*> textureList;
+    ClothController* currentClothController = nullptr;
+    WindController* currentWindController = nullptr;
+    AnimationController animationController;
+    Editor2D* currentEditor = nullptr;
+    bool drawEnabled = true;
+    double startTime = 0.0;
+    unsigned currentColorwayIndex = 0;
+    ButtonHeadStyle* currentButtonHeadStyle = nullptr;
+    ButtonHoleStyle* currentButtonHoleStyle = nullptr;
+    int gizmoMode = 0;
+    int32_t topStitchStyleLoadOffset = 0;
+
+private:
+    void SweepControllers();
+
+    CounterSource m_counter;
+};
+
+// The global Library, built on first use and destroyed at exit.
+Library& TheLibrary();
+
+// The colours of numbered items (lines, stitches): item n takes entry n mod 23.
+const std::array<QColor, 23>& LinePalette();
+QColor LinePaletteColor(unsigned itemNumber);
+
+} // namespace Tessaly

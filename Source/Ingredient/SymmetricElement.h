@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Ingredient/Element.h"
+
+namespace Tessaly {
+
+// An element with a mirror twin; only one side of a pair is selected at a time.
+class SymmetricElement : public Element
+{
+public:
+    SymmetricElement() = default;
+    SymmetricElement(const SymmetricElement& other);
+    SymmetricElement& operator=(const SymmetricElement& other);
+    ~SymmetricElement() override;
+
+    void Select() override;
+    void Deselect() override;
+    void Highlight() override;
+
+    virtual void SetSymmetricPair(SymmetricElement* other);
+    virtual SymmetricElement* ReleaseSymmetricPair();
+    virtual void SelectWithoutTwin();
+
+    SymmetricElement* twin = nullptr;
+};
+
+} // namespace Tessaly

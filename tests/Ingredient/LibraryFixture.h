@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Ingredient/Library.h"
+
+#include <gtest/gtest.h>
+
+namespace Tessaly::Test {
+
+// Every test starts and ends with an empty global Library.
+class LibraryFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    static void Reset()
+    {
+        Library& library = TheLibrary();
+        library.ReleaseAll();
+        library.InitializeMembers();
+        library.simulationProperties = SimulationProperties();
+        library.animationController.instances.clear();
+        library.animationController.currentTime = 0.0f;
+        library.animationController.startTime = 0.0f;
+        library.animationController.endTime = 0.0f;
+        library.animationController.play = false;
+        library.animationController.loop = false;
+        library.animationController.active = false;
+        library.recordingAnimationController.currentTime = 0.0f;
+        library.SetCounterSource(nullptr, 0);
+    }
+
+    Library& library = TheLibrary();
+};
+
+} // namespace Tessaly::Test

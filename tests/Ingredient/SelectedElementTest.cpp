@@ -1,0 +1,187 @@
+#include "Ingredient/SelectedElement.h"
+
+#include "Cloth/Trim/Piping.h"
+#include "GuiBase/MainFrameBase.h"
+#include "GuiBase/View3DBase.h"
+#include "Ingredient/Action/AvatarWindowAction.h"
+#include "Ingredient/Library.h"
+#include "PatternEditor/Basting.h"
+#include "PatternEditor/Editor2D.h"
+
+#include "LibraryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Tessaly;
+
+namespace {
+
+using SelectedElementTest = Test::LibraryFixture;
+
+Selection capture()
+{
+    Selection selection;
+    TheLibrary().CollectSelectedElements(selection);
+    return selection;
+}
+
+void restore(const Selection& selection)
+{
+    DeselectAll();
+    for (const SelectedElement& record : selection)
+        record.Restore();
+}
+
+TEST_F(SelectedElementTest, EmptySelectionsAreTheSameButNotAnEmptyAndAFullOne)
+{
+    Element element;
+    EXPECT_TRUE(IsSameSelection({}, {}));
+    EXPECT_FALSE(IsSameSelection({}, { SelectedElement(&element) }));
+    EXPECT_TRUE(IsSameSelection({ SelectedElement(&element) }, { SelectedElement(&element) }));
+}
+
+TEST_F(SelectedElementTest, DifferentCurvePointBitsMakeADifferentSelection)
+{
+    Element shape;
+    SelectedElement a(&shape);
+    a.lineBits = { true, false };
+    a.curvePointBits = { { false, true } };
+    SelectedElement b = a;
+    EXPECT_TRUE(IsSameSelection({ a }, { b }));
+    b.curvePointBits[0][0] = true;
+    EXPECT_FALSE(IsSameSelection({ a }, { b }));
+    // Bits that the second record lacks count as clear.
+    SelectedElement shorter(&shape);
+    shorter.lineBits = { true };
+    EXPECT_TRUE(IsSameSelection({ SelectedElement(&shape) }, { SelectedElement(&shape) }));
+    EXPECT_FALSE(IsSameSelection({ a }, { shorter }));
+}
+
+TEST_F(SelectedElementTest, RecordsOfDestroyedElementsResolveToNullAndRestoreNothing)
+{
+    auto first = std::make_unique<Element>();
+    auto second = std::make_unique<Element>();
+    const Selection a { SelectedElement(first.get()) };
+    const Selection b { SelectedElement(second.get()) };
+    EXPECT_FALSE(IsSameSelection(a, b));
+    first.reset();
+    second.reset();
+    EXPECT_EQ(a[0].GetElement(), nullptr);
+    EXPECT_TRUE(IsSameSelection(a, b));
+    a[0].Restore();
+    EXPECT_TRUE(capture().empty());
+}
+
+TEST_F(SelectedElementTest, SelectionSurvivesUndoAndRedoAndSkipsDeletedElements)
+{
+    Element kept;
+    auto doomed = std::make_unique<Element>();
+    Element other;
+    kept.Select();
+    doomed->Select();
+    const Selection before = capture();
+    ASSERT_EQ(before.size(), 2u);
+
+    DeselectAll();
+    other.Select();
+    const Selection after = capture();
+    EXPECT_FALSE(IsSameSelection(before, after));
+
+    doomed.reset();
+    restore(before); // undo
+    EXPECT_TRUE(kept.IsSelected());
+    EXPECT_FALSE(other.IsSelected());
+    EXPECT_EQ(capture().size(), 1u);
+
+    restore(after); // redo
+    EXPECT_FALSE(kept.IsSelected());
+    EXPECT_TRUE(other.IsSelected());
+}
+
+TEST_F(SelectedElementTest, RestoringATwinSelectsItWithoutItsTwin)
+{
+    SymmetricElement line;
+    SymmetricElement mirror;
+    line.SetSymmetricPair(&mirror);
+    mirror.SelectWithoutTwin();
+    SelectedElement record(&line);
+    record.Restore();
+    EXPECT_TRUE(line.IsSelected());
+    EXPECT_TRUE(mirror.IsSelected());
+}
+
+TEST_F(SelectedElementTest, PatternSnapshotCarriesItsPickedTriangles)
+{
+    Pattern pattern;
+    pattern.pickedTriangles = { 3, 8 };
+    const Selection selection = capture();
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].triangles, (std::set<int> { 3, 8 }));
+    pattern.pickedTriangles = { 1 };
+    selection[0].Restore();
+    EXPECT_EQ(pattern.pickedTriangles, (std::set<int> { 3, 8 }));
+    EXPECT_FALSE(pattern.IsSelected());
+}
+
+TEST_F(SelectedElementTest, DeselectAllWithoutFrameClothOrEditorDeselectsEverything)
+{
+    Element a;
+    SymmetricElement b;
+    a.Select();
+    b.Select();
+    EXPECT_EQ(DeselectAll(), nullptr);
+    EXPECT_FALSE(a.IsSelected());
+    EXPECT_FALSE(b.IsSelected());
+}
+
+class CountingTool : public AvatarWindowAction
+{
+public:
+    void ResetState() override { ++resets; }
+    int resets = 0;
+};
+
+class FakeFrame : public MainFrameBase
+{
+public:
+    View3DBase* Get3DView() override { return &view; }
+    View3DBase view;
+};
+
+TEST_F(SelectedElementTest, DeselectAllResetsToolClothAndEditorState)
+{
+    CountingTool tool;
+    FakeFrame frame;
+    frame.view.currentTool = &tool;
+    library.mainFrame = &frame;
+    auto* cloth = new ClothController;
+    cloth->pickedIndex = 4;
+    library.AddController(cloth);
+    PatternEditor editor;
+    editor.isDragging = true;
+    editor.isMousePressed = true;
+    library.root.AddChild(&editor);
+
+    EXPECT_EQ(DeselectAll(), static_cast<Editor2D*>(&editor));
+    EXPECT_EQ(tool.resets, 1);
+    EXPECT_EQ(cloth->pickedIndex, -1);
+    EXPECT_FALSE(editor.isDragging);
+    EXPECT_FALSE(editor.isMousePressed);
+    library.mainFrame = nullptr;
+}
+
+TEST_F(SelectedElementTest, PatternRelatedSelectionNeedsAPatternSeamPipingOrTack)
+{
+    Tack tack;
+    SymmetricElement point;
+    Element line;
+    Piping piping;
+    EXPECT_TRUE(IsPatternRelatedSelection({ SelectedElement(&point), SelectedElement(&tack) }));
+    EXPECT_TRUE(IsPatternRelatedSelection({ SelectedElement(&piping) }));
+    EXPECT_FALSE(IsPatternRelatedSelection({ SelectedElement(&point), SelectedElement(&line) }));
+    EXPECT_FALSE(IsPatternRelatedSelection({}));
+}
+
+} // namespace
