@@ -3,6 +3,7 @@
 #include "Common/AppInfo.h"
 #include "Common/AssetFolder.h"
 #include "Common/FileDialog.h"
+#include "Common/FileInfoRecord.h"
 #include "Common/FilePath.h"
 #include "Common/KTMessage.h"
 
@@ -354,6 +355,16 @@ void SortFilesByModificationTime(QStringList& files)
     files.clear();
     for (const auto& entry : keyed)
         files.append(entry.second);
+}
+
+bool IsSavedGarmentFile(const FileInfoRecord& record)
+{
+    if (record.suffix.compare(QStringLiteral("zpac"), Qt::CaseInsensitive) != 0
+        && record.suffix.compare(QStringLiteral("pac"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString folder = record.folder + QLatin1Char('/');
+    return folder.compare(GetProcessTempFolder(), Qt::CaseInsensitive) != 0
+           && folder.compare(QStringLiteral("./"), Qt::CaseInsensitive) != 0;
 }
 
 bool RemoveProcessAutosaveFolder()

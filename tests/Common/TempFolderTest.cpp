@@ -2,6 +2,7 @@
 
 #include "Common/AppInfo.h"
 #include "Common/FileDialog.h"
+#include "Common/FileInfoRecord.h"
 #include "Common/FilePath.h"
 #include "Support/MessageSpy.h"
 
@@ -216,4 +217,25 @@ TEST_F(TempFolderTest, NoAutosavesGivesFalse)
     QStringList files;
     EXPECT_FALSE(FindRecoverableAutosaves(files));
     EXPECT_TRUE(files.isEmpty());
+}
+
+TEST_F(TempFolderTest, SavedGarmentFilesAreThoseOutsideTheTemporaryFolder)
+{
+    const QString temp = GetProcessTempFolder();
+    const struct
+    {
+        QString path;
+        bool saved;
+    } cases[] = {
+        {temp + "x.ZPAC", false},
+        {"x.pac", false},
+        {"/work/x.pac", true},
+        {"/work/x.Zpac", true},
+        {"/work/x.zfab", false},
+    };
+    for (const auto& c : cases) {
+        FileInfoRecord record;
+        record.SetFilePath(c.path);
+        EXPECT_EQ(IsSavedGarmentFile(record), c.saved) << c.path.toStdString();
+    }
 }
