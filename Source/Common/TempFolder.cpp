@@ -364,7 +364,7 @@ bool IsSavedGarmentFile(const FileInfoRecord& record)
         return false;
     const QString folder = record.folder + QLatin1Char('/');
     return folder.compare(GetProcessTempFolder(), Qt::CaseInsensitive) != 0
-           && folder.compare(QStringLiteral("./"), Qt::CaseInsensitive) != 0;
+        && folder.compare(QStringLiteral("./"), Qt::CaseInsensitive) != 0;
 }
 
 bool RemoveProcessAutosaveFolder()

@@ -1,6 +1,9 @@
 #pragma once
 // The main window as the model sees it.
 
+#include <QPixmap>
+#include <QSize>
+
 namespace Tessaly {
 
 class View3DBase;
@@ -12,6 +15,17 @@ public:
 
     // The 3D view, or null while there is none.
     virtual View3DBase* Get3DView() { return nullptr; }
+
+    // The 3D view's picture scaled smoothly into the size, keeping its aspect ratio; null when
+    // there is none.
+    virtual QPixmap Render3DThumbnail(const QSize& size)
+    {
+        Q_UNUSED(size);
+        return QPixmap();
+    }
 };
+
+// The main window's interface once its 3D view exists; null before.
+extern MainFrameBase* g_mainFrame;
 
 } // namespace Tessaly
