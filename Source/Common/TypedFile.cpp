@@ -112,14 +112,11 @@ qint64 fileSizeOf(FILE* file)
     return ::fstat(::fileno(file), &st) == 0 ? qint64(st.st_size) : -1;
 }
 
-bool layoutFitsFile(const TypedFile& typed, qint64 size)
+// The header itself must lie within the file; a body or thumbnail cut short is found when read.
+bool headerFitsFile(const TypedFile& typed, qint64 size)
 {
     const qint64 headerEnd = qint64(typed.fixedPartSize) + typed.headerBlockSize;
-    if (typed.headerBlockSize < fixedBlockBytes + 20 || headerEnd > size)
-        return false;
-    if (typed.thumbnailSize != 0 && qint64(typed.thumbnailOffset) + typed.thumbnailSize > size)
-        return false;
-    return qint64(typed.bodyOffset) + typed.bodySize <= size;
+    return typed.headerBlockSize >= fixedBlockBytes + 20 && headerEnd <= size;
 }
 
 } // namespace
@@ -249,7 +246,7 @@ bool TypedFile::ReadHeaderWithQFile()
             return false;
     }
     stream >> versionMajor >> versionMinor >> versionRevision >> buildNumber;
-    if (stream.status() != QDataStream::Ok || !layoutFitsFile(*this, in.size()))
+    if (stream.status() != QDataStream::Ok || !headerFitsFile(*this, in.size()))
         return false;
     headerValid = true;
     return true;
@@ -275,7 +272,7 @@ bool TypedFile::ReadHeader()
         ok = ok && ReadLengthPrefixedString(file, *text);
     ok = ok && readLittleEndian(file, versionMajor) && readLittleEndian(file, versionMinor)
         && readLittleEndian(file, versionRevision) && readLittleEndian(file, buildNumber);
-    if (!ok || !layoutFitsFile(*this, fileSizeOf(file)))
+    if (!ok || !headerFitsFile(*this, fileSizeOf(file)))
         return false;
     headerValid = true;
     return true;
@@ -452,7 +449,7 @@ bool TypedFile::GetBodyFile(FILE*& out)
         out = file;
         return true;
     }
-    if (backEnd != FileBackEnd || !file || !headerValid)
+    if (backEnd != FileBackEnd || !file || !headerValid || qint64(bodyOffset) > fileSizeOf(file))
         return false;
     if (std::fseek(file, long(bodyOffset), SEEK_SET) != 0)
         return false;

@@ -148,8 +148,8 @@ TEST_F(TypedFileTest, HandMadeHeaderWithEmptyStringsHasTheDocumentedLayout)
 
 TEST_F(TypedFileTest, HeaderlessAndDamagedFilesAreNotTakenForTypedFiles)
 {
-    for (const char* name : { "legacy.pan", "short.zpac", "negative-block.zpac", "truncated-header.mea",
-                              "huge-string-count.mea", "truncated-body.zprj" }) {
+    for (const char* name :
+         { "legacy.pan", "short.zpac", "negative-block.zpac", "truncated-header.mea", "huge-string-count.mea" }) {
         const QString fixture = Tessaly::Test::testDataPath(QString("typedfile/") + name);
         ASSERT_TRUE(QFile::exists(fixture)) << name;
         for (int backEnd : { 0, 1 }) {
@@ -161,6 +161,13 @@ TEST_F(TypedFileTest, HeaderlessAndDamagedFilesAreNotTakenForTypedFiles)
             EXPECT_FALSE(typed.GetBodyFile(in)) << name;
         }
     }
+    // A whole header with its body cut short is a typed file whose body cannot be read.
+    TypedFile cut(Tessaly::Test::testDataPath("typedfile/truncated-body.zprj"), 0, 1, "r");
+    EXPECT_TRUE(cut.headerValid);
+    QByteArray body;
+    EXPECT_FALSE(cut.ReadBody(body));
+    EXPECT_TRUE(body.isEmpty());
+
     TypedFile legacy(Tessaly::Test::testDataPath("typedfile/legacy.pan"), 1, 11, "r");
     ASSERT_NE(legacy.file, nullptr);
     EXPECT_EQ(std::ftell(legacy.file), 16) << "a legacy file is read no further than its first 16 bytes";
