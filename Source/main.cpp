@@ -1,4 +1,7 @@
 // Program entry. The start-up sequence (splash, checks, the framed main window) grows here.
+#include "Common/AppInfo.h"
+#include "Tessalyne/CrashHandleService.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
@@ -14,6 +17,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Numbers in files and records are always read and written in the C locale.
     setlocale(LC_NUMERIC, "C");
+    Tessaly::AppInfo::Instance().InitializeForCurrentProcess();
+    Tessaly::StartCrashHandling();
     QApplication::setWindowIcon(QIcon(":/Tessalyne/Resources/AppIcon.svg"));
 
     QMainWindow window;

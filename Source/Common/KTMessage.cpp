@@ -1,24 +1,43 @@
 #include "Common/KTMessage.h"
 
+#include "Common/BugReport.h"
+#include "GuiBase/View3DBase.h"
+#include "Tessalyne/DialogMessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QThread>
+
 #include <cstdio>
 
-// Interim forms until the message box exists: every message goes to the sink, or to standard error.
 namespace Tessaly {
 
 namespace {
+
 MessageSink& sinkStorage()
 {
     static MessageSink sink;
     return sink;
 }
 
-int deliver(const MessageRecord& record)
+constexpr unsigned long kFatalPauseMs = 3000;
+
+// A box can only be shown on the GUI thread of a widget application. Elsewhere the message goes to
+// the sink or standard error and the caller gets the box's initial answer.
+bool canShowBox()
 {
-    if (const auto& sink = sinkStorage())
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
+
+int deliverWithoutBox(const MessageRecord& record)
+{
+    if (const MessageSink& sink = sinkStorage(); sink && canShowBox())
         return sink(record);
     fprintf(stderr, "[%s] %s\n", qPrintable(record.code), qPrintable(record.text));
     return 0;
 }
+
 } // namespace
 
 void SetMessageSink(MessageSink sink)
@@ -33,13 +52,30 @@ const MessageSink& GetMessageSink()
 
 int ShowMessageBox(const QString& text)
 {
-    deliver({0, text, {}, {}, {}});
+    if (!canShowBox()) {
+        deliverWithoutBox({ 0, text, {}, {}, {} });
+        return 0;
+    }
+    const bool savedDrawEnabled = g_drawEnabled;
+    g_drawEnabled = false;
+    {
+        DialogMessageBox box(text, 0, nullptr, QString());
+        box.exec();
+    }
+    g_drawEnabled = savedDrawEnabled;
     return 0;
 }
 
 int ShowTypedMessageBox(const QString& text, int type)
 {
-    const int result = deliver({type, text, {}, {}, {}});
+    int result = 0;
+    if (!canShowBox()) {
+        result = deliverWithoutBox({ type, text, {}, {}, {} });
+    } else {
+        DialogMessageBox box(text, type, nullptr, QString());
+        box.exec();
+        result = box.resultCode;
+    }
     return (type == 0 || type == 2) ? 0 : result;
 }
 
@@ -47,13 +83,23 @@ int ShowMessageBoxOnce(const QString& text, int type, const QString& key)
 {
     if (type != 1 && type != 5)
         return 1;
-    const int result = deliver({type, text, key, {}, {}});
-    return type == 1 ? 0 : result;
+    if (!canShowBox()) {
+        const int result = deliverWithoutBox({ type, text, key, {}, {} });
+        return type == 1 ? 0 : result;
+    }
+    DialogMessageBox box(text, type, nullptr, key);
+    if (box.doNotShowAgainCheckBox && !box.doNotShowAgainCheckBox->isChecked())
+        box.exec();
+    return type == 1 ? 0 : box.resultCode;
 }
 
 int ShowReportMessageBox(const QString& text, int type, const QString& code, const QString& reportPath)
 {
-    return deliver({type, text, {}, code, reportPath});
+    if (!canShowBox())
+        return deliverWithoutBox({ type, text, {}, code, reportPath });
+    DialogMessageBox box(text, type, nullptr, QString(), code, reportPath);
+    box.exec();
+    return box.resultCode;
 }
 
 void ShowErrorBox(const QString& text, const QString& code, const QString& reportPath)
@@ -64,18 +110,26 @@ void ShowErrorBox(const QString& text, const QString& code, const QString& repor
 void ShowFatalErrorAndQuit(const QString& text, const QString& code, const QString& reportPath)
 {
     ShowReportMessageBox(text, 10, code, reportPath);
+    QCoreApplication::quit();
+    // Gives a report upload time to leave; nobody waits when the box went to a sink.
+    if (!sinkStorage())
+        QThread::msleep(kFatalPauseMs);
 }
 
 void ktAssertFailed(const char* sourceFile, int line)
 {
-    ShowFatalErrorAndQuit(QString::asprintf("ktAssert filePath = %s, line = %d", sourceFile, line), "E11000", {});
+    const QString path = WriteBugReport(sourceFile, line);
+    const QString message
+        = QObject::tr("The program has experienced an unexpected error and needs to close. We are sorry for the "
+                      "inconvenience. Please send the bug report to Support to resolve the problem.")
+        + QStringLiteral("\n") + path;
+    ShowFatalErrorAndQuit(message, QStringLiteral("E11000"), path);
 }
 
 void ReportError(const QString& text, const QString& code, const char* sourceFile, int line)
 {
-    Q_UNUSED(sourceFile);
-    Q_UNUSED(line);
-    ShowErrorBox(text, code, {});
+    const QString path = WriteBugReport(sourceFile, line);
+    ShowErrorBox(text, code, path);
 }
 
 } // namespace Tessaly

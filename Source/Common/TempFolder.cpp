@@ -6,6 +6,7 @@
 #include "Common/FileInfoRecord.h"
 #include "Common/FilePath.h"
 #include "Common/KTMessage.h"
+#include "Common/PrivateTemporaryFolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -175,8 +176,11 @@ bool TestReadWrite(const QString& folder, QString& log)
 
 QString GetDefaultTempFolder()
 {
-    // One root per user: the system temporary folder is shared by everybody on the machine.
-    return QDir::tempPath() + QStringLiteral("/kiz-ormwell-") + QString::number(::getuid()) + QLatin1Char('/');
+    // The user's private folder: the system temporary folder is shared by everybody on the machine.
+    const QString folder = PrivateTemporaryFolder();
+    if (!folder.isEmpty())
+        return folder + QLatin1Char('/');
+    return QDir::tempPath() + QStringLiteral("/tessalyne-") + QString::number(::geteuid()) + QLatin1Char('/');
 }
 
 QString AskForTempFolder(const QString& startFolder)

@@ -3,6 +3,7 @@
 
 #include <QPixmap>
 #include <QSize>
+#include <QString>
 
 namespace Tessaly {
 
@@ -15,6 +16,9 @@ public:
 
     // The 3D view, or null while there is none.
     virtual View3DBase* Get3DView() { return nullptr; }
+    virtual QString GetExtraName() { return QString(); }
+    virtual void ReleaseString(const QString&) { }
+    virtual void ChangeModeByName(const QString&) { }
 
     // The 3D view's picture scaled smoothly into the size, keeping its aspect ratio; null when
     // there is none.

@@ -1,6 +1,7 @@
 #include "Ingredient/SelectedElement.h"
 
 #include "Cloth/ClothController.h"
+#include "Cloth/Trim/ButtonBase.h"
 #include "Cloth/Trim/ButtonStyle.h"
 #include "Cloth/Trim/Piping.h"
 #include "GuiBase/MainFrameBase.h"
@@ -10,6 +11,7 @@
 #include "PatternEditor/Basting.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/Pin.h"
 
 namespace Tessaly {
 
@@ -47,18 +49,42 @@ void SelectedElement::Restore() const
     Element* resolved = GetElement();
     if (!resolved)
         return;
-    // A shape's parts are restored; the shape's own flag is left as it is.
-    if (auto* pattern = dynamic_cast<Pattern*>(resolved)) {
-        pattern->ResetPickState();
-        pattern->SelectTriangles(triangles);
+    if (auto* pin = dynamic_cast<Pin*>(resolved)) {
+        pin->SelectPinGroup();
         return;
     }
-    if (dynamic_cast<Shape2D*>(resolved) && !dynamic_cast<ButtonStyleBase*>(resolved))
+    if (auto* button = dynamic_cast<ButtonBase*>(resolved)) {
+        // The button itself is neither selected nor deselected.
+        for (size_t i = 0; i < button->attachments.size(); ++i) {
+            if (bitAt(itemBits, i))
+                button->SelectPoint(i);
+            else
+                button->DeselectPoint(i);
+        }
         return;
-    if (auto* symmetric = dynamic_cast<SymmetricElement*>(resolved))
-        symmetric->SelectWithoutTwin();
-    else
-        resolved->Select();
+    }
+    auto* shape = dynamic_cast<Shape2D*>(resolved);
+    if (!shape || dynamic_cast<ButtonStyleBase*>(resolved)) {
+        if (auto* symmetric = dynamic_cast<SymmetricElement*>(resolved))
+            symmetric->SelectWithoutTwin();
+        else
+            resolved->Select();
+        return;
+    }
+    // A shape gets its parts back exactly as captured; its own flag is left as it is.
+    if (auto* pattern = dynamic_cast<Pattern*>(shape)) {
+        pattern->ResetPickState();
+        pattern->SelectTriangles(triangles);
+    }
+    for (size_t i = 0; i < shape->pointList.size(); ++i) {
+        Point* point = shape->pointList[i];
+        if (!point)
+            continue;
+        if (bitAt(pointBits, i))
+            point->SelectWithoutTwin();
+        else
+            point->Deselect();
+    }
 }
 
 bool IsSameSelection(const Selection& a, const Selection& b)

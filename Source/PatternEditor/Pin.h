@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ingredient/Element.h"
+#include "Ingredient/ElementVector.h"
 
 namespace Tessaly {
 
@@ -10,7 +10,12 @@ class Pin : public Element
 public:
     Pin() { type = 35; }
 
+    // Selects every pin of the garment cloth's patterns that carries this pin's group number.
+    void SelectPinGroup();
+
     int groupNumber = 0;
 };
+
+using PinList = SuperVector<Pin*>;
 
 } // namespace Tessaly

@@ -1,7 +1,9 @@
 #pragma once
 // A 2D shape of the pattern window.
 
+#include "Ingredient/SelectedElement.h"
 #include "Ingredient/Transformer.h"
+#include "PatternEditor/Point.h"
 
 namespace Tessaly {
 
@@ -24,6 +26,15 @@ public:
         name = pattern.arg(id);
     }
     virtual Pattern* GetPattern() { return nullptr; }
+    void AppendSelectedSnapshot(std::vector<SelectedElement>& out) override;
+
+    // The shape owns its outline points.
+    PointList pointList { true };
+
+protected:
+    bool AnyPartSelected() const;
+    // A record of this shape with one bit per point of its point list.
+    SelectedElement MakeSnapshot();
 };
 
 class Fabric;

@@ -92,7 +92,10 @@ TEST_F(TempFolderTest, ProcessFolderLiesUnderAPrivateRootEvenWithoutTrailingSlas
 
 TEST_F(TempFolderTest, DefaultRootIsPerUser)
 {
-    EXPECT_EQ(GetDefaultTempFolder(), QDir::tempPath() + "/kiz-ormwell-" + QString::number(::getuid()) + "/");
+    EXPECT_EQ(GetDefaultTempFolder(), QDir::tempPath() + "/tessalyne-" + QString::number(::geteuid()) + "/");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(GetDefaultTempFolder()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST_F(TempFolderTest, WorkingFoldersAreNumberedAndSkipLeftovers)

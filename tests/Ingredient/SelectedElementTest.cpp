@@ -1,5 +1,6 @@
 #include "Ingredient/SelectedElement.h"
 
+#include "Cloth/Trim/ButtonBase.h"
 #include "Cloth/Trim/Piping.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
@@ -9,6 +10,7 @@
 #include "PatternEditor/Editor2D.h"
 
 #include "LibraryFixture.h"
+#include "Support/MessageSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,90 @@ TEST_F(SelectedElementTest, PatternSnapshotCarriesItsPickedTriangles)
     selection[0].Restore();
     EXPECT_EQ(pattern.pickedTriangles, (std::set<int> { 3, 8 }));
     EXPECT_FALSE(pattern.IsSelected());
+}
+
+TEST_F(SelectedElementTest, RestoringAShapeSetsEveryPointAsCaptured)
+{
+    Shape2D shape;
+    for (int i = 0; i < 3; ++i)
+        shape.pointList.push_back(new Point(QPointF(i, 0)));
+    shape.pointList[1]->Select();
+    Selection selection;
+    // The point is captured on its own as well; keep the shape's record.
+    for (const SelectedElement& record : capture()) {
+        if (record.GetElement() == &shape)
+            selection.push_back(record);
+    }
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].pointBits, (std::vector<bool> { false, true, false }));
+
+    // Points selected after the capture are deselected; the shape's own flag is untouched.
+    shape.pointList[1]->Deselect();
+    shape.pointList[2]->Select();
+    shape.Select();
+    selection[0].Restore();
+    EXPECT_FALSE(shape.pointList[0]->IsSelected());
+    EXPECT_TRUE(shape.pointList[1]->IsSelected());
+    EXPECT_FALSE(shape.pointList[2]->IsSelected());
+    EXPECT_TRUE(shape.IsSelected());
+
+    // A point added since has no bit and counts as clear.
+    shape.pointList.push_back(new Point(QPointF(3, 0), true));
+    selection[0].Restore();
+    EXPECT_FALSE(shape.pointList[3]->IsSelected());
+}
+
+TEST_F(SelectedElementTest, RestoringAButtonSetsItsAttachmentPointsInTheEditor)
+{
+    PatternEditor editor;
+    library.root.AddChild(&editor);
+    Pattern inEditor, elsewhere;
+    editor.patterns.push_back(&inEditor);
+    ButtonHead button;
+    button.attachments = { { &inEditor, true }, { &inEditor, false }, { &elsewhere, true } };
+    Selection selection;
+    button.AppendSelectedSnapshot(selection);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].itemBits, (std::vector<bool> { true, false, true }));
+
+    for (auto& point : button.attachments)
+        point.selected = !point.selected;
+    button.attachments.push_back({ &inEditor, true });
+    selection[0].Restore();
+    EXPECT_TRUE(button.attachments[0].selected);
+    EXPECT_FALSE(button.attachments[1].selected);
+    // A point whose pattern is not in the editor cannot be selected; one beyond the bits is cleared.
+    EXPECT_FALSE(button.attachments[2].selected);
+    EXPECT_FALSE(button.attachments[3].selected);
+    EXPECT_FALSE(button.IsSelected());
+}
+
+TEST_F(SelectedElementTest, RestoringAPinSelectsItsWholeGroup)
+{
+    auto* cloth = new ClothController;
+    library.AddController(cloth);
+    Pattern front, back;
+    Pin a, b, c;
+    a.groupNumber = b.groupNumber = 7;
+    c.groupNumber = 8;
+    front.pinList.push_back(&a);
+    back.pinList.assign({ &c, &b });
+    cloth->patterns.assign({ &front, &back });
+
+    SelectedElement(&a).Restore();
+    EXPECT_TRUE(a.IsSelected());
+    EXPECT_TRUE(b.IsSelected());
+    EXPECT_FALSE(c.IsSelected());
+    cloth->patterns.clear();
+}
+
+TEST_F(SelectedElementTest, RestoringAPinWithoutGarmentClothSelectsNothing)
+{
+    Tessaly::Test::MessageSpy spy;
+    Pin pin;
+    SelectedElement(&pin).Restore();
+    EXPECT_FALSE(pin.IsSelected());
+    EXPECT_FALSE(spy.messages().isEmpty());
 }
 
 TEST_F(SelectedElementTest, DeselectAllWithoutFrameClothOrEditorDeselectsEverything)

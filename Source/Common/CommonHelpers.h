@@ -1,0 +1,21 @@
+#pragma once
+// Small shared helpers of the foundation: length units, the gizmo preference and an angle helper.
+
+#include <QString>
+
+namespace Tessaly {
+
+// Lengths are kept in millimetres; these convert for display in the Library's length unit
+// (0 metre, 1 foot, 2 inch, 3 centimetre, 4 millimetre).
+float MillimetresToUnit(float millimetres);
+float UnitToMillimetres(float length);
+// "in", "cm", "mm"; empty for metre, foot and unknown codes.
+QString GetUnitName();
+
+// True when the preference "Etc/GizmoType" reads "Divided".
+bool IsGizmoDivided();
+
+// The unsigned difference of two angles in degrees, in [0, 180].
+float AngleDifferenceDegrees(float a, float b);
+
+} // namespace Tessaly
