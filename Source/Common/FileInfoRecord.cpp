@@ -1,5 +1,7 @@
 #include "Common/FileInfoRecord.h"
 
+#include "Common/FilePath.h"
+
 #include <QFileInfo>
 
 namespace Tessaly {
@@ -15,6 +17,20 @@ void FileInfoRecord::SetFilePath(const QString& filePath)
     bundleName = info.bundleName();
     lastModified = info.lastModified();
     size = info.size();
+}
+
+bool FileInfoRecord::IsSameFile(const QFileInfo& info) const
+{
+    return info.exists() && info.fileName() == fileName && info.size() == size && info.lastModified() == lastModified;
+}
+
+int FileInfoRecord::IndexOfFileName(const QStringList& paths) const
+{
+    for (int i = 0; i < paths.size(); ++i) {
+        if (GetFileName(paths[i]) == fileName)
+            return i;
+    }
+    return int(paths.size());
 }
 
 } // namespace Tessaly

@@ -3,6 +3,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+class QFileInfo;
 
 namespace Tessaly {
 
@@ -10,6 +13,10 @@ class FileInfoRecord
 {
 public:
     void SetFilePath(const QString& filePath);
+    // Whether the file on disk is still the one recorded: same name, size and modification time.
+    bool IsSameFile(const QFileInfo& info) const;
+    // Index of the first path with the recorded file name; the list's size when there is none.
+    int IndexOfFileName(const QStringList& paths) const;
 
     QString path;
     QString fileName;

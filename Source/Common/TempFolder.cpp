@@ -3,8 +3,10 @@
 #include "Common/AppInfo.h"
 #include "Common/AssetFolder.h"
 #include "Common/FileDialog.h"
+#include "Common/FileInfoRecord.h"
 #include "Common/FilePath.h"
 #include "Common/KTMessage.h"
+#include "Common/PrivateTemporaryFolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -174,8 +176,11 @@ bool TestReadWrite(const QString& folder, QString& log)
 
 QString GetDefaultTempFolder()
 {
-    // One root per user: the system temporary folder is shared by everybody on the machine.
-    return QDir::tempPath() + QStringLiteral("/kiz-ormwell-") + QString::number(::getuid()) + QLatin1Char('/');
+    // The user's private folder: the system temporary folder is shared by everybody on the machine.
+    const QString folder = PrivateTemporaryFolder();
+    if (!folder.isEmpty())
+        return folder + QLatin1Char('/');
+    return QDir::tempPath() + QStringLiteral("/tessalyne-") + QString::number(::geteuid()) + QLatin1Char('/');
 }
 
 QString AskForTempFolder(const QString& startFolder)
@@ -354,6 +359,16 @@ void SortFilesByModificationTime(QStringList& files)
     files.clear();
     for (const auto& entry : keyed)
         files.append(entry.second);
+}
+
+bool IsSavedGarmentFile(const FileInfoRecord& record)
+{
+    if (record.suffix.compare(QStringLiteral("zpac"), Qt::CaseInsensitive) != 0
+        && record.suffix.compare(QStringLiteral("pac"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString folder = record.folder + QLatin1Char('/');
+    return folder.compare(GetProcessTempFolder(), Qt::CaseInsensitive) != 0
+        && folder.compare(QStringLiteral("./"), Qt::CaseInsensitive) != 0;
 }
 
 bool RemoveProcessAutosaveFolder()

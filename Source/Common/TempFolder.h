@@ -10,6 +10,8 @@
 
 namespace Tessaly {
 
+class FileInfoRecord;
+
 // Writes, reads back and removes "checkpermissions.txt" in the folder (a prefix ending in "/").
 // Appends the first failing step's tag to the log.
 bool TestReadWrite(const QString& folder, QString& log);
@@ -33,5 +35,8 @@ QString GetProcessAutosaveFolder();
 bool FindRecoverableAutosaves(QStringList& files);
 void SortFilesByModificationTime(QStringList& files);
 bool RemoveProcessAutosaveFolder();
+
+// A ".zpac" or ".pac" file the user saved: not one in this process's temporary folder nor a bare name.
+bool IsSavedGarmentFile(const FileInfoRecord& record);
 
 } // namespace Tessaly

@@ -1,6 +1,7 @@
 #include "Common/LengthPrefixedString.h"
 
 #include "Common/AssetFolder.h"
+#include "Common/FileInfoRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,25 @@ TEST(LengthPrefixedString, ExistingFileMeansARegularFile)
     EXPECT_FALSE(IsExistingFile(dir.path()));
     touch(dir.path() + "/f");
     EXPECT_TRUE(IsExistingFile(dir.path() + "/f"));
+}
+
+TEST(LengthPrefixedString, RecordMatchesOnlyTheSameNameSizeAndTime)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/avatar.avt";
+    touch(path);
+    FileInfoRecord record;
+    record.SetFilePath(path);
+    EXPECT_TRUE(record.IsSameFile(QFileInfo(path)));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(record.lastModified.addSecs(1), QFileDevice::FileModificationTime);
+    }
+    EXPECT_FALSE(record.IsSameFile(QFileInfo(path)));
+    EXPECT_FALSE(record.IsSameFile(QFileInfo(dir.path() + "/missing.avt")));
+
+    EXPECT_EQ(record.IndexOfFileName({}), 0);
+    EXPECT_EQ(record.IndexOfFileName({"a/b.avt", "c/d.avt"}), 2);
+    EXPECT_EQ(record.IndexOfFileName({"a/b.avt", "D:\\x\\avatar.avt", "avatar.avt"}), 1);
 }

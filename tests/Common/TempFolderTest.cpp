@@ -2,6 +2,7 @@
 
 #include "Common/AppInfo.h"
 #include "Common/FileDialog.h"
+#include "Common/FileInfoRecord.h"
 #include "Common/FilePath.h"
 #include "Support/MessageSpy.h"
 
@@ -91,7 +92,10 @@ TEST_F(TempFolderTest, ProcessFolderLiesUnderAPrivateRootEvenWithoutTrailingSlas
 
 TEST_F(TempFolderTest, DefaultRootIsPerUser)
 {
-    EXPECT_EQ(GetDefaultTempFolder(), QDir::tempPath() + "/kiz-ormwell-" + QString::number(::getuid()) + "/");
+    EXPECT_EQ(GetDefaultTempFolder(), QDir::tempPath() + "/tessalyne-" + QString::number(::geteuid()) + "/");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(GetDefaultTempFolder()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST_F(TempFolderTest, WorkingFoldersAreNumberedAndSkipLeftovers)
@@ -216,4 +220,25 @@ TEST_F(TempFolderTest, NoAutosavesGivesFalse)
     QStringList files;
     EXPECT_FALSE(FindRecoverableAutosaves(files));
     EXPECT_TRUE(files.isEmpty());
+}
+
+TEST_F(TempFolderTest, SavedGarmentFilesAreThoseOutsideTheTemporaryFolder)
+{
+    const QString temp = GetProcessTempFolder();
+    const struct
+    {
+        QString path;
+        bool saved;
+    } cases[] = {
+        {temp + "x.ZPAC", false},
+        {"x.pac", false},
+        {"/work/x.pac", true},
+        {"/work/x.Zpac", true},
+        {"/work/x.zfab", false},
+    };
+    for (const auto& c : cases) {
+        FileInfoRecord record;
+        record.SetFilePath(c.path);
+        EXPECT_EQ(IsSavedGarmentFile(record), c.saved) << c.path.toStdString();
+    }
 }

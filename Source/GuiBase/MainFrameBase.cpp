@@ -1,0 +1,7 @@
+#include "GuiBase/MainFrameBase.h"
+
+namespace Tessaly {
+
+MainFrameBase* g_mainFrame = nullptr;
+
+} // namespace Tessaly
