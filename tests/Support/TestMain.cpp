@@ -1,5 +1,6 @@
 // Shared main of every test executable: one QApplication for the whole run, a private home so
 // no test touches the user's settings or documents, and numbers in the C locale.
+#include "Common/FileDialog.h"
 #include "Support/MessageSpy.h"
 
 #include <gtest/gtest.h>
@@ -42,5 +43,7 @@ int main(int argc, char** argv)
     setlocale(LC_NUMERIC, "C");
     // No test waits on a modal box; a test that checks messages installs its own spy.
     Tessaly::Test::MessageSpy quietBoxes;
+    // Likewise no file dialog opens: every one is cancelled unless a test answers it.
+    Tessaly::SetFileDialogSink([](const Tessaly::FileDialogRequest&) { return Tessaly::FileDialogAnswer {}; });
     return RUN_ALL_TESTS();
 }
