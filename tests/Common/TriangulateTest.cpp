@@ -528,6 +528,26 @@ TEST(TriangulateTest, MarkersAndAttributesPassThrough)
     }
 }
 
+TEST(TriangulateTest, InputPointOnASegmentSplitsItWithoutAddingAPoint)
+{
+    // An internal line that starts on the outline between two of its points.
+    Graph g = Rectangle();
+    const int foot = int(g.points.size());
+    g.points.push_back({ 30, 0 });
+    g.points.push_back({ 30, 30 });
+    g.segments.emplace_back(foot, foot + 1);
+    Records r;
+    r.fill(g);
+    ASSERT_EQ(r.run("pzYYQ"), TriangulateOk);
+    ExpectSoundMesh(g, r, 0, false);
+    EXPECT_EQ(r.out.numberofpoints, int(g.points.size()));
+    std::set<Edge> outputSegments;
+    for (int i = 0; i < r.out.numberofsegments; ++i)
+        outputSegments.insert(Sorted(r.out.segmentlist[2 * i], r.out.segmentlist[2 * i + 1]));
+    EXPECT_TRUE(outputSegments.count(Sorted(1, foot)) && outputSegments.count(Sorted(foot, 2)));
+    EXPECT_FALSE(outputSegments.count(Sorted(1, 2)));
+}
+
 TEST(TriangulateTest, SegmentOutputIsLeftOutWithCapitalP)
 {
     const Graph g = RectangleWithHole();
