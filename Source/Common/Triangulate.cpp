@@ -681,7 +681,7 @@ int triangulate(const char* switches, triangulateio* in, triangulateio* out, tri
         if (!in)
             throw Failure(TriangulateBadInput, "no input");
         result = Run(s, *in, *out);
-        message = "refinement stopped at the point limit";
+        message = "refinement stopped before every triangle met its bound";
     } catch (const Failure& failure) {
         result = failure.code;
         message = failure.message;

@@ -50,8 +50,8 @@ enum TriangulateResult : int {
     TriangulateDegenerate = 4, // all points on a line, or no triangle left inside the segments
     TriangulateOutOfMemory = 5,
     TriangulateInternalError = 6,
-    // The mesh is complete and valid, but refinement stopped at the point limit before every triangle
-    // met the area or angle bound.
+    // The mesh is complete and valid, but refinement stopped (at its point limit, or with no interior
+    // point left to split an oversized triangle) before every triangle met the area or angle bound.
     TriangulateRefinementLimit = 7,
 };
 
