@@ -1,0 +1,170 @@
+#include "PatternEditor/Point.h"
+
+#include <QByteArray>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace Tessaly {
+
+namespace {
+
+bool ReadExactly(FILE* file, void* data, size_t size)
+{
+    return size == 0 || fread(data, 1, size, file) == size;
+}
+
+bool WriteExactly(FILE* file, const void* data, size_t size)
+{
+    return fwrite(data, 1, size, file) == size;
+}
+
+long BytesLeft(FILE* file)
+{
+    const long here = ftell(file);
+    if (here < 0 || fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    const long end = ftell(file);
+    fseek(file, here, SEEK_SET);
+    return end < 0 ? -1 : end - here;
+}
+
+// One whitespace-delimited number of an old text record, read in the C locale.
+bool ReadTextFloat(FILE* file, float& value)
+{
+    int c = fgetc(file);
+    while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+        c = fgetc(file);
+    QByteArray token;
+    while (c != EOF && c != ' ' && c != '\t' && c != '\r' && c != '\n' && token.size() < 64) {
+        token.append(char(c));
+        c = fgetc(file);
+    }
+    if (c != EOF)
+        ungetc(c, file);
+    const auto [end, error] = std::from_chars(token.constData(), token.constData() + token.size(), value);
+    return error == std::errc() && end == token.constData() + token.size() && !token.isEmpty();
+}
+
+} // namespace
+
+Point::Point(const Vector2& value, bool select, int32_t kind, const std::vector<Vector2>& sizes)
+    : position(value)
+    , sizePositions(sizes.empty() ? std::vector<Vector2> { value } : sizes)
+    , pointKind(kind)
+{
+    if (select)
+        Select();
+}
+
+Point::Point(const Point& other)
+    : SymmetricElement(other)
+    , position(other.position)
+    , sizePositions(other.sizePositions)
+    , pointKind(other.pointKind)
+    , outlineIndex(other.outlineIndex)
+    , auxValue(other.auxValue)
+    , auxList(other.auxList)
+{ }
+
+Point& Point::operator=(const Point& other)
+{
+    SymmetricElement::operator=(other);
+    position = other.position;
+    sizePositions = other.sizePositions;
+    pointKind = other.pointKind;
+    outlineIndex = other.outlineIndex;
+    auxValue = other.auxValue;
+    auxList = other.auxList;
+    return *this;
+}
+
+bool Point::WriteBinary(FILE* file) const
+{
+    const float xy[2] = { position.x, position.y };
+    const uint32_t count = static_cast<uint32_t>(sizePositions.size());
+    if (!WriteExactly(file, xy, sizeof xy) || !WriteExactly(file, &count, sizeof count))
+        return false;
+    for (const Vector2& p : sizePositions) {
+        const float s[2] = { p.x, p.y };
+        if (!WriteExactly(file, s, sizeof s))
+            return false;
+    }
+    return true;
+}
+
+bool Point::ReadBinary(FILE* file, unsigned version, Pattern* /*pattern*/)
+{
+    Vector2 read;
+    if (version < 50) {
+        if (!ReadTextFloat(file, read.x) || !ReadTextFloat(file, read.y))
+            return false;
+        position = read;
+        sizePositions.assign(1, read);
+        return true;
+    }
+    float xy[2];
+    if (!ReadExactly(file, xy, sizeof xy))
+        return false;
+    read = { xy[0], xy[1] };
+    std::vector<Vector2> sizes;
+    if (version >= 91) {
+        uint32_t count = 0;
+        if (!ReadExactly(file, &count, sizeof count))
+            return false;
+        const long left = BytesLeft(file);
+        if (left >= 0 && uint64_t(count) * 8u > uint64_t(left))
+            return false;
+        sizes.resize(count);
+        for (Vector2& p : sizes) {
+            float s[2];
+            if (!ReadExactly(file, s, sizeof s))
+                return false;
+            p = { s[0], s[1] };
+        }
+    }
+    // Every point keeps at least one per-size position.
+    if (sizes.empty())
+        sizes.push_back(read);
+    position = read;
+    sizePositions = std::move(sizes);
+    return true;
+}
+
+void Point::WriteXml(QXmlStreamWriter& writer) const
+{
+    writer.writeStartElement(QStringLiteral("Point"));
+    writer.writeAttribute(QStringLiteral("X"), QString::number(position.x, 'g', 6));
+    writer.writeAttribute(QStringLiteral("Y"), QString::number(position.y, 'g', 6));
+    writer.writeEndElement();
+}
+
+void Point::Move(const Vector2& delta, bool alsoTwin)
+{
+    position += delta;
+    for (Vector2& p : sizePositions)
+        p += delta;
+    if (alsoTwin)
+        if (auto* other = dynamic_cast<Point*>(twin))
+            other->Move(delta, false);
+}
+
+void Point::SetPosition(const Vector2& value, bool alsoTwin)
+{
+    position = value;
+    if (alsoTwin)
+        if (auto* other = dynamic_cast<Point*>(twin))
+            other->position = value;
+}
+
+void Point::SetSizeIndex(int sizeIndex)
+{
+    if (sizePositions.empty())
+        return;
+    const size_t index = sizeIndex < 0 ? 0 : std::min(size_t(sizeIndex), sizePositions.size() - 1);
+    position = sizePositions[index];
+}
+
+} // namespace Tessaly

@@ -1,0 +1,52 @@
+#pragma once
+// The outline and curve point of the 2D pattern editor: a position in the pattern's frame and one
+// position per garment size.
+
+#include "Common/Vector.h"
+#include "Ingredient/SymmetricElement.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+class QXmlStreamWriter;
+
+namespace Tessaly {
+
+class Pattern;
+
+class Point : public SymmetricElement
+{
+public:
+    // Empty, for a reader to fill.
+    Point() = default;
+    // Selected when asked unless the twin is; with no per-size positions the position is the only one.
+    Point(const Vector2& position, bool selected, int32_t kind, const std::vector<Vector2>& sizePositions = {});
+    Point(const Point& other);
+    Point& operator=(const Point& other);
+    ~Point() override = default;
+
+    // position record: x, y; from version 91 a count and the per-size positions; text before 50.
+    virtual bool WriteBinary(FILE* file) const;
+    // False, with the point unchanged, for a truncated or damaged record.
+    virtual bool ReadBinary(FILE* file, unsigned version, Pattern* pattern);
+
+    // A "Point" element with the attributes "X" and "Y" (six significant digits).
+    void WriteXml(QXmlStreamWriter& writer) const;
+
+    // Moves the position and every per-size position; also the twin's once when asked.
+    void Move(const Vector2& delta, bool alsoTwin);
+    // The position only, not the per-size positions.
+    void SetPosition(const Vector2& value, bool alsoTwin);
+    // The stored position of that size, or the last stored one past the end.
+    void SetSizeIndex(int sizeIndex);
+
+    Vector2 position;
+    std::vector<Vector2> sizePositions;
+    int32_t pointKind = 0;
+    int32_t outlineIndex = 0;
+    int32_t auxValue = 0;
+    std::vector<uint32_t> auxList;
+};
+
+} // namespace Tessaly
