@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ingredient/Element.h"
+#include "Ingredient/ElementVector.h"
 
 namespace Tessaly {
 
@@ -12,5 +12,7 @@ public:
 
     int groupNumber = 0;
 };
+
+using PinList = SuperVector<Pin*>;
 
 } // namespace Tessaly
