@@ -3,6 +3,7 @@
 
 #include "Common/KTMessage.h"
 #include "Ingredient/Element.h"
+#include "Ingredient/SelectedElement.h"
 
 #include <QStringList>
 
@@ -168,6 +169,15 @@ public:
     virtual void LoadEntryFromFile(uint32_t, const QString&, bool) { }
     virtual void ClearChecks() { }
     virtual void UpdateInUse() { }
+
+    // Appends a selection snapshot of every entry whose selected flag is set, in library order.
+    void CollectSelectedSnapshots(std::vector<SelectedElement>& out) const
+    {
+        for (T* entry : *this) {
+            if (entry && entry->selected)
+                out.emplace_back(entry);
+        }
+    }
 
     T* CreateElement()
     {

@@ -1,6 +1,7 @@
 #include "Ingredient/SelectedElement.h"
 
 #include "Cloth/ClothController.h"
+#include "Cloth/Trim/ButtonBase.h"
 #include "Cloth/Trim/ButtonStyle.h"
 #include "Cloth/Trim/Piping.h"
 #include "GuiBase/MainFrameBase.h"
@@ -9,7 +10,9 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Basting.h"
 #include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/Pin.h"
 
 namespace Tessaly {
 
@@ -18,6 +21,16 @@ namespace {
 bool bitAt(const std::vector<bool>& bits, size_t index)
 {
     return index < bits.size() && bits[index];
+}
+
+void restoreFlag(SymmetricElement* element, bool selectIt)
+{
+    if (!element)
+        return;
+    if (selectIt)
+        element->SelectWithoutTwin();
+    else
+        element->Deselect();
 }
 
 bool sameBits(const std::vector<bool>& a, const std::vector<bool>& b)
@@ -47,18 +60,49 @@ void SelectedElement::Restore() const
     Element* resolved = GetElement();
     if (!resolved)
         return;
-    // A shape's parts are restored; the shape's own flag is left as it is.
-    if (auto* pattern = dynamic_cast<Pattern*>(resolved)) {
-        pattern->ResetPickState();
-        pattern->SelectTriangles(triangles);
+    if (auto* pin = dynamic_cast<Pin*>(resolved)) {
+        pin->SelectPinGroup();
         return;
     }
-    if (dynamic_cast<Shape2D*>(resolved) && !dynamic_cast<ButtonStyleBase*>(resolved))
+    if (auto* button = dynamic_cast<ButtonBase*>(resolved)) {
+        // The button itself is neither selected nor deselected.
+        for (size_t i = 0; i < button->attachments.size(); ++i) {
+            if (bitAt(itemBits, i))
+                button->SelectPoint(i);
+            else
+                button->DeselectPoint(i);
+        }
         return;
-    if (auto* symmetric = dynamic_cast<SymmetricElement*>(resolved))
-        symmetric->SelectWithoutTwin();
-    else
-        resolved->Select();
+    }
+    auto* shape = dynamic_cast<Shape2D*>(resolved);
+    if (!shape || dynamic_cast<ButtonStyleBase*>(resolved)) {
+        if (auto* symmetric = dynamic_cast<SymmetricElement*>(resolved))
+            symmetric->SelectWithoutTwin();
+        else
+            resolved->Select();
+        return;
+    }
+    // A shape gets its parts back exactly as captured; its own flag is left as it is.
+    if (auto* pattern = dynamic_cast<Pattern*>(shape)) {
+        pattern->ResetPickState();
+        pattern->SelectTriangles(triangles);
+    }
+    for (size_t i = 0; i < shape->pointList.size(); ++i)
+        restoreFlag(shape->pointList[i], bitAt(pointBits, i));
+    size_t curveLine = 0;
+    for (size_t j = 0; j < shape->lineList.size(); ++j) {
+        Line* line = shape->lineList[j];
+        if (!line)
+            continue;
+        restoreFlag(line, bitAt(lineBits, j));
+        if (line->curveType == 0)
+            continue;
+        static const std::vector<bool> none;
+        const std::vector<bool>& bits = curveLine < curvePointBits.size() ? curvePointBits[curveLine] : none;
+        ++curveLine;
+        for (size_t k = 0; k < line->curvePoints.size(); ++k)
+            restoreFlag(line->curvePoints[k], bitAt(bits, k));
+    }
 }
 
 bool IsSameSelection(const Selection& a, const Selection& b)

@@ -4,12 +4,12 @@
 
 namespace Tessaly {
 
-// The picked mesh triangles travel with the snapshot; the outline parts are added by the shape.
+// A pattern also when it is itself selected or has picked mesh triangles.
 void Pattern::AppendSelectedSnapshot(std::vector<SelectedElement>& out)
 {
-    if (!IsSelected() && pickedTriangles.empty())
+    if (!IsSelected() && pickedTriangles.empty() && !AnyPartSelected())
         return;
-    SelectedElement record(this);
+    SelectedElement record = MakeSnapshot();
     record.triangles = pickedTriangles;
     out.push_back(record);
 }

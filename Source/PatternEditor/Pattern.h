@@ -2,6 +2,7 @@
 // A garment pattern piece and the list of all pieces.
 
 #include "Ingredient/ElementVector.h"
+#include "PatternEditor/Pin.h"
 #include "PatternEditor/Shape2D.h"
 
 #include <map>
@@ -28,6 +29,7 @@ public:
 
     std::set<int> pickedTriangles;
     int pickedIndex = -1;
+    PinList pinList;
 };
 
 class PatternList : public TransformerVector<Pattern*>

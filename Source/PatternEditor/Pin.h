@@ -10,6 +10,9 @@ class Pin : public Element
 public:
     Pin() { type = 35; }
 
+    // Selects every pin of the garment cloth's patterns that carries this pin's group number.
+    void SelectPinGroup();
+
     int groupNumber = 0;
 };
 

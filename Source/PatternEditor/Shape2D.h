@@ -1,7 +1,10 @@
 #pragma once
 // A 2D shape of the pattern window.
 
+#include "Ingredient/SelectedElement.h"
 #include "Ingredient/Transformer.h"
+#include "PatternEditor/LineList.h"
+#include "PatternEditor/PointList.h"
 
 namespace Tessaly {
 
@@ -24,6 +27,16 @@ public:
         name = pattern.arg(id);
     }
     virtual Pattern* GetPattern() { return nullptr; }
+    void AppendSelectedSnapshot(std::vector<SelectedElement>& out) override;
+
+    // The shape owns its outline points and lines.
+    PointList pointList { true };
+    LineList lineList { true };
+
+protected:
+    bool AnyPartSelected() const;
+    // A record of this shape's selected points, lines and curve points, in list order.
+    SelectedElement MakeSnapshot();
 };
 
 class Fabric;

@@ -1,6 +1,7 @@
 #include "Common/ClothItems.h"
 
 #include "Cloth/Trim/ButtonArbiter.h"
+#include "Cloth/Trim/ButtonBase.h"
 #include "Cloth/Trim/Piping.h"
 #include "Common/ElementLists.h"
 #include "Ingredient/Library.h"
@@ -208,12 +209,13 @@ TEST_F(ClothItemsTest, ReleasingAPatternTwiceReportsTheReferenceError)
 
 TEST_F(ClothItemsTest, FindChangedButtonComparesLinksByTheirPair)
 {
-    int heads[2], holes[3];
-    auto* headA = reinterpret_cast<ButtonHead*>(&heads[0]);
-    auto* headB = reinterpret_cast<ButtonHead*>(&heads[1]);
-    auto* holeA = reinterpret_cast<ButtonHole*>(&holes[0]);
-    auto* holeB = reinterpret_cast<ButtonHole*>(&holes[1]);
-    auto* holeC = reinterpret_cast<ButtonHole*>(&holes[2]);
+    ButtonHead heads[2];
+    ButtonHole holes[3];
+    ButtonHead* headA = &heads[0];
+    ButtonHead* headB = &heads[1];
+    ButtonHole* holeA = &holes[0];
+    ButtonHole* holeB = &holes[1];
+    ButtonHole* holeC = &holes[2];
     ButtonArbiter a1(headA, holeA), b1(headB, holeB), a2(headA, holeA), b2(headB, holeB), b3(headB, holeC);
 
     ClothItems before, after;

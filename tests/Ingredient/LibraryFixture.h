@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ingredient/Animation.h"
 #include "Ingredient/Library.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ protected:
         library.ReleaseAll();
         library.InitializeMembers();
         library.simulationProperties = SimulationProperties();
+        for (AnimationInstance& instance : library.animationController.instances)
+            delete instance.animation;
         library.animationController.instances.clear();
         library.animationController.currentTime = 0.0f;
         library.animationController.startTime = 0.0f;

@@ -282,6 +282,51 @@ TEST_F(SceneStepTest, AnimationThatStopsAtItsEndReportsTheEnd)
     delete animation;
 }
 
+class TestRecording : public DeformableBodyAnimation
+{
+public:
+    void Apply(float localTime, float, bool*) override { appliedAt.push_back(localTime); }
+    void ResetFrameState() override { ++resets; }
+    float NextFrameTime(float localTime) const override { return localTime + 0.001f; }
+
+    std::vector<float> appliedAt;
+    int resets = 0;
+};
+
+class MovingCheckCloth : public TestCloth
+{
+public:
+    bool Simulate(float dt, const DeforTessalProperty* parameters) override
+    {
+        meshMovingDuringStep = !collisionMeshes.empty() && collisionMeshes[0]->isMoving;
+        return TestCloth::Simulate(dt, parameters);
+    }
+    bool meshMovingDuringStep = false;
+};
+
+TEST_F(SceneStepTest, RecordedGarmentAnimationsPlayAtTheirLocalTimeAndMoveTheirMeshes)
+{
+    SkinMesh recordedBody;
+    auto* recording = new TestRecording;
+    recording->collisionMesh = &recordedBody;
+    library.animationController.instances.push_back({ recording, 0.5f });
+    library.animationController.currentTime = 1.0f;
+    library.animationController.endTime = 10.0f;
+    auto* cloth = new MovingCheckCloth;
+    cloth->Build();
+    cloth->collisionMeshes.push_back(&recordedBody);
+    library.AddController(cloth);
+
+    bool ended = false;
+    library.StepScene(1, 0.25f, 1, ended);
+    ASSERT_EQ(recording->appliedAt.size(), 1u);
+    EXPECT_FLOAT_EQ(recording->appliedAt[0], 0.75f);
+    EXPECT_EQ(recording->resets, 1);
+    EXPECT_TRUE(cloth->meshMovingDuringStep);
+    EXPECT_TRUE(recordedBody.wasMoving);
+    cloth->collisionMeshes.clear();
+}
+
 TEST_F(SceneStepTest, SkinPassIsTimedWithTheInjectedCounter)
 {
     int64_t counter = 100;

@@ -1,5 +1,6 @@
 #include "Ingredient/SelectedElement.h"
 
+#include "Cloth/Trim/ButtonBase.h"
 #include "Cloth/Trim/Piping.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
@@ -7,8 +8,10 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Basting.h"
 #include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Line.h"
 
 #include "LibraryFixture.h"
+#include "Support/MessageSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,140 @@ TEST_F(SelectedElementTest, PatternSnapshotCarriesItsPickedTriangles)
     selection[0].Restore();
     EXPECT_EQ(pattern.pickedTriangles, (std::set<int> { 3, 8 }));
     EXPECT_FALSE(pattern.IsSelected());
+}
+
+// A shape of three points, a straight line and a curved line with two curve points.
+class ShapeFixture
+{
+public:
+    ShapeFixture()
+    {
+        for (int i = 0; i < 3; ++i)
+            shape.pointList.push_back(new Point(Vector2 { float(i), 0.0f }, false, 0));
+        straight = new Line(shape.pointList[0], shape.pointList[1]);
+        curved = new Line(shape.pointList[1], shape.pointList[2]);
+        curved->curveType = 2;
+        curved->curvePoints.assign({ &curveA, &curveB });
+        shape.lineList.assign({ straight, curved });
+    }
+
+    // The point, the lines and the curve points are captured on their own as well; keep the shape's record.
+    Selection shapeRecord() const
+    {
+        Selection selection;
+        for (const SelectedElement& record : capture()) {
+            if (record.GetElement() == &shape)
+                selection.push_back(record);
+        }
+        return selection;
+    }
+
+    Point curveA { Vector2 { 1.5f, 1.0f }, false, 2 };
+    Point curveB { Vector2 { 1.7f, 1.0f }, false, 2 };
+    Shape2D shape;
+    Line* straight = nullptr;
+    Line* curved = nullptr;
+};
+
+TEST_F(SelectedElementTest, RestoringAShapeSetsEveryPartAsCaptured)
+{
+    ShapeFixture f;
+    f.shape.pointList[1]->Select();
+    f.straight->Select();
+    f.curveB.Select();
+    const Selection selection = f.shapeRecord();
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].pointBits, (std::vector<bool> { false, true, false }));
+    EXPECT_EQ(selection[0].lineBits, (std::vector<bool> { true, false }));
+    ASSERT_EQ(selection[0].curvePointBits.size(), 1u);
+    EXPECT_EQ(selection[0].curvePointBits[0], (std::vector<bool> { false, true }));
+
+    // Parts selected after the capture are deselected; the shape's own flag is untouched.
+    DeselectAll();
+    f.shape.pointList[2]->Select();
+    f.curved->Select();
+    f.curveA.Select();
+    f.shape.Select();
+    selection[0].Restore();
+    EXPECT_FALSE(f.shape.pointList[0]->IsSelected());
+    EXPECT_TRUE(f.shape.pointList[1]->IsSelected());
+    EXPECT_FALSE(f.shape.pointList[2]->IsSelected());
+    EXPECT_TRUE(f.straight->IsSelected());
+    EXPECT_FALSE(f.curved->IsSelected());
+    EXPECT_FALSE(f.curveA.IsSelected());
+    EXPECT_TRUE(f.curveB.IsSelected());
+    EXPECT_TRUE(f.shape.IsSelected());
+
+    // A point added since has no bit and counts as clear.
+    f.shape.pointList.push_back(new Point(Vector2 { 3.0f, 0.0f }, true, 0));
+    selection[0].Restore();
+    EXPECT_FALSE(f.shape.pointList[3]->IsSelected());
+}
+
+TEST_F(SelectedElementTest, ShapeRecordsDifferingOnlyInACurvePointAreDifferentSelections)
+{
+    ShapeFixture f;
+    f.straight->Select();
+    f.curveA.Select();
+    const Selection first = f.shapeRecord();
+    f.curveA.Deselect();
+    f.curveB.Select();
+    const Selection second = f.shapeRecord();
+    EXPECT_FALSE(IsSameSelection(first, second));
+    EXPECT_TRUE(IsSameSelection(second, f.shapeRecord()));
+}
+
+TEST_F(SelectedElementTest, RestoringAButtonSetsItsAttachmentPointsInTheEditor)
+{
+    PatternEditor editor;
+    library.root.AddChild(&editor);
+    Pattern inEditor, elsewhere;
+    editor.patterns.push_back(&inEditor);
+    ButtonHead button;
+    button.attachments = { { &inEditor, true }, { &inEditor, false }, { &elsewhere, true } };
+    Selection selection;
+    button.AppendSelectedSnapshot(selection);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].itemBits, (std::vector<bool> { true, false, true }));
+
+    for (auto& point : button.attachments)
+        point.selected = !point.selected;
+    button.attachments.push_back({ &inEditor, true });
+    selection[0].Restore();
+    EXPECT_TRUE(button.attachments[0].selected);
+    EXPECT_FALSE(button.attachments[1].selected);
+    // A point whose pattern is not in the editor cannot be selected; one beyond the bits is cleared.
+    EXPECT_FALSE(button.attachments[2].selected);
+    EXPECT_FALSE(button.attachments[3].selected);
+    EXPECT_FALSE(button.IsSelected());
+}
+
+TEST_F(SelectedElementTest, RestoringAPinSelectsItsWholeGroup)
+{
+    auto* cloth = new ClothController;
+    library.AddController(cloth);
+    Pattern front, back;
+    Pin a, b, c;
+    a.groupNumber = b.groupNumber = 7;
+    c.groupNumber = 8;
+    front.pinList.push_back(&a);
+    back.pinList.assign({ &c, &b });
+    cloth->patterns.assign({ &front, &back });
+
+    SelectedElement(&a).Restore();
+    EXPECT_TRUE(a.IsSelected());
+    EXPECT_TRUE(b.IsSelected());
+    EXPECT_FALSE(c.IsSelected());
+    cloth->patterns.clear();
+}
+
+TEST_F(SelectedElementTest, RestoringAPinWithoutGarmentClothSelectsNothing)
+{
+    Tessaly::Test::MessageSpy spy;
+    Pin pin;
+    SelectedElement(&pin).Restore();
+    EXPECT_FALSE(pin.IsSelected());
+    EXPECT_FALSE(spy.messages().isEmpty());
 }
 
 TEST_F(SelectedElementTest, DeselectAllWithoutFrameClothOrEditorDeselectsEverything)

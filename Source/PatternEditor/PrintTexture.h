@@ -1,0 +1,14 @@
+#pragma once
+
+#include "PatternEditor/Shape2D.h"
+
+namespace Tessaly {
+
+// A print (graphic) placed on a pattern.
+class PrintTexture : public FabricShape2D
+{
+public:
+    PrintTexture() { SetTypeAndDefaultName(false, 24); }
+};
+
+} // namespace Tessaly
