@@ -2,8 +2,8 @@
 
 #include "PatternEditor/Line.h"
 
-#include "LineFixture.h"
 #include "Common/VectorMath.h"
+#include "LineFixture.h"
 #include "PatternEditor/LineSpline.h"
 
 #include <gtest/gtest.h>
@@ -425,4 +425,29 @@ TEST(LineSamplingTest, ImportRecordsBuildLinesOnTheShapePoints)
     Line outside;
     outside.InitFromImportRecord(closing, 9, 1, shape, true, false, 1);
     EXPECT_EQ(outside.startPoint, nullptr);
+}
+
+TEST(LineSamplingTest, LinesOfNoLengthGiveFiniteAnswers)
+{
+    PointPool pool;
+    Point* spot = pool.Make(5, 5);
+    Line straight(spot, spot);
+    Vector2 near;
+    float t = -1.0f;
+    straight.FindNearestPoint({ 9, 9 }, near, t);
+    EXPECT_TRUE(t >= 0.0f && t <= 1.0f);
+    EXPECT_EQ(near, (Vector2 { 5, 5 }));
+    EXPECT_FALSE(straight.Intersects(straight, Matrix3::Identity(), Matrix3::Identity()));
+
+    for (int32_t type : { Line::Quadratic, Line::CubicCurve, Line::CubicBezier, Line::Arc }) {
+        Line curve(spot, spot, { { 5, 5 }, { 5, 5 } }, type, ElementTag(), ElementTag());
+        curve.UpdateSampleParameters(MakeTransform2D({ 1, 1 }, 45.0f));
+        for (const Point* s : curve.samples)
+            EXPECT_TRUE(std::isfinite(s->position.x) && std::isfinite(s->position.y));
+        for (float p : curve.sampleParameters)
+            EXPECT_TRUE(std::isfinite(p));
+        curve.FindNearestPoint({ 0, 0 }, near, t);
+        EXPECT_TRUE(std::isfinite(t)) << "type " << type;
+        EXPECT_TRUE(std::isfinite(curve.GetPointAtParameter(0.5f).x));
+    }
 }
