@@ -59,7 +59,7 @@ float UnsignedAngle(Vector2 a, Vector2 b)
 
 Vector2 TransformPoint2D(const Matrix3& m, const Vector2& p)
 {
-    return { p.x * m(0, 0) + p.y * m(1, 0) + m(2, 0), p.x * m(0, 1) + p.y * m(1, 1) + m(2, 1) };
+    return { m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2), m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) };
 }
 
 Matrix3 MakeTransform2D(const Vector2& translation, float degrees, float scale)
@@ -69,11 +69,11 @@ Matrix3 MakeTransform2D(const Vector2& translation, float degrees, float scale)
     const float s = std::sin(radians) * scale;
     Matrix3 m;
     m(0, 0) = c;
-    m(0, 1) = s;
-    m(1, 0) = -s;
+    m(0, 1) = -s;
+    m(1, 0) = s;
     m(1, 1) = c;
-    m(2, 0) = translation.x;
-    m(2, 1) = translation.y;
+    m(0, 2) = translation.x;
+    m(1, 2) = translation.y;
     return m;
 }
 

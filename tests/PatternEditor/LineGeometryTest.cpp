@@ -304,3 +304,14 @@ TEST(LineIntersectionTest, AClosedOutlineHasAnOddCountInside)
     EXPECT_EQ(count({ 150, 30 }) % 2, 0);
     EXPECT_EQ(count({ -10, 30 }) % 2, 0);
 }
+
+TEST(LineTransformTest, TransformsRotateCounterClockwiseScaleThenTranslate)
+{
+    const Matrix3 m = MakeTransform2D({ 10, 20 }, 90.0f, 2.0f);
+    const Vector2 p = TransformPoint2D(m, { 1, 0 });
+    EXPECT_NEAR(p.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 22.0f, 1e-5f);
+    // The translation sits where the shapes' world matrices keep it.
+    EXPECT_EQ(m.m[6], 10.0f);
+    EXPECT_EQ(m.m[7], 20.0f);
+}
