@@ -6,6 +6,7 @@
 #include "GuiBase/MainFrameBase.h"
 #include "Support/MessageSpy.h"
 #include "Support/TestData.h"
+#include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,10 @@
 #include <minizip/zip.h>
 
 using namespace Tessaly;
+using Tessaly::Test::readAll;
+using Tessaly::Test::writeAll;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class FakeFrame : public MainFrameBase
 {

@@ -3,6 +3,7 @@
 #include "Common/AppInfo.h"
 #include "GuiBase/MainFrameBase.h"
 #include "Support/TestData.h"
+#include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,10 @@
 #include <QTemporaryDir>
 
 using namespace Tessaly;
+using Tessaly::Test::readAll;
+using Tessaly::Test::writeAll;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray bodyFor(int kind)
 {

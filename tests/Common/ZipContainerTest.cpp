@@ -3,6 +3,7 @@
 #include "Common/AppInfo.h"
 #include "Common/TempFolder.h"
 #include "Support/MessageSpy.h"
+#include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,10 @@
 #include <minizip/zip.h>
 
 using namespace Tessaly;
+using Tessaly::Test::readAll;
+using Tessaly::Test::writeAll;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QByteArray randomBytes(int size, quint32 seed)
 {
