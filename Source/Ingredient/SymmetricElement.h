@@ -15,6 +15,8 @@ public:
 
     void Select() override;
     void Deselect() override;
+    // Clears the flag only; a selected twin stays selected.
+    void DeselectWithoutTwin() override { selected = false; }
     void Highlight() override;
 
     virtual void SetSymmetricPair(SymmetricElement* other);
