@@ -30,8 +30,8 @@ public:
     std::vector<Transformer*> children;
 };
 
-// A local 2D point through a 2D matrix.
-inline Vector2 TransformPoint2D(const Matrix3& m, const Vector2& p)
+// A local 2D point through a 2D matrix of the scene: (m0 x + m3 y + m6, m1 x + m4 y + m7).
+inline Vector2 MapPoint2D(const Matrix3& m, const Vector2& p)
 {
     return { m.m[0] * p.x + m.m[3] * p.y + m.m[6], m.m[1] * p.x + m.m[4] * p.y + m.m[7] };
 }
