@@ -79,6 +79,13 @@ float Segment::GetPointSpacing(bool fromPoints) const
     return smallest;
 }
 
+int32_t Segment::GetMeshPointIndex(int32_t i) const
+{
+    const bool valid = i >= 0 && size_t(i) < meshPointIndices.size() && endParam > startParam;
+    ktAssert(valid, kSource, __LINE__);
+    return valid ? meshPointIndices[size_t(i)] : -1;
+}
+
 float Segment::GetFirstPointParam() const
 {
     ktAssert(points.size() >= 2, kSource, __LINE__);
@@ -149,6 +156,17 @@ UBP* Segment::GetSharedEndPoint(const Segment* other) const
     if (l == f2 || l == l2)
         return l;
     return nullptr;
+}
+
+bool SegmentGroupsContainShape(const Shape2D* shape, const std::vector<SegmentList>& groups)
+{
+    for (const SegmentList& group : groups) {
+        for (const Segment* segment : group) {
+            if (segment && segment->shape == shape)
+                return true;
+        }
+    }
+    return false;
 }
 
 int32_t SegmentList::IndexOf(const Segment* segment) const

@@ -28,6 +28,8 @@ public:
     // The parameter span times the shape's outline length.
     float GetLength() const;
     float GetPointSpacing(bool fromPoints) const;
+    // -1 after a report when the index is outside the mesh indices.
+    int32_t GetMeshPointIndex(int32_t i) const;
     float GetFirstPointParam() const;
     float GetLastPointParam() const;
     Vector2 GetPositionAtParam(float t) const;
@@ -58,5 +60,8 @@ public:
     bool HasSegmentSharingPoint(const Segment* segment, const UBP* root) const;
     int32_t CountRunOnSameLine(int32_t index) const;
 };
+
+// Some segment of some list lies on the shape.
+bool SegmentGroupsContainShape(const Shape2D* shape, const std::vector<SegmentList>& groups);
 
 } // namespace Tessaly

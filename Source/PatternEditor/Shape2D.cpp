@@ -2,6 +2,8 @@
 
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
+#include "Ingredient/Library.h"
+#include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
 
@@ -654,8 +656,10 @@ bool Shape2D::PickParts(const Vector2& viewPoint, float tolerance, int32_t flags
 }
 
 Shape2D* Shape2D::PickChild(const Vector2& viewPoint, float tolerance, bool clearPickedParts, int32_t flags,
-                            float pixelSize, int32_t toolMode)
+                            float pixelSize)
 {
+    const Editor2D* editor = TheLibrary().GetPatternEditor();
+    const int32_t toolMode = editor ? editor->toolMode : -1;
     pickedPoint = nullptr;
     pickedLine = nullptr;
     boundingRectangle.pickedHandle = -1;
@@ -666,7 +670,7 @@ Shape2D* Shape2D::PickChild(const Vector2& viewPoint, float tolerance, bool clea
     Shape2D* child = nullptr;
     for (auto it = children.rbegin(); it != children.rend() && !child; ++it) {
         if (auto* shape = dynamic_cast<Shape2D*>(*it))
-            child = shape->PickChild(viewPoint, tolerance, clearPickedParts, flags, pixelSize, toolMode);
+            child = shape->PickChild(viewPoint, tolerance, clearPickedParts, flags, pixelSize);
     }
     if (child) {
         const bool addingOntoChildPoint = toolMode == 10 && child->pickedPoint;

@@ -80,9 +80,10 @@ public:
     bool PickPoint(const Matrix3& world, const Vector2& viewPoint, const Vector2& local, float tolerance,
                    bool withCurvePoints);
     bool PickParts(const Vector2& viewPoint, float tolerance, int32_t flags, float pixelSize);
-    // toolMode is the pattern editor's, -1 without an editor.
+    // Flags: 1 points, 2 points and curve points, 4 lines, 0x10 the area. The pattern editor's tool
+    // mode decides about added points and locked patterns.
     virtual Shape2D* PickChild(const Vector2& viewPoint, float tolerance, bool clearPickedParts, int32_t flags,
-                               float pixelSize, int32_t toolMode);
+                               float pixelSize);
     virtual Shape2D* PickNearestChild(const Vector2& viewPoint, float tolerance, float& distance, bool skipBoxTest,
                                       float pixelSize);
 

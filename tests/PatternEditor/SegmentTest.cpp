@@ -2,6 +2,7 @@
 
 #include "PatternEditor/Pattern.h"
 #include "ShapeBuilder.h"
+#include "Support/MessageSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,20 @@ TEST_F(SegmentFixture, RunOnTheSameLineCountsFollowingSegmentsCyclically)
     // From the last segment the walk wraps round to the first two on the same line.
     EXPECT_EQ(pattern.segments.CountRunOnSameLine(3), 3);
     EXPECT_EQ(pattern.segments.IndexOf(nullptr), -1);
+    SegmentList borrowed;
+    borrowed.assign(pattern.segments.begin(), pattern.segments.end());
+    EXPECT_TRUE(SegmentGroupsContainShape(&pattern, { SegmentList {}, borrowed }));
+    EXPECT_FALSE(SegmentGroupsContainShape(&pattern, { SegmentList {} }));
+}
+
+TEST_F(SegmentFixture, MeshPointIndexOutsideTheListIsReportedNotRead)
+{
+    Tessaly::Test::MessageSpy spy;
+    Segment* segment = Make(0.0f, 0.5f);
+    segment->meshPointIndices = { 7, 8 };
+    EXPECT_EQ(segment->GetMeshPointIndex(1), 8);
+    EXPECT_EQ(segment->GetMeshPointIndex(2), -1);
+    EXPECT_FALSE(spy.messages().empty());
 }
 
 } // namespace

@@ -177,6 +177,19 @@ TEST(Shape2DContainmentTest, HoleCrossingThePatternIsNeitherContainedNorOutside)
     EXPECT_TRUE(pattern.IsShapeOutside(away, away.GetWorldMatrix()));
 }
 
+// Off until the line's crossing test reads translations from m6 and m7 like the scene's matrices.
+TEST(Shape2DContainmentTest, DISABLED_CrossingIsTestedInWorldCoordinates)
+{
+    Shape2D pattern;
+    BuildOutline(pattern, kSquare);
+    Shape2D moved;
+    moved.localMatrix = Translation({ 8.0f, 0.0f });
+    BuildOutline(moved, { { 1, 2 }, { 4, 2 }, { 4, 4 } });
+    // Local points inside the square, but moved across its right edge.
+    EXPECT_TRUE(pattern.OutlinesIntersect(moved, moved.GetWorldMatrix()));
+    EXPECT_FALSE(pattern.OutlinesIntersect(moved, Matrix3::Identity()));
+}
+
 // Outline queries
 
 TEST(Shape2DQueryTest, PickedEndOfAnOpenInternalLineIsNotInner)

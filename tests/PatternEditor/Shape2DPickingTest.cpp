@@ -1,5 +1,7 @@
 #include "PatternEditor/Shape2D.h"
 
+#include "Ingredient/Library.h"
+#include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
 #include "ShapeBuilder.h"
 
@@ -16,9 +18,21 @@ constexpr int32_t kPoints = 1;
 constexpr int32_t kCurvePoints = 2;
 constexpr int32_t kLines = 4;
 constexpr int32_t kArea = 0x10;
-constexpr int32_t kNoEditor = -1;
 
 const std::vector<Vector2> kSquare { { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } };
+
+// The pattern editor of the library while it lives, in the given tool mode.
+class EditorInMode
+{
+public:
+    explicit EditorInMode(int32_t mode)
+    {
+        editor.toolMode = mode;
+        TheLibrary().root.AddChild(&editor);
+    }
+
+    PatternEditor editor;
+};
 
 class PipingStrip : public Pattern
 {
@@ -42,17 +56,17 @@ TEST(Shape2DPickingTest, PointWinsOverALineWithinTolerance)
     Shape2D shape;
     BuildOutline(shape, kSquare);
     const Vector2 nearCorner { 99.0f, -1.0f };
-    EXPECT_EQ(shape.PickChild(nearCorner, kTolerance, false, kPoints | kLines, kPixel, kNoEditor), &shape);
+    EXPECT_EQ(shape.PickChild(nearCorner, kTolerance, false, kPoints | kLines, kPixel), &shape);
     EXPECT_EQ(shape.pickedPoint, shape.points[1]);
 
-    EXPECT_EQ(shape.PickChild(nearCorner, kTolerance, false, kLines, kPixel, kNoEditor), &shape);
+    EXPECT_EQ(shape.PickChild(nearCorner, kTolerance, false, kLines, kPixel), &shape);
     EXPECT_EQ(shape.pickedPoint, nullptr);
     EXPECT_EQ(shape.pickedLine, shape.lines[0]);
     EXPECT_NEAR(shape.pickedDistance, 1.0f, 1e-4f);
 
     const Vector2 middle { 50.0f, 50.0f };
-    EXPECT_EQ(shape.PickChild(middle, kTolerance, false, kPoints | kLines, kPixel, kNoEditor), nullptr);
-    EXPECT_EQ(shape.PickChild(middle, kTolerance, false, kArea, kPixel, kNoEditor), &shape);
+    EXPECT_EQ(shape.PickChild(middle, kTolerance, false, kPoints | kLines, kPixel), nullptr);
+    EXPECT_EQ(shape.PickChild(middle, kTolerance, false, kArea, kPixel), &shape);
 }
 
 TEST(Shape2DPickingTest, PickUsesTheWorldMatrixAndItsTolerance)
@@ -96,10 +110,10 @@ TEST(Shape2DPickingTest, LockedInternalShapeFallsThroughToItsPattern)
     pattern.AddChild(&inner);
     BuildOutline(inner, { { 20, 20 }, { 40, 20 }, { 40, 40 }, { 20, 40 } });
     const Vector2 insideInner { 30, 30 };
-    EXPECT_EQ(pattern.PickChild(insideInner, kTolerance, false, kPoints | kLines | kArea, kPixel, kNoEditor), &inner);
+    EXPECT_EQ(pattern.PickChild(insideInner, kTolerance, false, kPoints | kLines | kArea, kPixel), &inner);
     inner.deactivated = true;
-    EXPECT_EQ(pattern.PickChild(insideInner, kTolerance, false, kPoints | kLines | kArea, kPixel, kNoEditor), &pattern);
-    EXPECT_EQ(pattern.PickChild({ 20, 20 }, kTolerance, false, kPoints, kPixel, kNoEditor), nullptr);
+    EXPECT_EQ(pattern.PickChild(insideInner, kTolerance, false, kPoints | kLines | kArea, kPixel), &pattern);
+    EXPECT_EQ(pattern.PickChild({ 20, 20 }, kTolerance, false, kPoints, kPixel), nullptr);
 }
 
 TEST(Shape2DPickingTest, AddPointModeDoesNotTargetAnInternalShapesPoint)
@@ -109,8 +123,9 @@ TEST(Shape2DPickingTest, AddPointModeDoesNotTargetAnInternalShapesPoint)
     Shape2D inner;
     pattern.AddChild(&inner);
     BuildOutline(inner, { { 20, 20 }, { 40, 20 }, { 40, 40 } });
-    EXPECT_EQ(pattern.PickChild({ 20, 20 }, kTolerance, false, kPoints | kArea, kPixel, kNoEditor), &inner);
-    EXPECT_EQ(pattern.PickChild({ 20, 20 }, kTolerance, false, kPoints | kArea, kPixel, 10), &pattern);
+    EXPECT_EQ(pattern.PickChild({ 20, 20 }, kTolerance, false, kPoints | kArea, kPixel), &inner);
+    EditorInMode addPoint(10);
+    EXPECT_EQ(pattern.PickChild({ 20, 20 }, kTolerance, false, kPoints | kArea, kPixel), &pattern);
 }
 
 TEST(Shape2DPickingTest, LockedPatternIsPickedOnlyByTheInsertingModes)
@@ -118,18 +133,22 @@ TEST(Shape2DPickingTest, LockedPatternIsPickedOnlyByTheInsertingModes)
     Pattern pattern;
     BuildOutline(pattern, kSquare);
     pattern.deactivated = true;
-    EXPECT_EQ(pattern.PickChild({ 0, 0 }, kTolerance, false, kPoints, kPixel, kNoEditor), nullptr);
-    EXPECT_EQ(pattern.PickChild({ 50, 50 }, kTolerance, false, kArea, kPixel, 9), nullptr);
-    for (int32_t mode : { 2, 3, 4, 18, 19, 44, 45 })
-        EXPECT_EQ(pattern.PickChild({ 50, 50 }, kTolerance, false, kArea, kPixel, mode), &pattern) << mode;
+    EXPECT_EQ(pattern.PickChild({ 0, 0 }, kTolerance, false, kPoints, kPixel), nullptr);
+    EXPECT_EQ(pattern.PickChild({ 50, 50 }, kTolerance, false, kArea, kPixel), nullptr);
+    EditorInMode editing(9);
+    EXPECT_EQ(pattern.PickChild({ 50, 50 }, kTolerance, false, kArea, kPixel), nullptr);
+    for (int32_t mode : { 2, 3, 4, 18, 19, 44, 45 }) {
+        editing.editor.toolMode = mode;
+        EXPECT_EQ(pattern.PickChild({ 50, 50 }, kTolerance, false, kArea, kPixel), &pattern) << mode;
+    }
 }
 
 TEST(Shape2DPickingTest, PipingPatternIsNeverPicked)
 {
     PipingStrip piping;
     BuildOutline(piping, kSquare);
-    EXPECT_EQ(piping.PickChild({ 0, 0 }, kTolerance, false, kPoints | kLines, kPixel, kNoEditor), nullptr);
-    EXPECT_EQ(piping.PickChild({ 50, 50 }, kTolerance, false, kArea, kPixel, kNoEditor), nullptr);
+    EXPECT_EQ(piping.PickChild({ 0, 0 }, kTolerance, false, kPoints | kLines, kPixel), nullptr);
+    EXPECT_EQ(piping.PickChild({ 50, 50 }, kTolerance, false, kArea, kPixel), nullptr);
     EXPECT_FALSE(IsPatternOrShapeElement(&piping));
     Pattern pattern;
     Shape2D shape;
