@@ -105,3 +105,67 @@ TEST_F(SegmentFixture, MeshPointIndexOutsideTheListIsReportedNotRead)
 }
 
 } // namespace
+
+namespace {
+
+// The pattern's outline cut into its four sides, each a two-point segment between shared corners.
+class SegmentOutlineFixture : public SegmentFixture
+{
+protected:
+    SegmentOutlineFixture()
+    {
+        for (const Vector2& p : { Vector2 { 0, 0 }, Vector2 { 100, 0 }, Vector2 { 100, 100 }, Vector2 { 0, 100 } })
+            corners.push_back(pattern.boundaryPoints.Add(p, &pattern));
+        for (int i = 0; i < 4; ++i) {
+            Segment* side = Make(0.25f * float(i), 0.25f * float(i + 1));
+            side->points.Append(corners[size_t(i)]);
+            side->points.Append(corners[size_t((i + 1) % 4)]);
+        }
+    }
+
+    Segment TwoPointSegment(UBP* a, UBP* b)
+    {
+        Segment segment(0.0f, 1.0f, true, &pattern, &inner, false, 0, 0.0f);
+        segment.points.Append(a);
+        segment.points.Append(b);
+        return segment;
+    }
+
+    std::vector<UBP*> corners;
+    Shape2D inner;
+};
+
+TEST_F(SegmentOutlineFixture, InsideTestRunsOverTheSegmentPoints)
+{
+    EXPECT_TRUE(pattern.IsPointInsideSegments({ 50, 50 }));
+    EXPECT_FALSE(pattern.IsPointInsideSegments({ 150, 50 }));
+}
+
+TEST_F(SegmentOutlineFixture, SegmentsOutsideThePattern)
+{
+    // A side of the pattern run backwards is its own outline, so it counts as outside.
+    Segment reversed = TwoPointSegment(corners[1], corners[0]);
+    EXPECT_TRUE(pattern.IsSegmentOutside(reversed));
+    // A boundary chord through the inside is not.
+    Segment diagonal = TwoPointSegment(corners[0], corners[2]);
+    EXPECT_FALSE(pattern.IsSegmentOutside(diagonal));
+
+    Segment inside = TwoPointSegment(pattern.boundaryPoints.Add({ 20, 20 }, &inner),
+                                     pattern.boundaryPoints.Add({ 40, 20 }, &inner));
+    EXPECT_FALSE(pattern.IsSegmentOutside(inside));
+    Segment away = TwoPointSegment(pattern.boundaryPoints.Add({ 200, 20 }, &inner),
+                                   pattern.boundaryPoints.Add({ 240, 20 }, &inner));
+    EXPECT_TRUE(pattern.IsSegmentOutside(away));
+    Segment single(0.0f, 1.0f, true, &pattern, &inner, false, 0, 0.0f);
+    EXPECT_TRUE(pattern.IsSegmentOutside(single));
+}
+
+TEST_F(SegmentOutlineFixture, NeighboursComeFromTheNearestSpan)
+{
+    UBP* mid = pattern.boundaryPoints.Add({ 100, 40 }, &pattern);
+    mid->SetNeighboursOnSegment(pattern.segments[1]);
+    EXPECT_EQ(mid->prev, corners[1]);
+    EXPECT_EQ(mid->next, corners[2]);
+}
+
+} // namespace
