@@ -225,19 +225,19 @@ void Element::Unhighlight()
     highlighted = false;
 }
 
-void Element::Translate(const QVector3D&) { }
-void Element::Scale(const QVector3D&) { }
-void Element::Rotate(const QMatrix4x4&) { }
-void Element::ApplyTransform(const QMatrix4x4&) { }
+void Element::Translate(const Vector3&) { }
+void Element::Scale(const Vector3&) { }
+void Element::Rotate(const Matrix4&) { }
+void Element::ApplyTransform(const Matrix4&) { }
 
-QVector3D Element::GetCenter() const
+Vector3 Element::GetCenter() const
 {
-    return QVector3D(0.0f, 0.0f, 0.0f);
+    return Vector3 { 0.0f, 0.0f, 0.0f };
 }
 
-QVector3D Element::GetNormal() const
+Vector3 Element::GetNormal() const
 {
-    return QVector3D(0.0f, 0.0f, 1.0f);
+    return Vector3 { 0.0f, 0.0f, 1.0f };
 }
 
 float Element::GetRadius() const
@@ -245,19 +245,19 @@ float Element::GetRadius() const
     return 500.0f;
 }
 
-QVector3D Element::GetAxis(int) const
+Vector3 Element::GetAxis(int) const
 {
-    return QVector3D(1.0f, 0.0f, 0.0f);
+    return Vector3 { 1.0f, 0.0f, 0.0f };
 }
 
-QVector3D Element::TransformDirection(const QVector3D& direction) const
+Vector3 Element::TransformDirection(const Vector3& direction) const
 {
     return direction;
 }
 
-QMatrix4x4 Element::GetMatrix() const
+Matrix4 Element::GetMatrix() const
 {
-    return QMatrix4x4();
+    return Matrix4::Identity();
 }
 
 void Element::SelectPicked()

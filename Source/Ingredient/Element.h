@@ -1,9 +1,10 @@
 #pragma once
 // The root of the model: identity, type code, names, flags and an explicit reference count.
 
-#include <QMatrix4x4>
+#include "Common/Matrix.h"
+#include "Common/Vector.h"
+
 #include <QString>
-#include <QVector3D>
 
 #include <cstdint>
 #include <cstdio>
@@ -55,16 +56,16 @@ public:
     virtual bool IsHighlighted() const;
     virtual void Highlight();
     virtual void Unhighlight();
-    virtual void Translate(const QVector3D& delta);
-    virtual void Scale(const QVector3D& factors);
-    virtual void Rotate(const QMatrix4x4& rotation);
-    virtual void ApplyTransform(const QMatrix4x4& transform);
-    virtual QVector3D GetCenter() const;
-    virtual QVector3D GetNormal() const;
+    virtual void Translate(const Vector3& delta);
+    virtual void Scale(const Vector3& factors);
+    virtual void Rotate(const Matrix4& rotation);
+    virtual void ApplyTransform(const Matrix4& transform);
+    virtual Vector3 GetCenter() const;
+    virtual Vector3 GetNormal() const;
     virtual float GetRadius() const;
-    virtual QVector3D GetAxis(int axis) const;
-    virtual QVector3D TransformDirection(const QVector3D& direction) const;
-    virtual QMatrix4x4 GetMatrix() const;
+    virtual Vector3 GetAxis(int axis) const;
+    virtual Vector3 TransformDirection(const Vector3& direction) const;
+    virtual Matrix4 GetMatrix() const;
     virtual void SelectPicked();
     virtual void AppendIfSelected(std::vector<Element*>& out);
     virtual void AppendSelectedSnapshot(std::vector<SelectedElement>& out);

@@ -87,11 +87,11 @@ void SelectedElement::Restore() const
         pattern->ResetPickState();
         pattern->SelectTriangles(triangles);
     }
-    for (size_t i = 0; i < shape->pointList.size(); ++i)
-        restoreFlag(shape->pointList[i], bitAt(pointBits, i));
+    for (size_t i = 0; i < shape->points.size(); ++i)
+        restoreFlag(shape->points[i], bitAt(pointBits, i));
     size_t curveLine = 0;
-    for (size_t j = 0; j < shape->lineList.size(); ++j) {
-        Line* line = shape->lineList[j];
+    for (size_t j = 0; j < shape->lines.size(); ++j) {
+        Line* line = shape->lines[j];
         if (!line)
             continue;
         restoreFlag(line, bitAt(lineBits, j));

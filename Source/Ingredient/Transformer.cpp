@@ -1,6 +1,9 @@
 #include "Ingredient/Transformer.h"
 
+#include "Common/VectorMath.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace Tessaly {
 
@@ -57,6 +60,40 @@ void Transformer::RemoveChild(Transformer* child)
         return;
     children.erase(found);
     child->parent = nullptr;
+}
+
+Matrix3 Transformer2D::GetWorldMatrix() const
+{
+    const auto* parent2D = dynamic_cast<const Transformer2D*>(parent);
+    if (!parent2D)
+        return localMatrix;
+    Matrix3 world;
+    MultiplyMatrix3(parent2D->GetWorldMatrix(), localMatrix, world);
+    return world;
+}
+
+// The linear part by its determinant, then the translation carried back through it.
+Matrix3 Transformer2D::GetInverseWorldMatrix() const
+{
+    const Matrix3 w = GetWorldMatrix();
+    const float det = w.m[0] * w.m[4] - w.m[3] * w.m[1];
+    Matrix3 inverse;
+    if (det == 0.0f)
+        return inverse; // a collapsed node has no inverse; the identity keeps callers finite
+    inverse.m[0] = w.m[4] / det;
+    inverse.m[1] = -w.m[1] / det;
+    inverse.m[3] = -w.m[3] / det;
+    inverse.m[4] = w.m[0] / det;
+    inverse.m[6] = -(inverse.m[0] * w.m[6] + inverse.m[3] * w.m[7]);
+    inverse.m[7] = -(inverse.m[1] * w.m[6] + inverse.m[4] * w.m[7]);
+    return inverse;
+}
+
+float Transformer2D::GetWorldRotation() const
+{
+    const Matrix3 w = GetWorldMatrix();
+    // An unrotated frame's y axis points at 90 degrees.
+    return Angle2D(w.m[3], w.m[4]) - 90.0f;
 }
 
 Transformer3D::~Transformer3D()

@@ -1,10 +1,10 @@
 #pragma once
 // Scene tree nodes: the 2D editors and shapes, and the 3D nodes of avatars, cameras and lights.
 
+#include "Common/Matrix.h"
+#include "Common/Vector.h"
 #include "Ingredient/ElementVector.h"
 #include "Ingredient/SceneObject.h"
-
-#include <QTransform>
 
 #include <vector>
 
@@ -30,11 +30,29 @@ public:
     std::vector<Transformer*> children;
 };
 
+// A local 2D point through a 2D matrix of the scene: (m0 x + m3 y + m6, m1 x + m4 y + m7).
+inline Vector2 MapPoint2D(const Matrix3& m, const Vector2& p)
+{
+    return { m.m[0] * p.x + m.m[3] * p.y + m.m[6], m.m[1] * p.x + m.m[4] * p.y + m.m[7] };
+}
+
+// A node of the 2D scene. Matrices map local points (x, y) to (m0 x + m3 y + m6, m1 x + m4 y + m7).
 class Transformer2D : public Transformer
 {
 public:
     Transformer2D() = default;
-    QTransform localMatrix;
+
+    // The parent's world matrix times the local matrix when the parent is a 2D node, else the local matrix.
+    Matrix3 GetWorldMatrix() const;
+    // Maps world (pattern-window) points into the node's local frame; the identity when the world
+    // matrix is singular.
+    Matrix3 GetInverseWorldMatrix() const;
+    // Degrees in [-90, 270): the direction of the world y axis, minus 90.
+    float GetWorldRotation() const;
+
+    Matrix3 localMatrix;
+    // The node's number in the mesh-point maps of its garment.
+    int32_t nodeNumber = 0;
 };
 
 class Transformer3D : public Transformer
@@ -48,8 +66,8 @@ public:
     void AddSceneObject(SceneObject* object);
     void RemoveSceneObject(SceneObject* object);
 
-    QMatrix4x4 localMatrix;
-    QMatrix4x4 worldMatrix;
+    Matrix4 localMatrix;
+    Matrix4 worldMatrix;
     std::vector<SceneObject*> sceneObjects;
 };
 

@@ -4,6 +4,8 @@
 #include "Ingredient/ElementVector.h"
 #include "PatternEditor/Line.h"
 
+#include <cstdint>
+
 namespace Tessaly {
 
 class LineList : public SuperVector<Line*>
@@ -16,6 +18,23 @@ public:
 
     // False for an empty list.
     bool AreAllSelected() const;
+    // Not empty, and the first line starts where the last one ends.
+    bool IsClosed() const;
+    // The first position of the line, -1 when absent.
+    int32_t IndexOf(const Line* line) const;
+    Line* FindLineByEndPoint(const Point* point) const;
+    Line* FindLineByStartPoint(const Point* point) const;
+    // The line nearest to the local point (first of equals) with its nearest point and parameter.
+    Line* FindNearestLine(const Vector2& at, Vector2& nearest, float& t) const;
+    // Among curved lines, the one owning the curve point nearest to the local point.
+    Line* FindNearestCurvedLine(const Vector2& at) const;
+    // The line whose outline range holds the parameter (clamped to 0..1), with the parameter local to it.
+    Line* FindLineAtParameter(float u, float& local) const;
+    // The chain's length under the matrix, and each line's outline range.
+    void UpdateParameters(const Matrix3& transform);
+
+    // The total length of the lines at the last UpdateParameters.
+    float outlineLength = 0.0f;
 };
 
 } // namespace Tessaly

@@ -14,9 +14,11 @@ namespace Tessaly {
 class Pattern : public FabricShape2D
 {
 public:
-    Pattern() { SetTypeAndDefaultName(false, 15); }
+    Pattern() { Init(false, 15); }
 
     Pattern* GetPattern() override { return this; }
+    // Piping strips override this; they are never picked.
+    virtual bool IsPipingPattern() const { return false; }
     void AppendSelectedSnapshot(std::vector<SelectedElement>& out) override;
 
     // Empties the picked triangles and forgets the picked index.
@@ -30,6 +32,10 @@ public:
     std::set<int> pickedTriangles;
     int pickedIndex = -1;
     PinList pinList;
+    // Holes and internal shapes in index order; they are also scene children.
+    std::vector<Shape2D*> internalShapes;
+    // The boundary points of the pattern and its internal shapes.
+    UBPList boundaryPoints;
 };
 
 class PatternList : public TransformerVector<Pattern*>

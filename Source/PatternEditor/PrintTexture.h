@@ -8,7 +8,7 @@ namespace Tessaly {
 class PrintTexture : public FabricShape2D
 {
 public:
-    PrintTexture() { SetTypeAndDefaultName(false, 24); }
+    PrintTexture() { Init(false, 24); }
 };
 
 } // namespace Tessaly

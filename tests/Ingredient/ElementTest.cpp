@@ -137,10 +137,10 @@ TEST(ElementTest, DefaultOperationsOfAPlainElement)
     EXPECT_EQ(element.FindById(element.id), &element);
     EXPECT_EQ(element.FindById(element.id + 1000), nullptr);
     for (int axis : { 0, 1, 2, 7 })
-        EXPECT_EQ(element.GetAxis(axis), QVector3D(1, 0, 0));
+        EXPECT_EQ(element.GetAxis(axis), (Vector3 { 1, 0, 0 }));
     EXPECT_EQ(element.GetRadius(), 500.0f);
-    EXPECT_EQ(element.GetNormal(), QVector3D(0, 0, 1));
-    EXPECT_TRUE(element.GetMatrix().isIdentity());
+    EXPECT_EQ(element.GetNormal(), (Vector3 { 0, 0, 1 }));
+    EXPECT_TRUE(element.GetMatrix() == Matrix4::Identity());
     EXPECT_TRUE(element.LoadFromFile(QStringLiteral("/no/such/file")));
     EXPECT_EQ(element.GetMaterial(nullptr), nullptr);
 }

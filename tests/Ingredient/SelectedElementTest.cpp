@@ -135,12 +135,13 @@ public:
     ShapeFixture()
     {
         for (int i = 0; i < 3; ++i)
-            shape.pointList.push_back(new Point(Vector2 { float(i), 0.0f }, false, 0));
-        straight = new Line(shape.pointList[0], shape.pointList[1]);
-        curved = new Line(shape.pointList[1], shape.pointList[2]);
+            shape.AddOutlinePoint(new Point(Vector2 { float(i), 0.0f }, false, 0));
+        straight = new Line(shape.points[0], shape.points[1]);
+        curved = new Line(shape.points[1], shape.points[2]);
         curved->curveType = 2;
         curved->curvePoints.assign({ &curveA, &curveB });
-        shape.lineList.assign({ straight, curved });
+        shape.AddOutlineLine(straight);
+        shape.AddOutlineLine(curved);
     }
 
     // The point, the lines and the curve points are captured on their own as well; keep the shape's record.
@@ -164,7 +165,7 @@ public:
 TEST_F(SelectedElementTest, RestoringAShapeSetsEveryPartAsCaptured)
 {
     ShapeFixture f;
-    f.shape.pointList[1]->Select();
+    f.shape.points[1]->Select();
     f.straight->Select();
     f.curveB.Select();
     const Selection selection = f.shapeRecord();
@@ -176,14 +177,14 @@ TEST_F(SelectedElementTest, RestoringAShapeSetsEveryPartAsCaptured)
 
     // Parts selected after the capture are deselected; the shape's own flag is untouched.
     DeselectAll();
-    f.shape.pointList[2]->Select();
+    f.shape.points[2]->Select();
     f.curved->Select();
     f.curveA.Select();
     f.shape.Select();
     selection[0].Restore();
-    EXPECT_FALSE(f.shape.pointList[0]->IsSelected());
-    EXPECT_TRUE(f.shape.pointList[1]->IsSelected());
-    EXPECT_FALSE(f.shape.pointList[2]->IsSelected());
+    EXPECT_FALSE(f.shape.points[0]->IsSelected());
+    EXPECT_TRUE(f.shape.points[1]->IsSelected());
+    EXPECT_FALSE(f.shape.points[2]->IsSelected());
     EXPECT_TRUE(f.straight->IsSelected());
     EXPECT_FALSE(f.curved->IsSelected());
     EXPECT_FALSE(f.curveA.IsSelected());
@@ -191,9 +192,9 @@ TEST_F(SelectedElementTest, RestoringAShapeSetsEveryPartAsCaptured)
     EXPECT_TRUE(f.shape.IsSelected());
 
     // A point added since has no bit and counts as clear.
-    f.shape.pointList.push_back(new Point(Vector2 { 3.0f, 0.0f }, true, 0));
+    f.shape.AddOutlinePoint(new Point(Vector2 { 3.0f, 0.0f }, true, 0));
     selection[0].Restore();
-    EXPECT_FALSE(f.shape.pointList[3]->IsSelected());
+    EXPECT_FALSE(f.shape.points[3]->IsSelected());
 }
 
 TEST_F(SelectedElementTest, ShapeRecordsDifferingOnlyInACurvePointAreDifferentSelections)

@@ -1,0 +1,44 @@
+#pragma once
+// Builds test outlines from positions until shapes can construct themselves.
+
+#include "PatternEditor/Shape2D.h"
+
+#include <vector>
+
+namespace Tessaly::Test {
+
+// Straight lines through the positions in order, closing back to the first when asked; the shape
+// owns every point and line, and its samples, parameters and box are up to date.
+inline void BuildOutline(Shape2D& shape, const std::vector<Vector2>& positions, bool closed = true)
+{
+    for (const Vector2& p : positions)
+        shape.AddOutlinePoint(new Point(p, false, 0));
+    const size_t count = positions.size();
+    const size_t lineCount = closed ? count : count - 1;
+    for (size_t i = 0; i < lineCount; ++i)
+        shape.AddOutlineLine(new Line(shape.points[i], shape.points[(i + 1) % count]));
+    for (Line* line : shape.lines)
+        line->UpdateSamples();
+    shape.lines.UpdateParameters(shape.GetWorldMatrix());
+    shape.UpdateBoundingBox(true);
+}
+
+inline Matrix3 Rotation(float degrees, const Vector2& offset = {})
+{
+    const float a = degrees * 3.1415927f / 180.0f;
+    Matrix3 m;
+    m.m[0] = std::cos(a);
+    m.m[1] = std::sin(a);
+    m.m[3] = -std::sin(a);
+    m.m[4] = std::cos(a);
+    m.m[6] = offset.x;
+    m.m[7] = offset.y;
+    return m;
+}
+
+inline Matrix3 Translation(const Vector2& offset)
+{
+    return Rotation(0.0f, offset);
+}
+
+} // namespace Tessaly::Test
