@@ -1,5 +1,6 @@
 #include "Common/LengthPrefixedString.h"
 
+#include "Common/BinaryFile.h"
 #include "Common/AssetFolder.h"
 #include "Common/FilePath.h"
 
@@ -9,17 +10,6 @@
 namespace Tessaly {
 
 namespace {
-
-// Bytes between the position and the end, or -1 for a stream that cannot tell.
-long long bytesLeft(FILE* file)
-{
-    const long position = std::ftell(file);
-    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    const long end = std::ftell(file);
-    std::fseek(file, position, SEEK_SET);
-    return end < position ? -1 : (long long)(end - position);
-}
 
 bool failStream(FILE* file, QString& text)
 {
@@ -49,7 +39,7 @@ bool ReadLengthPrefixedString(FILE* file, QString& text)
         return failStream(file, text);
     const qint32 count = qint32(quint32(countBytes[0]) | quint32(countBytes[1]) << 8 | quint32(countBytes[2]) << 16
                                 | quint32(countBytes[3]) << 24);
-    const long long left = bytesLeft(file);
+    const long long left = BytesLeft(file);
     if (count < 0 || (left >= 0 && count > left))
         return failStream(file, text);
     // A stream that cannot tell its size is read in bounded steps, so a wild count cannot

@@ -42,6 +42,12 @@ float AngleAt3D(const Vector3& p, const Vector3& c, const Vector3& q);
 
 // Matrices and quaternions
 
+// A 2D point through a 3x3 affine matrix of the 2D scene: (m(0,0)·x + m(0,1)·y + m(0,2),
+// m(1,0)·x + m(1,1)·y + m(1,2)); the translation is m[6], m[7].
+inline Vector2 TransformPoint2D(const Matrix3& m, const Vector2& p)
+{
+    return { m.m[0] * p.x + m.m[3] * p.y + m.m[6], m.m[1] * p.x + m.m[4] * p.y + m.m[7] };
+}
 // M·(p, 1) divided by its w, without division when |w| < 1e-5.
 Vector3 TransformPoint4(const Matrix4& m, const Vector3& p);
 // out = a·b; out may be a or b.

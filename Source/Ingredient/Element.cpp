@@ -1,5 +1,6 @@
 #include "Ingredient/Element.h"
 
+#include "Common/BinaryFile.h"
 #include "Common/KTMessage.h"
 #include "Ingredient/SelectedElement.h"
 
@@ -19,22 +20,6 @@ std::map<uint32_t, Element*>& registry()
     return elements;
 }
 
-bool readExactly(FILE* file, void* buffer, size_t size)
-{
-    return size == 0 || fread(buffer, 1, size, file) == size;
-}
-
-// Bytes between the read position and the end of the file, or -1 when the file cannot tell.
-long bytesLeft(FILE* file)
-{
-    const long here = ftell(file);
-    if (here < 0 || fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    const long end = ftell(file);
-    if (fseek(file, here, SEEK_SET) != 0 || end < here)
-        return -1;
-    return end - here;
-}
 } // namespace
 
 ElementTag::ElementTag(const QString& key, int gid, int subGid)
@@ -137,20 +122,20 @@ bool Element::ReadName(FILE* file, unsigned version)
         return true;
     if (version <= 53) {
         char field[128];
-        if (!readExactly(file, field, sizeof field))
+        if (!ReadExactly(file, field, sizeof field))
             return false;
         const char* end = static_cast<const char*>(memchr(field, 0, sizeof field));
         name = QString::fromLocal8Bit(field, end ? end - field : qsizetype(sizeof field));
         return true;
     }
     int32_t count = 0;
-    if (!readExactly(file, &count, sizeof count) || count < 0)
+    if (!ReadExactly(file, &count, sizeof count) || count < 0)
         return false;
-    const long left = bytesLeft(file);
+    const long long left = BytesLeft(file);
     if (left >= 0 && count > left)
         return false;
     QByteArray bytes(count, Qt::Uninitialized);
-    if (!readExactly(file, bytes.data(), size_t(count)))
+    if (!ReadExactly(file, bytes.data(), size_t(count)))
         return false;
     name = QString::fromLocal8Bit(bytes);
     return true;

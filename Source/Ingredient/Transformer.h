@@ -3,6 +3,7 @@
 
 #include "Common/Matrix.h"
 #include "Common/Vector.h"
+#include "Common/VectorMath.h"
 #include "Ingredient/ElementVector.h"
 #include "Ingredient/SceneObject.h"
 
@@ -29,12 +30,6 @@ public:
     Transformer* parent = nullptr;
     std::vector<Transformer*> children;
 };
-
-// A local 2D point through a 2D matrix of the scene: (m0 x + m3 y + m6, m1 x + m4 y + m7).
-inline Vector2 MapPoint2D(const Matrix3& m, const Vector2& p)
-{
-    return { m.m[0] * p.x + m.m[3] * p.y + m.m[6], m.m[1] * p.x + m.m[4] * p.y + m.m[7] };
-}
 
 // A node of the 2D scene. Matrices map local points (x, y) to (m0 x + m3 y + m6, m1 x + m4 y + m7).
 class Transformer2D : public Transformer

@@ -57,11 +57,6 @@ float UnsignedAngle(Vector2 a, Vector2 b)
 
 } // namespace
 
-Vector2 TransformPoint2D(const Matrix3& m, const Vector2& p)
-{
-    return { m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2), m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) };
-}
-
 Matrix3 MakeTransform2D(const Vector2& translation, float degrees, float scale)
 {
     const float radians = degrees * kPi / 180.0f;

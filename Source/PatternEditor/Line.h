@@ -4,6 +4,7 @@
 
 #include "Common/Matrix.h"
 #include "Common/Vector.h"
+#include "Common/VectorMath.h"
 #include "Geometry/ParametricChalkPoint.h"
 #include "Ingredient/SymmetricElement.h"
 #include "PatternEditor/Pin.h"
@@ -41,11 +42,7 @@ struct LineImportRecord
     std::vector<LineImportPoint> points;
 };
 
-// A 2D affine transform of the pattern window: (x, y) maps to
-// (m(0,0)·x + m(0,1)·y + m(0,2), m(1,0)·x + m(1,1)·y + m(1,2)). In memory this is the row-vector matrix
-// of the shapes' world transforms, stored row by row (translation in m[6] and m[7]).
-Vector2 TransformPoint2D(const Matrix3& m, const Vector2& p);
-// The row-vector form of a translation, rotation (degrees, counter-clockwise) and uniform scale.
+// The 2D scene's matrix of a translation, rotation (degrees, counter-clockwise) and uniform scale.
 Matrix3 MakeTransform2D(const Vector2& translation, float degrees = 0.0f, float scale = 1.0f);
 
 // Sorted parameters along a line.

@@ -1,5 +1,7 @@
 #include "PatternEditor/Point.h"
 
+#include "Common/BinaryFile.h"
+
 #include <QByteArray>
 #include <QXmlStreamWriter>
 
@@ -10,26 +12,6 @@
 namespace Tessaly {
 
 namespace {
-
-bool ReadExactly(FILE* file, void* data, size_t size)
-{
-    return size == 0 || fread(data, 1, size, file) == size;
-}
-
-bool WriteExactly(FILE* file, const void* data, size_t size)
-{
-    return fwrite(data, 1, size, file) == size;
-}
-
-long BytesLeft(FILE* file)
-{
-    const long here = ftell(file);
-    if (here < 0 || fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    const long end = ftell(file);
-    fseek(file, here, SEEK_SET);
-    return end < 0 ? -1 : end - here;
-}
 
 // One whitespace-delimited number of an old text record, read in the C locale.
 bool ReadTextFloat(FILE* file, float& value)
@@ -114,7 +96,7 @@ bool Point::ReadBinary(FILE* file, unsigned version, Pattern* /*pattern*/)
         uint32_t count = 0;
         if (!ReadExactly(file, &count, sizeof count))
             return false;
-        const long left = BytesLeft(file);
+        const long long left = BytesLeft(file);
         if (left >= 0 && uint64_t(count) * 8u > uint64_t(left))
             return false;
         sizes.resize(count);

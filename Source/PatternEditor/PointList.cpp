@@ -1,5 +1,6 @@
 #include "PatternEditor/PointList.h"
 
+#include "Common/BinaryFile.h"
 #include "PatternEditor/LineList.h"
 
 #include <charconv>
@@ -11,21 +12,6 @@
 namespace Tessaly {
 
 namespace {
-
-bool ReadExactly(FILE* file, void* data, size_t size)
-{
-    return fread(data, 1, size, file) == size;
-}
-
-long BytesLeft(FILE* file)
-{
-    const long here = ftell(file);
-    if (here < 0 || fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    const long end = ftell(file);
-    fseek(file, here, SEEK_SET);
-    return end < 0 ? -1 : end - here;
-}
 
 // The "PointCount: %d\n" line of old text records.
 bool ReadTextCount(FILE* file, int32_t& count)
@@ -192,7 +178,7 @@ bool PointList::Read(FILE* file, unsigned version, Pattern* pattern)
         if (!ReadExactly(file, &count, sizeof count))
             return false;
         // A binary point takes at least 8 bytes.
-        const long left = BytesLeft(file);
+        const long long left = BytesLeft(file);
         if (count < 0 || (left >= 0 && int64_t(count) * 8 > left))
             return false;
     } else if (!ReadTextCount(file, count) || count < 0) {

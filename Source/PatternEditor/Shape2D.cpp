@@ -220,7 +220,7 @@ void Shape2D::CopyPickFromTwin()
         pickedPosition = other->pickedPosition;
     } else {
         const Matrix3 map = multiply(InvertMatrix3(localMatrix), other->localMatrix);
-        pickedPosition = MapPoint2D(map, other->pickedPosition);
+        pickedPosition = TransformPoint2D(map, other->pickedPosition);
     }
     if (other->pickedPoint) {
         other->points.RenumberPoints();
@@ -310,7 +310,7 @@ void Shape2D::ComputeBoundingBox()
     const auto widen = [&](const Point* point) {
         if (!point)
             return;
-        const Vector2 p = MapPoint2D(world, point->position);
+        const Vector2 p = TransformPoint2D(world, point->position);
         if (p.x < box.minX)
             box.minX = p.x;
         if (p.x > box.maxX)
@@ -458,9 +458,9 @@ bool Shape2D::GetOutlineOrientation() const
     const Vector2 m = c.corner + 0.5f * unitOrX(c.previous - c.corner) + 0.5f * unitOrX(c.next - c.corner);
     const bool inside = IsPointInside(m);
     const Matrix3 world = GetWorldMatrix();
-    const Vector2 p = MapPoint2D(world, c.previous);
-    const Vector2 q = MapPoint2D(world, c.corner);
-    const Vector2 r = MapPoint2D(world, c.next);
+    const Vector2 p = TransformPoint2D(world, c.previous);
+    const Vector2 q = TransformPoint2D(world, c.corner);
+    const Vector2 r = TransformPoint2D(world, c.next);
     const float k = Cross(q - p, r - p);
     return k > 0.0f ? inside : !inside;
 }
@@ -473,8 +473,8 @@ bool Shape2D::IsPointInsideSegments(const Vector2& local) const
             if (!segment)
                 continue;
             for (size_t i = 0; i + 1 < segment->points.size(); ++i) {
-                const Vector2 a = MapPoint2D(inverse, segment->points[i]->GetRootPoint()->position);
-                const Vector2 b = MapPoint2D(inverse, segment->points[i + 1]->GetRootPoint()->position);
+                const Vector2 a = TransformPoint2D(inverse, segment->points[i]->GetRootPoint()->position);
+                const Vector2 b = TransformPoint2D(inverse, segment->points[i + 1]->GetRootPoint()->position);
                 span(a, b);
             }
         }
@@ -489,15 +489,15 @@ bool Shape2D::IsSegmentOutside(const Segment& segment) const
     const Matrix3 inverse = GetInverseWorldMatrix();
     const UBP* first = segment.points.front()->GetRootPoint();
     const UBP* last = segment.points.back()->GetRootPoint();
-    const Vector2 p0 = MapPoint2D(inverse, first->position);
-    const Vector2 pn = MapPoint2D(inverse, last->position);
+    const Vector2 p0 = TransformPoint2D(inverse, first->position);
+    const Vector2 pn = TransformPoint2D(inverse, last->position);
     const bool x = IsPointInsideSegments(p0);
     const bool y = IsPointInsideSegments(pn);
     if (!first->onClothBoundary || !last->onClothBoundary)
         return !((!first->onClothBoundary && x) || (!last->onClothBoundary && y));
     Vector2 test;
     if (count > 2) {
-        test = MapPoint2D(inverse, segment.points[1]->GetRootPoint()->position);
+        test = TransformPoint2D(inverse, segment.points[1]->GetRootPoint()->position);
     } else {
         for (const Segment* own : segments) {
             if (!own || own->points.size() < 2)
@@ -531,7 +531,7 @@ bool Shape2D::ContainsShape(const Shape2D& other, const Matrix3& otherMatrix) co
         ktAssert(false, kSource, __LINE__);
         return false;
     }
-    const Vector2 first = MapPoint2D(GetInverseWorldMatrix(), MapPoint2D(otherMatrix, other.points.front()->position));
+    const Vector2 first = TransformPoint2D(GetInverseWorldMatrix(), TransformPoint2D(otherMatrix, other.points.front()->position));
     if (!IsPointInside(first))
         return false;
     return !OutlinesIntersect(other, other.GetWorldMatrix());
@@ -543,7 +543,7 @@ bool Shape2D::IsShapeOutside(const Shape2D& other, const Matrix3& otherMatrix) c
         ktAssert(false, kSource, __LINE__);
         return false;
     }
-    const Vector2 first = MapPoint2D(GetInverseWorldMatrix(), MapPoint2D(otherMatrix, other.points.front()->position));
+    const Vector2 first = TransformPoint2D(GetInverseWorldMatrix(), TransformPoint2D(otherMatrix, other.points.front()->position));
     return !IsPointInside(first) && !OutlinesIntersect(other, otherMatrix);
 }
 
@@ -555,7 +555,7 @@ bool Shape2D::IsTouchedByPolyline(const std::vector<Vector2>& worldPoints) const
     std::vector<Vector2> local;
     local.reserve(worldPoints.size());
     for (const Vector2& p : worldPoints)
-        local.push_back(MapPoint2D(inverse, p));
+        local.push_back(TransformPoint2D(inverse, p));
     for (const Vector2& p : local) {
         if (IsPointInside(p))
             return true;
@@ -593,7 +593,7 @@ bool Shape2D::PickOutline(const Vector2& viewPoint, float tolerance, bool skipBo
 {
     pickedLine = nullptr;
     pickedDistance = FLT_MAX;
-    const Vector2 local = MapPoint2D(GetInverseWorldMatrix(), viewPoint);
+    const Vector2 local = TransformPoint2D(GetInverseWorldMatrix(), viewPoint);
     const Matrix3 world = GetWorldMatrix();
     if (!skipBoxTest && !IsInPickBox(viewPoint, pixelSize))
         return false;
@@ -602,7 +602,7 @@ bool Shape2D::PickOutline(const Vector2& viewPoint, float tolerance, bool skipBo
     Line* line = lines.FindNearestLine(local, nearest, t);
     if (!line)
         return false;
-    const float distance = Length(MapPoint2D(world, nearest) - viewPoint);
+    const float distance = Length(TransformPoint2D(world, nearest) - viewPoint);
     if (!(tolerance > distance)) {
         pickedLine = nullptr;
         return false;
@@ -618,7 +618,7 @@ bool Shape2D::PickPoint(const Matrix3& world, const Vector2& viewPoint, const Ve
                         bool withCurvePoints)
 {
     pickedPoint = points.FindNearestPoint(local);
-    if (pickedPoint && tolerance > Length(MapPoint2D(world, pickedPoint->position) - viewPoint)) {
+    if (pickedPoint && tolerance > Length(TransformPoint2D(world, pickedPoint->position) - viewPoint)) {
         pickedPosition = pickedPoint->position;
         return true;
     }
@@ -629,7 +629,7 @@ bool Shape2D::PickPoint(const Matrix3& world, const Vector2& viewPoint, const Ve
     if (!pickedLine)
         return false;
     for (Point* point : pickedLine->curvePoints) {
-        if (point && Length(MapPoint2D(world, point->position) - viewPoint) < tolerance) {
+        if (point && Length(TransformPoint2D(world, point->position) - viewPoint) < tolerance) {
             pickedPoint = point;
             pickedPosition = point->position;
             return true;
@@ -644,7 +644,7 @@ bool Shape2D::PickParts(const Vector2& viewPoint, float tolerance, int32_t flags
 {
     pickedPoint = nullptr;
     pickedLine = nullptr;
-    const Vector2 local = MapPoint2D(GetInverseWorldMatrix(), viewPoint);
+    const Vector2 local = TransformPoint2D(GetInverseWorldMatrix(), viewPoint);
     const Matrix3 world = GetWorldMatrix();
     if (!IsInPickBox(viewPoint, pixelSize))
         return false;
@@ -663,7 +663,7 @@ Shape2D* Shape2D::PickChild(const Vector2& viewPoint, float tolerance, bool clea
     pickedPoint = nullptr;
     pickedLine = nullptr;
     boundingRectangle.pickedHandle = -1;
-    const Vector2 local = MapPoint2D(GetInverseWorldMatrix(), viewPoint);
+    const Vector2 local = TransformPoint2D(GetInverseWorldMatrix(), viewPoint);
     if (!IsInPickBox(viewPoint, pixelSize))
         return nullptr;
     // Children from last to first; the first hit wins.

@@ -82,7 +82,7 @@ TEST(Transformer2DTest, WorldMatrixIsParentTimesLocalOnlyUnderA2DParent)
     child.localMatrix = rotationAndTranslation(0.0f, 10.0f, 0.0f);
     parent.AddChild(&child);
     // Local (1, 0) -> (11, 0) in the parent -> rotated a quarter turn and moved by 100.
-    expectNear(MapPoint2D(child.GetWorldMatrix(), { 1.0f, 0.0f }), { 100.0f, 11.0f });
+    expectNear(TransformPoint2D(child.GetWorldMatrix(), { 1.0f, 0.0f }), { 100.0f, 11.0f });
 
     Transformer plain;
     Transformer2D underPlain;
@@ -101,8 +101,8 @@ TEST(Transformer2DTest, InverseWorldMatrixTakesWorldPointsBackIntoTheNode)
     child.localMatrix.m[1] *= 2.0f;
     parent.AddChild(&child);
     const Vector2 local { 3.5f, -1.25f };
-    const Vector2 world = MapPoint2D(child.GetWorldMatrix(), local);
-    expectNear(MapPoint2D(child.GetInverseWorldMatrix(), world), local);
+    const Vector2 world = TransformPoint2D(child.GetWorldMatrix(), local);
+    expectNear(TransformPoint2D(child.GetInverseWorldMatrix(), world), local);
 }
 
 TEST(Transformer2DTest, WorldRotationFollowsTheYAxis)

@@ -177,8 +177,7 @@ TEST(Shape2DContainmentTest, HoleCrossingThePatternIsNeitherContainedNorOutside)
     EXPECT_TRUE(pattern.IsShapeOutside(away, away.GetWorldMatrix()));
 }
 
-// Off until the line's crossing test reads translations from m6 and m7 like the scene's matrices.
-TEST(Shape2DContainmentTest, DISABLED_CrossingIsTestedInWorldCoordinates)
+TEST(Shape2DContainmentTest, CrossingIsTestedInWorldCoordinates)
 {
     Shape2D pattern;
     BuildOutline(pattern, kSquare);

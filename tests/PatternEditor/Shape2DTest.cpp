@@ -127,9 +127,9 @@ TEST(Shape2DTest, TranslateInWorldMovesAlongWorldAxesUnderARotatedParent)
     parent.localMatrix = Rotation(90.0f, { 5.0f, 5.0f });
     Shape2D shape;
     parent.AddChild(&shape);
-    const Vector2 before = MapPoint2D(shape.GetWorldMatrix(), { 1.0f, 2.0f });
+    const Vector2 before = TransformPoint2D(shape.GetWorldMatrix(), { 1.0f, 2.0f });
     shape.TranslateInWorld({ 10.0f, 0.0f });
-    expectNear(MapPoint2D(shape.GetWorldMatrix(), { 1.0f, 2.0f }), before + Vector2 { 10.0f, 0.0f });
+    expectNear(TransformPoint2D(shape.GetWorldMatrix(), { 1.0f, 2.0f }), before + Vector2 { 10.0f, 0.0f });
 }
 
 TEST(Shape2DTest, RotateAboutPointTurnsCounterClockwiseAboutTheWorldPivot)
@@ -140,9 +140,9 @@ TEST(Shape2DTest, RotateAboutPointTurnsCounterClockwiseAboutTheWorldPivot)
     parent.AddChild(&shape);
     const Vector2 pivot { 4.0f, 7.0f };
     // The local point that currently lies at pivot + (1, 0) in the world.
-    const Vector2 local = MapPoint2D(shape.GetInverseWorldMatrix(), pivot + Vector2 { 1.0f, 0.0f });
+    const Vector2 local = TransformPoint2D(shape.GetInverseWorldMatrix(), pivot + Vector2 { 1.0f, 0.0f });
     shape.RotateAboutPoint(90.0f, pivot);
-    expectNear(MapPoint2D(shape.GetWorldMatrix(), local), pivot + Vector2 { 0.0f, 1.0f });
+    expectNear(TransformPoint2D(shape.GetWorldMatrix(), local), pivot + Vector2 { 0.0f, 1.0f });
 }
 
 TEST(Shape2DTest, FreeShapeHasTheIdentityGrainFrame)
