@@ -27,8 +27,9 @@ QDockWidget* viewDock(const QString& name, QWidget* parent, QWidget* content)
     dock->setObjectName(name);
     dock->setFeatures(QDockWidget::DockWidgetMovable);
     auto* noTitle = new QWidget(dock);
-    noTitle->setFixedHeight(0);
+    noTitle->setFixedSize(0, 0);
     dock->setTitleBarWidget(noTitle);
+    content->setMinimumSize(1, 1);
     dock->setWidget(content);
     return dock;
 }
