@@ -18,7 +18,10 @@ public:
     virtual View3DBase* Get3DView() { return nullptr; }
     virtual QString GetExtraName() { return QString(); }
     virtual void ReleaseString(const QString&) { }
-    virtual void ChangeModeByName(const QString&) { }
+    // Switches to the working mode of that name (compared ignoring case); other names switch nothing.
+    virtual void ChangeModeByName(const QString&, bool) { }
+    // Whether the video capture dialog or its preview is on screen.
+    virtual bool IsVideoCaptureShown() { return false; }
 
     // The 3D view's picture scaled smoothly into the size, keeping its aspect ratio; null when
     // there is none.
@@ -27,9 +30,14 @@ public:
         Q_UNUSED(size);
         return QPixmap();
     }
+
+    // The 3D view's 1 ms tick: false without a 3D view.
+    bool Is3DViewTimerRunning();
+    // Starts or stops the 3D view's tick; nothing without a 3D view.
+    void Set3DViewTimer(bool run);
 };
 
-// The main window's interface once its 3D view exists; null before.
+// The main window's main frame; null until the main window has built its 3D view.
 extern MainFrameBase* g_mainFrame;
 
 } // namespace Tessaly

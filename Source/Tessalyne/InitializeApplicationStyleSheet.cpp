@@ -528,8 +528,8 @@ QString InitializeApplication::StyleSheetText(const ColorAndStyleSheet& t)
 
 void InitializeApplication::BuildStyleSheet()
 {
-    if (application)
-        application->setStyleSheet(StyleSheetText(g_colorAndStyleSheet));
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        app->setStyleSheet(StyleSheetText(g_colorAndStyleSheet));
 }
 
 } // namespace Tessaly

@@ -66,8 +66,7 @@ TEST(ApplicationStyleSheetTest, InstalledSheetDressesLabelsByTheirFrame)
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
     const QString previous = app->styleSheet();
-    InitializeApplication startup(app);
-    startup.BuildStyleSheet();
+    InitializeApplication::BuildStyleSheet();
     EXPECT_EQ(app->styleSheet(), InitializeApplication::StyleSheetText(g_colorAndStyleSheet));
 
     QFrame outer;

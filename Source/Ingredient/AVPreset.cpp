@@ -1,0 +1,7 @@
+#include "Ingredient/AVPreset.h"
+
+namespace Tessaly {
+
+AVPreset g_viewControlPreset;
+
+} // namespace Tessaly

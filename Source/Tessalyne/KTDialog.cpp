@@ -1,0 +1,65 @@
+#include "Tessalyne/KTDialog.h"
+
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace Tessaly {
+
+namespace {
+
+void installOnFrame(KTDialog* dialog, QFrame* frame)
+{
+    for (QObject* child : frame->children()) {
+        if (auto* inner = qobject_cast<QFrame*>(child)) {
+            installOnFrame(dialog, inner);
+        } else if (qobject_cast<QSpinBox*>(child) || qobject_cast<QDoubleSpinBox*>(child)) {
+            if (auto* edit = child->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+                edit->installEventFilter(dialog);
+        }
+    }
+}
+
+} // namespace
+
+KTDialog::KTDialog(QWidget* parent)
+    : QDialog(nullptr)
+    , parentWidgetGiven(parent)
+{
+    // The plain form drops the window type; derived dialogs set their window flags afterwards.
+    QWidget::setParent(parent);
+}
+
+void KTDialog::InstallSpinBoxFilters(KTDialog* dialog)
+{
+    if (!dialog)
+        return;
+    for (QObject* child : dialog->children())
+        if (auto* frame = qobject_cast<QFrame*>(child))
+            installOnFrame(dialog, frame);
+}
+
+bool KTDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (autoAccept && event->type() == QEvent::WindowActivate) {
+        QTimer::singleShot(1000, this, &QDialog::accept);
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonPress)
+        return QDialog::eventFilter(watched, event);
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || watched->objectName() != QLatin1String("qt_spinbox_lineedit") || !edit->isEnabled())
+        return false;
+    if (edit == lastSpinBoxEdit)
+        return false;
+    lastSpinBoxEdit = edit;
+    if (edit->hasSelectedText())
+        return false;
+    edit->selectAll();
+    return true;
+}
+
+} // namespace Tessaly

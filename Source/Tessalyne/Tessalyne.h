@@ -1,0 +1,75 @@
+#pragma once
+// The main window: the view areas inside the title frame, the working mode and the way out.
+
+#include "GuiBase/MainFrameBase.h"
+
+#include <QList>
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QApplication;
+class QDockWidget;
+class QSettings;
+
+namespace Tessaly {
+
+class DummyMainFrame;
+class InitializeInterface;
+class TitleFrame;
+class View3DBase;
+class View3DWidget;
+
+// The working mode: 0 animation, 1 simulation, 2 sketch, 3 placement on fabric, 4 colourway,
+// 5 physical-property emulator.
+extern int g_workingMode;
+
+class Tessalyne : public QMainWindow, public MainFrameBase
+{
+    Q_OBJECT
+
+public:
+    Tessalyne(QApplication* application, TitleFrame* titleFrame, InitializeInterface* initializeInterface,
+              const QString& commandLine, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~Tessalyne() override;
+
+    View3DBase* Get3DView() override;
+    void ChangeModeByName(const QString& name, bool checked) override;
+
+    // The title frame hands its close event here.
+    void HandleFrameClose(QCloseEvent* event);
+    void HandleKeyPress(QKeyEvent* event) { keyPressEvent(event); }
+    void HandleKeyRelease(QKeyEvent* event) { keyReleaseEvent(event); }
+    // Each panel toggle's check mark follows its panel's visibility.
+    void RefreshPanelToggleActions();
+    // Restores the saved default layout of the current working mode, when one was saved.
+    void ApplyDefaultLayout();
+
+    QApplication* application = nullptr;
+    TitleFrame* titleFrame = nullptr;
+    InitializeInterface* initializeInterface = nullptr;
+    QString m_CommandLine;
+
+    DummyMainFrame* dummyWindow = nullptr;
+    QDockWidget* window3D = nullptr;
+    QDockWidget* window2D = nullptr;
+    DummyMainFrame* dummy3DWindow = nullptr;
+    DummyMainFrame* dummy2DWindow = nullptr;
+    View3DWidget* view3DWidget = nullptr;
+    QList<QAction*> panelToggleActions;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<View3DBase> view3D;
+    bool quitRequested = false;
+};
+
+extern Tessalyne* g_mainWindow;
+
+// Restores the view windows from the section "Status" and makes sure the status bar exists.
+void RestoreMainWindowLayout(Tessalyne* mainWindow, QSettings& settings);
+
+} // namespace Tessaly
