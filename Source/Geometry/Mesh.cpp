@@ -1,12 +1,35 @@
 #include "Geometry/Mesh.h"
 
+#include "Common/BinaryFile.h"
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
+#include "Geometry/GarmentRecordText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Tessaly {
+
+namespace {
+
+constexpr int kFirstBinaryMeshVersion = 50;
+
+uint32_t LittleU32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool ReadLittleU32(FILE* file, uint32_t& value)
+{
+    unsigned char bytes[4];
+    if (!ReadExactly(file, bytes, sizeof bytes))
+        return false;
+    value = LittleU32(bytes);
+    return true;
+}
+
+} // namespace
 
 void TriangleNormal(Vector3& out, const Vector3& a, const Vector3& b, const Vector3& c)
 {
@@ -59,6 +82,78 @@ bool Mesh::InitFromVectors(const std::vector<Vector3>& points, std::vector<uint3
         return false;
     return InitFromArrays(static_cast<uint32_t>(points.size()), points.data(),
                           static_cast<uint32_t>(consumed.size() / 3), consumed.data());
+}
+
+bool Mesh::ReadFromFile(FILE* file, int version)
+{
+    ResetScalars();
+    vertexCount = 0;
+    triangleCount = 0;
+    positions.reset();
+    vertexNormals.reset();
+    indices.reset();
+    faceNormals.reset();
+    if (!file)
+        return false;
+
+    std::vector<Vector3> points;
+    std::vector<uint32_t> corners;
+    const long long left = BytesLeft(file);
+    if (version >= kFirstBinaryMeshVersion) {
+        uint32_t count = 0;
+        if (!ReadLittleU32(file, count) || left < 0 || (long long)count * 12 > left)
+            return false;
+        points.resize(count);
+        for (Vector3& p : points) {
+            unsigned char bytes[12];
+            if (!ReadExactly(file, bytes, sizeof bytes))
+                return false;
+            float xyz[3];
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t bits = LittleU32(bytes + 4 * k);
+                std::memcpy(&xyz[k], &bits, sizeof(float));
+            }
+            p = Vector3(xyz[0], xyz[1], xyz[2]);
+        }
+        if (!ReadLittleU32(file, count) || (long long)count * 12 > left)
+            return false;
+        corners.resize(size_t(count) * 3);
+        for (uint32_t& corner : corners)
+            if (!ReadLittleU32(file, corner))
+                return false;
+    } else {
+        // Each text number takes at least two bytes with its separator.
+        int32_t count = 0;
+        if (!ReadTextLabelledInt(file, "VertexCount:", count) || count < 0 || left < 0
+            || (long long)count * 6 > left + 2)
+            return false;
+        points.resize(size_t(count));
+        for (Vector3& p : points) {
+            float x = 0.f, y = 0.f, z = 0.f;
+            if (!ReadTextFloat(file, x) || !ReadTextFloat(file, y) || !ReadTextFloat(file, z))
+                return false;
+            p = Vector3(x, y, z);
+        }
+        if (!ReadTextLabelledInt(file, "TriangleCount:", count) || count < 0 || (long long)count * 6 > left + 2)
+            return false;
+        corners.resize(size_t(count) * 3);
+        for (uint32_t& corner : corners) {
+            int32_t index = 0;
+            if (!ReadTextInt(file, index) || index < 0)
+                return false;
+            corner = uint32_t(index);
+        }
+        // The record ends with a line break; consume it so the next record starts clean.
+        int c = std::fgetc(file);
+        while (c == ' ' || c == '\t' || c == '\r')
+            c = std::fgetc(file);
+        if (c != '\n' && c != EOF)
+            std::ungetc(c, file);
+    }
+    for (uint32_t corner : corners)
+        if (corner >= points.size())
+            return false;
+    return InitFromVectors(points, std::move(corners));
 }
 
 void Mesh::AllocateNormals()

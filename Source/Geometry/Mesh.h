@@ -8,6 +8,7 @@
 #include "Geometry/HashTable.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,10 @@ public:
                         const uint32_t* indices);
     // The same from vectors; the index count must be a multiple of 3. The index vector is consumed.
     bool InitFromVectors(const std::vector<Vector3>& points, std::vector<uint32_t>&& indices);
+    // Reads the mesh record of a garment file of the given version (text before 50, binary from
+    // 50), then computes normals. False on a short or malformed record, a count the file cannot
+    // hold or an index not below the vertex count; the mesh is then left empty.
+    bool ReadFromFile(FILE* file, int version);
     // (Re)allocates both normal arrays at the current counts, then ComputeNormals.
     void AllocateNormals();
     // Frees the four arrays; the counts stay, so a caller that keeps using the mesh resets them.

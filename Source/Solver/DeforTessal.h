@@ -4,7 +4,7 @@
 
 #include "PatternEditor/PhysicalProperty.h"
 #include "Solver/DeforTessalProperty.h"
-#include "Solver/DeforTessalSpring.h"
+#include "Geometry/DeforTessalSpring.h"
 #include "Solver/InteractiveMesh.h"
 #include "Solver/SolverTypes.h"
 

@@ -2,9 +2,13 @@
 
 #include "Common/VectorMath.h"
 
+#include "GarmentRecordTestFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 using namespace Tessaly;
@@ -226,4 +230,82 @@ TEST(MeshTest, PlainMeshHooksAndNormalComponents)
     Vector3 n;
     TriangleNormal(n, { 0, 0, 0 }, { 2, 0, 0 }, { 0, 3, 0 });
     EXPECT_EQ(n, (Vector3 { 0, 0, 6 }));
+}
+
+namespace {
+
+const char* const kTextTriangle = "VertexCount: 3\n0 0 0 1 0 0 \n0 1 0 \n\nTriangleCount: 1\n0 1 2 \n";
+
+std::string BinaryTriangle()
+{
+    std::string bytes;
+    Tessaly::Test::AppendU32(bytes, 3);
+    const float xyz[] = { 0, 0, 0, 1, 0, 0, 0, 1, 0 };
+    for (float v : xyz)
+        Tessaly::Test::AppendF32(bytes, v);
+    Tessaly::Test::AppendU32(bytes, 1);
+    for (uint32_t i : { 0u, 1u, 2u })
+        Tessaly::Test::AppendU32(bytes, i);
+    return bytes;
+}
+
+} // namespace
+
+TEST(MeshRecordTest, TextAndBinaryRecordsOfOneTriangleGiveTheSameMeshWithNormals)
+{
+    const struct {
+        std::string bytes;
+        int version;
+        long consumed;
+    } cases[] = { { kTextTriangle, 49, long(std::strlen(kTextTriangle)) }, { BinaryTriangle(), 50, 56 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        Tessaly::Test::RecordFile f(c.bytes + "rest");
+        Mesh mesh;
+        mesh.meshFlag = true;
+        ASSERT_TRUE(mesh.ReadFromFile(f.file, c.version));
+        EXPECT_EQ(f.Position(), c.consumed);
+        ASSERT_EQ(mesh.vertexCount, 3u);
+        ASSERT_EQ(mesh.triangleCount, 1u);
+        ExpectNear(mesh.positions[1], { 1, 0, 0 });
+        ExpectNear(mesh.positions[2], { 0, 1, 0 });
+        EXPECT_EQ(mesh.indices[2], 2u);
+        ExpectNear(mesh.faceNormals[0], { 0, 0, 1 });
+        ExpectNear(mesh.vertexNormals[0], { 0, 0, 1 });
+        EXPECT_FALSE(mesh.meshFlag);
+    }
+}
+
+TEST(MeshRecordTest, DamagedRecordsFailAndLeaveTheMeshEmpty)
+{
+    std::string hugeCount;
+    Tessaly::Test::AppendU32(hugeCount, 0xFFFFFFF0u);
+    std::string badIndex = BinaryTriangle();
+    badIndex[badIndex.size() - 4] = 3;
+    const struct {
+        std::string bytes;
+        int version;
+    } cases[] = {
+        { BinaryTriangle().substr(0, 55), 50 },
+        { BinaryTriangle().substr(0, 30), 50 },
+        { hugeCount, 50 },
+        { badIndex, 60 },
+        { "VertexCount: 3\n0 0 0 1 0 0\n", 40 },
+        { "VertexCount: -1\nTriangleCount: 0\n", 40 },
+        { "VertexCount: 99999999\n0 0 0", 40 },
+        { "VertexCount: 3\n0 0 0 1 0 0 0 1 0\nTriangleCount: 1\n0 1 3\n", 40 },
+        { "VertexCount: 3\n0 0 0 1 0 0 0 1 0\nTriangleCount: 1\n0 -1 2\n", 40 },
+        { "VertexCount: 3\n0 0 0 1,0 0 0 0 1 0\nTriangleCount: 1\n0 1 2\n", 40 },
+        { "Vertices: 3\n", 40 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Tessaly::Test::RecordFile f(c.bytes);
+        Mesh mesh;
+        EXPECT_FALSE(mesh.ReadFromFile(f.file, c.version));
+        EXPECT_EQ(mesh.vertexCount, 0u);
+        EXPECT_EQ(mesh.triangleCount, 0u);
+        EXPECT_FALSE(mesh.positions);
+        EXPECT_FALSE(mesh.indices);
+    }
 }

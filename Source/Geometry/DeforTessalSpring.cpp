@@ -1,0 +1,92 @@
+#include "Geometry/DeforTessalSpring.h"
+
+#include "Common/BinaryFile.h"
+#include "Geometry/GarmentRecordText.h"
+
+#include <cstring>
+
+namespace Tessaly {
+
+namespace {
+
+// Versions at which the spring record changed.
+constexpr int kFirstBinaryVersion = 50;
+constexpr int kSpareByteVersion = 75;
+constexpr int kSecondFlagVersion = 241;
+constexpr int kTextLimitVersion = 35;
+constexpr int kThreeIntTextVersion = 20;
+constexpr int kMillimetreRestVersion = 14;
+
+int32_t LittleInt(const unsigned char* p)
+{
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+float LittleFloat(const unsigned char* p)
+{
+    const uint32_t bits = uint32_t(LittleInt(p));
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+bool DeforTessalSpring::ReadFromFile(FILE* file, int version)
+{
+    if (!file)
+        return false;
+    if (version >= kFirstBinaryVersion) {
+        const size_t size = version >= kSecondFlagVersion ? 35 : version >= kSpareByteVersion ? 34 : 33;
+        unsigned char record[35];
+        if (!ReadExactly(file, record, size))
+            return false;
+        type = LittleInt(record);
+        vertexA = LittleInt(record + 4);
+        vertexB = LittleInt(record + 8);
+        stiffness = LittleFloat(record + 12);
+        damping = LittleFloat(record + 16);
+        restLength = LittleFloat(record + 20);
+        useScaledRest = record[24] != 0;
+        springLimit = LittleFloat(record + 25);
+        restScale = LittleFloat(record + 29);
+        // record[33] is a spare byte.
+        if (version >= kSecondFlagVersion)
+            useScaledRest2 = record[34] != 0;
+        return true;
+    }
+
+    int32_t newType = 0, a = 0, b = 0;
+    float newStiffness = 0.f, newDamping = 0.f, rest = 0.f;
+    if (!ReadTextInt(file, newType) || !ReadTextInt(file, a) || !ReadTextInt(file, b)
+        || !ReadTextFloat(file, newStiffness) || !ReadTextFloat(file, newDamping) || !ReadTextFloat(file, rest))
+        return false;
+    type = newType;
+    vertexA = a;
+    vertexB = b;
+    stiffness = newStiffness;
+    damping = newDamping;
+    restLength = rest;
+    if (version >= kThreeIntTextVersion) {
+        if (version >= kTextLimitVersion) {
+            int32_t flag = 0;
+            float limit = 0.f, scale = 0.f;
+            if (!ReadTextInt(file, flag) || !ReadTextFloat(file, limit) || !ReadTextFloat(file, scale))
+                return false;
+            useScaledRest = flag != 0;
+            springLimit = limit;
+            restScale = scale;
+        }
+        return true;
+    }
+    int32_t unused = 0;
+    for (int i = 0; i < 3; ++i)
+        if (!ReadTextInt(file, unused))
+            return false;
+    // The oldest files stored this kind's rest length a thousand times smaller.
+    if (version <= kMillimetreRestVersion && type == 2)
+        restLength *= 1000.f;
+    return true;
+}
+
+} // namespace Tessaly

@@ -1,0 +1,18 @@
+#pragma once
+// Numbers of the old text records in garment files: whitespace-separated, always in the C locale.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace Tessaly {
+
+// The next whitespace-delimited word (at most 64 characters); false at the end of the file.
+bool ReadTextWord(FILE* file, std::string& word);
+bool ReadTextInt(FILE* file, int32_t& value);
+bool ReadTextFloat(FILE* file, float& value);
+// The next word is exactly label ("VertexCount:"), or starts with it and carries the integer
+// ("VertexCount:3"); value receives the integer in both cases.
+bool ReadTextLabelledInt(FILE* file, const char* label, int32_t& value);
+
+} // namespace Tessaly
