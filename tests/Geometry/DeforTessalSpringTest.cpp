@@ -2,6 +2,8 @@
 
 #include "GarmentRecordTestFile.h"
 
+#include "Support/GermanNumbers.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -134,13 +136,14 @@ TEST(DeforTessalSpringTest, ShortOrMalformedRecordsFail)
 
 TEST(DeforTessalSpringTest, TextSpringReadsTheSameUnderAGermanLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE"))
-        GTEST_SKIP() << "no German locale installed";
-    RecordFile f("1 2 3 10.5 0.25 0.125 1 2.5 0.75 ");
+    bool read = false;
     DeforTessalSpring spring;
-    const bool read = spring.ReadFromFile(f.file, 40);
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    {
+        Tessaly::Test::GermanNumbers german;
+        ASSERT_TRUE(german.active) << "no German locale could be made";
+        RecordFile f("1 2 3 10.5 0.25 0.125 1 2.5 0.75 ");
+        read = spring.ReadFromFile(f.file, 40);
+    }
     ASSERT_TRUE(read);
     EXPECT_FLOAT_EQ(spring.stiffness, 10.5f);
     EXPECT_FLOAT_EQ(spring.restLength, 0.125f);

@@ -1,5 +1,7 @@
 #include "Solver/DeforTessalProperty.h"
 
+#include "Support/GermanNumbers.h"
+
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -45,48 +47,6 @@ bool ScanFromString(DeforTessalProperty& block, const std::string& text, unsigne
     return ok;
 }
 
-// A numeric locale with a decimal comma for the length of one test, when the machine has one.
-class GermanNumbers
-{
-public:
-    GermanNumbers()
-        : savedQt(QLocale())
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        const char* current = std::setlocale(LC_NUMERIC, nullptr);
-        saved = current ? current : "C";
-        active = TryGerman();
-        if (!active && localeDir.isValid()) {
-            // Machines without a compiled German locale get one in a private folder.
-            const QString target = localeDir.path() + "/de_DE.UTF-8";
-            if (QProcess::execute("localedef", { "-i", "de_DE", "-f", "UTF-8", target }) >= 0
-                && QFileInfo::exists(target)) {
-                qputenv("LOCPATH", localeDir.path().toLocal8Bit());
-                active = TryGerman();
-            }
-        }
-    }
-    ~GermanNumbers()
-    {
-        std::setlocale(LC_NUMERIC, saved.c_str());
-        qunsetenv("LOCPATH");
-        QLocale::setDefault(savedQt);
-    }
-    bool active = false;
-
-private:
-    static bool TryGerman()
-    {
-        for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "de_DE" }) {
-            if (std::setlocale(LC_NUMERIC, name))
-                return true;
-        }
-        return false;
-    }
-    QTemporaryDir localeDir;
-    std::string saved;
-    QLocale savedQt;
-};
 
 } // namespace
 
@@ -98,7 +58,7 @@ TEST(DeforTessalPropertyTest, DefaultLinePrintsExactly)
 
 TEST(DeforTessalPropertyTest, LineIsWrittenAndReadInTheCLocaleUnderAGermanLocale)
 {
-    GermanNumbers german;
+    Tessaly::Test::GermanNumbers german;
     char probe[32];
     std::snprintf(probe, sizeof(probe), "%.1f", 0.5);
     if (german.active) {
