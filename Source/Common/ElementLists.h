@@ -13,6 +13,11 @@ class SymmetricPairList : public std::vector<std::pair<SymmetricElement*, Symmet
 {
 public:
     virtual ~SymmetricPairList() = default;
+
+    // Pairs each first element with its second, first to last.
+    void RestorePairs();
+    // Releases each first element's pairing; the second is not consulted.
+    void ReleasePairs();
 };
 
 class TransformerList : public std::vector<Transformer*>

@@ -1,5 +1,6 @@
 #include "Ingredient/SymmetricElement.h"
 
+#include "Common/ElementLists.h"
 #include "Common/KTMessage.h"
 
 namespace Tessaly {
@@ -28,13 +29,14 @@ void SymmetricElement::Select()
     selected = true;
 }
 
+// An unselected side leaves a selected twin alone; the twin's call stops at this side.
 void SymmetricElement::Deselect()
 {
+    if (!IsSelected())
+        return;
     selected = false;
-    if (twin && twin->IsSelected()) {
-        ktAssert(twin != nullptr, "..\\Source\\Ingredient\\SymmetricElement", 69);
+    if (twin && twin->IsSelected())
         twin->Deselect();
-    }
 }
 
 void SymmetricElement::Highlight()
@@ -58,6 +60,26 @@ SymmetricElement* SymmetricElement::ReleaseSymmetricPair()
         former->twin = nullptr;
     twin = nullptr;
     return former;
+}
+
+void SymmetricElement::RenewSymmetricPair()
+{
+    if (SymmetricElement* former = ReleaseSymmetricPair())
+        SetSymmetricPair(former);
+}
+
+void SymmetricPairList::RestorePairs()
+{
+    for (const auto& [element, other] : *this)
+        if (element)
+            element->SetSymmetricPair(other);
+}
+
+void SymmetricPairList::ReleasePairs()
+{
+    for (const auto& pair : *this)
+        if (pair.first)
+            pair.first->ReleaseSymmetricPair();
 }
 
 void SymmetricElement::SelectWithoutTwin()

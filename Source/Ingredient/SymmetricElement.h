@@ -22,6 +22,8 @@ public:
     virtual void SetSymmetricPair(SymmetricElement* other);
     virtual SymmetricElement* ReleaseSymmetricPair();
     virtual void SelectWithoutTwin();
+    // Releases and pairs again through the virtual slots, so overrides rebuild what they derive.
+    void RenewSymmetricPair();
 
     SymmetricElement* twin = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "Ingredient/Transformer.h"
 
+#include "Common/BinaryFile.h"
 #include "Common/VectorMath.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace Tessaly {
 
@@ -94,6 +97,49 @@ float Transformer2D::GetWorldRotation() const
     const Matrix3 w = GetWorldMatrix();
     // An unrotated frame's y axis points at 90 degrees.
     return Angle2D(w.m[3], w.m[4]) - 90.0f;
+}
+
+void Transformer2D::Init()
+{
+    type = 3;
+    for (Transformer* child : children)
+        child->parent = nullptr;
+    children.clear();
+    localMatrix = Matrix3();
+}
+
+bool Transformer2D::ReadTransform(FILE* file, int version)
+{
+    if (version >= 50) {
+        Matrix3 read;
+        if (!ReadExactly(file, read.m, sizeof(read.m)))
+            return false;
+        localMatrix = read;
+        return true;
+    }
+    localMatrix = Matrix3();
+    char line[512] = {};
+    if (!std::fgets(line, sizeof(line), file))
+        return false;
+    constexpr std::string_view prefix = "Transformer:";
+    std::string_view text(line);
+    if (!text.starts_with(prefix))
+        return false;
+    text.remove_prefix(prefix.size());
+    // The rows (a, b, c) and (d, e, f) of x' = a x + b y + c, y' = d x + e y + f.
+    float values[6] = {};
+    for (float& value : values) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || !std::isfinite(value))
+            return false;
+        text.remove_prefix(static_cast<size_t>(end - text.data()));
+    }
+    static constexpr int entries[6] = { 0, 3, 6, 1, 4, 7 };
+    for (int i = 0; i < 6; ++i)
+        localMatrix.m[entries[i]] = values[i];
+    return true;
 }
 
 Transformer3D::~Transformer3D()

@@ -7,6 +7,7 @@
 #include "Ingredient/ElementVector.h"
 #include "Ingredient/SceneObject.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace Tessaly {
@@ -36,6 +37,13 @@ class Transformer2D : public Transformer
 {
 public:
     Transformer2D() = default;
+
+    // Back to a fresh node: scene-node type, no children, identity matrix.
+    void Init();
+    // The local matrix of a shape record: 36 bytes from version 50, one "Transformer:" text line
+    // before. False on a short or damaged field, which leaves the matrix as it was (the identity
+    // for the text form).
+    bool ReadTransform(FILE* file, int version);
 
     // The parent's world matrix times the local matrix when the parent is a 2D node, else the local matrix.
     Matrix3 GetWorldMatrix() const;

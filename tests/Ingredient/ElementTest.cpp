@@ -1,3 +1,4 @@
+#include "Common/ElementLists.h"
 #include "Ingredient/Element.h"
 #include "Ingredient/SymmetricElement.h"
 
@@ -285,6 +286,67 @@ TEST(SymmetricElementTest, DestroyingOneSideLeavesTheOtherWithoutTwin)
     EXPECT_EQ(survivor.twin, nullptr);
     survivor.Select();
     EXPECT_TRUE(survivor.IsSelected());
+}
+
+TEST(SymmetricElementTest, DeselectingAnUnselectedSideLeavesTheSelectedTwinAlone)
+{
+    SymmetricElement left;
+    SymmetricElement right;
+    left.SetSymmetricPair(&right);
+    right.SelectWithoutTwin();
+    left.Deselect();
+    EXPECT_TRUE(right.IsSelected());
+}
+
+// Counts the virtual pairing calls so the renewal is seen to go through the slots.
+class CountingTwin : public SymmetricElement
+{
+public:
+    void SetSymmetricPair(SymmetricElement* other) override
+    {
+        ++pairs;
+        SymmetricElement::SetSymmetricPair(other);
+    }
+    SymmetricElement* ReleaseSymmetricPair() override
+    {
+        ++releases;
+        return SymmetricElement::ReleaseSymmetricPair();
+    }
+    int pairs = 0;
+    int releases = 0;
+};
+
+TEST(SymmetricElementTest, RenewingPairsAgainThroughTheOverridesAndSkipsUnpairedElements)
+{
+    CountingTwin left;
+    SymmetricElement right;
+    left.RenewSymmetricPair();
+    EXPECT_EQ(left.pairs, 0);
+    EXPECT_EQ(left.twin, nullptr);
+
+    left.SetSymmetricPair(&right);
+    left.RenewSymmetricPair();
+    EXPECT_EQ(left.releases, 2);
+    EXPECT_EQ(left.pairs, 2);
+    EXPECT_EQ(left.twin, &right);
+    EXPECT_EQ(right.twin, &left);
+}
+
+TEST(SymmetricPairListTest, ReleasesAndRestoresEveryPairInOneStep)
+{
+    SymmetricElement a, b, c, d;
+    SymmetricPairList pairs;
+    pairs.ReleasePairs();
+    pairs.RestorePairs();
+
+    pairs.push_back({ &a, &b });
+    pairs.push_back({ &c, &d });
+    pairs.RestorePairs();
+    EXPECT_EQ(b.twin, &a);
+    EXPECT_EQ(d.twin, &c);
+    pairs.ReleasePairs();
+    for (const SymmetricElement* element : { &a, &b, &c, &d })
+        EXPECT_EQ(element->twin, nullptr);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "Common/VectorMath.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,108 @@ TEST(Transformer2DTest, SingularWorldMatrixHasTheIdentityAsInverse)
     Transformer2D node;
     node.localMatrix.m[0] = 0.0f;
     EXPECT_EQ(node.GetInverseWorldMatrix(), Matrix3::Identity());
+}
+
+TEST(Transformer2DTest, ChainOfTranslationsAndRotationsPlacesTheChildOrigin)
+{
+    Transformer2D grandparent, parent, child;
+    for (Transformer2D* node : { &grandparent, &parent, &child })
+        node->localMatrix = rotationAndTranslation(0.0f, 1.0f, 0.0f);
+    grandparent.AddChild(&parent);
+    parent.AddChild(&child);
+    expectNear(TransformPoint2D(child.GetWorldMatrix(), { 0.0f, 0.0f }), { 3.0f, 0.0f });
+
+    parent.localMatrix = rotationAndTranslation(90.0f, 1.0f, 0.0f);
+    const Vector2 parentOrigin = TransformPoint2D(parent.GetWorldMatrix(), { 0.0f, 0.0f });
+    expectNear(TransformPoint2D(child.GetWorldMatrix(), { 0.0f, 0.0f }), { parentOrigin.x, parentOrigin.y + 1.0f });
+}
+
+TEST(Transformer2DTest, InverseOfAMirroredMatrixUndoesIt)
+{
+    Transformer2D node;
+    node.localMatrix = rotationAndTranslation(40.0f, 3.0f, -2.0f);
+    node.localMatrix.m[0] = -node.localMatrix.m[0];
+    node.localMatrix.m[1] = -node.localMatrix.m[1];
+    Matrix3 product;
+    MultiplyMatrix3(node.GetWorldMatrix(), node.GetInverseWorldMatrix(), product);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(product.m[i], Matrix3::Identity().m[i], 1e-5f) << i;
+}
+
+TEST(Transformer2DTest, InitResetsTheNodeAndFreesItsChildren)
+{
+    Transformer2D node, child;
+    node.AddChild(&child);
+    node.type = 17;
+    node.localMatrix = rotationAndTranslation(30.0f, 1.0f, 2.0f);
+    node.Init();
+    EXPECT_EQ(node.type, 3);
+    EXPECT_TRUE(node.children.empty());
+    EXPECT_EQ(child.parent, nullptr);
+    EXPECT_EQ(node.localMatrix, Matrix3::Identity());
+}
+
+class ReadTransformTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { file = std::tmpfile(); ASSERT_NE(file, nullptr); }
+    void TearDown() override { std::fclose(file); }
+    void Put(const void* data, size_t size)
+    {
+        std::fwrite(data, 1, size, file);
+        std::rewind(file);
+    }
+    void PutText(const char* text) { Put(text, std::strlen(text)); }
+
+    FILE* file = nullptr;
+    Transformer2D node;
+};
+
+TEST_F(ReadTransformTest, BinaryFormHoldsTheNineFloatsInStorageOrder)
+{
+    const float values[9] = { 0, 1, 0, -1, 0, 0, 5, 6, 1 };
+    Put(values, sizeof(values));
+    ASSERT_TRUE(node.ReadTransform(file, 50));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(node.localMatrix.m[i], values[i]) << i;
+}
+
+TEST_F(ReadTransformTest, ShortBinaryFieldFailsWithoutChangingTheMatrix)
+{
+    node.localMatrix = rotationAndTranslation(30.0f, 1.0f, 2.0f);
+    const Matrix3 before = node.localMatrix;
+    const float values[5] = {};
+    Put(values, sizeof(values));
+    EXPECT_FALSE(node.ReadTransform(file, 300));
+    EXPECT_EQ(node.localMatrix, before);
+}
+
+TEST_F(ReadTransformTest, TextLineHoldsTheTwoRowsOfTheAffineMap)
+{
+    node.localMatrix = rotationAndTranslation(30.0f, 1.0f, 2.0f);
+    PutText("Transformer: 1.000000 0.000000 5.000000 0.000000 1.000000 7.000000\n");
+    ASSERT_TRUE(node.ReadTransform(file, 49));
+    Matrix3 expected;
+    expected.m[6] = 5.0f;
+    expected.m[7] = 7.0f;
+    EXPECT_EQ(node.localMatrix, expected);
+
+    std::rewind(file);
+    PutText("Transformer: 0 -2 1 3 0 4\n");
+    ASSERT_TRUE(node.ReadTransform(file, 20));
+    expectNear(TransformPoint2D(node.localMatrix, { 1.0f, 1.0f }), { -1.0f, 7.0f });
+}
+
+TEST_F(ReadTransformTest, DamagedTextLineFailsAndLeavesTheIdentity)
+{
+    for (const char* text : { "Transformer: 1 0 5 0 x 7\n", "Transform: 1 0 5 0 1 7\n", "Transformer: 1 0 nan 0 1 7\n", "" }) {
+        std::fclose(file);
+        file = std::tmpfile();
+        node.localMatrix = rotationAndTranslation(30.0f, 1.0f, 2.0f);
+        PutText(text);
+        EXPECT_FALSE(node.ReadTransform(file, 40)) << text;
+        EXPECT_EQ(node.localMatrix, Matrix3::Identity()) << text;
+    }
 }
 
 } // namespace
