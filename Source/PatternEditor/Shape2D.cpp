@@ -819,24 +819,11 @@ void AttachNotchesToNearestLines(const std::vector<Vector2>& positions, LineList
     if (lines.empty())
         return;
     for (const Vector2& p : positions) {
-        Line* candidate = nullptr;
-        float candidateT = 0.0f;
-        float best = 5.0f;
-        for (Line* line : lines) {
-            if (!line || !line->startPoint || !line->endPoint)
-                continue;
-            Vector2 q;
-            float t = 0.0f;
-            line->FindNearestPoint(p, q, t);
-            const float d = Length(p - q);
-            if (d < best) {
-                best = d;
-                candidate = line;
-                candidateT = t;
-            }
-        }
-        if (candidate)
-            candidate->notches.push_back(Notch { candidate, candidateT });
+        Vector2 nearest;
+        float t = 0.0f;
+        Line* candidate = lines.FindNearestLine(p, nearest, t);
+        if (candidate && Length(p - nearest) < 5.0f)
+            candidate->notches.push_back(Notch { candidate, t });
     }
 }
 
