@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the popup dialogs (message box buttons, dialog title bar, close button)
-into Source/Tessalyne/Resources/Popup. Run from anywhere; overwrites the files."""
+"""Draws the pictures of the popup dialogs (message box buttons, dialog title bar, close button,
+section heading mark) into Source/Tessalyne/Resources/Popup. Run from anywhere; overwrites the files."""
 import math
 import os
 import struct
@@ -76,6 +76,18 @@ def framed_box(size, fill, top, bottom):
     return rows
 
 
+def title_mark(size, colour):
+    """A short upright bar that leads a section heading."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            inside = 4 <= x < 8 and 2 <= y < size - 2
+            row.append(colour if inside else colour[:3] + (0,))
+        rows.append(row)
+    return rows
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     light = hex_colour("#D4D4D9")
@@ -92,6 +104,8 @@ def main():
     head = stroke_icon(12, [(7.5, 1.5, 9.5, 3.5), (9.5, 3.5, 7.0, 4.5)], light)
     reset = [[a if a[3] >= b[3] else b for a, b in zip(ra, rb)] for ra, rb in zip(reset, head)]
     write_png(os.path.join(OUT, "pop_txtbtn1_icon_reset_none.png"), 12, 12, reset)
+
+    write_png(os.path.join(OUT, "pop_icon_titlename.png"), 12, 12, title_mark(12, hex_colour("#E8913A")))
 
     cross = [(5.0, 5.0, 11.0, 11.0), (11.0, 5.0, 5.0, 11.0)]
     write_png(os.path.join(OUT, "pop_btn_close_none.png"), 16, 16, stroke_icon(16, cross, hex_colour("#AFAFB2")))

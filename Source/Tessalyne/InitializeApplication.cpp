@@ -4,6 +4,7 @@
 #include "Common/AssetFolder.h"
 #include "Common/KTMessage.h"
 #include "Common/KTProgressManager.h"
+#include "Dialog/DialogGraphicOption.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Library.h"
@@ -16,6 +17,7 @@
 #include "Tessalyne/ViewHostWidgets.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -109,6 +111,7 @@ void InitializeApplication::RunStartupChecks()
     autoAcceptGraphicOptions = decision.autoAcceptGraphicOptions;
 
     CheckAssetFolder();
+    OfferGraphicOptions(autoAcceptGraphicOptions);
     initTimer->start();
 }
 
@@ -124,6 +127,19 @@ void InitializeApplication::CheckAssetFolder()
     if (!complete)
         ShowMessageBox(tr("The Asset folder does not exist. Please confirm that installation was completed properly. "
                           "The Asset folder is needed for the program to run properly."));
+}
+
+void InitializeApplication::OfferGraphicOptions(bool autoAccept)
+{
+    DialogGraphicOption dialog(nullptr);
+    if (autoAccept) {
+        dialog.autoAccept = true;
+        dialog.installEventFilter(&dialog);
+    }
+    dialog.ReadSettings();
+    // Only what the dialog published counts, not whether it was accepted.
+    if (!dialog.TurnOffOption->isChecked())
+        dialog.exec();
 }
 
 void InitializeApplication::OnInitializeTimer()

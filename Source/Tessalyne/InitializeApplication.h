@@ -50,6 +50,11 @@ public:
     // The candidate families in order of preference for a language code.
     static QStringList FontCandidates(int languageCode);
 
+    // Publishes the stored graphic options and, unless the user turned it off, asks for them
+    // modally; in automated runs the dialog accepts itself. Runs before the main window exists,
+    // whose 3D window takes its sample count from the result.
+    static void OfferGraphicOptions(bool autoAccept);
+
     QApplication* application = nullptr;
     SplashWidget* splash = nullptr;
     TitleFrame* titleFrame = nullptr;

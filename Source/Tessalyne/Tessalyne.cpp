@@ -3,6 +3,7 @@
 #include "Common/AppInfo.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Library.h"
+#include "Renderer/GraphicOptions.h"
 #include "Tessalyne/InitializeApplication.h"
 #include "Tessalyne/KTStatusBar.h"
 #include "Tessalyne/KTTitleBar.h"
@@ -34,6 +35,21 @@ QDockWidget* viewDock(const QString& name, QWidget* parent, QWidget* content)
     return dock;
 }
 
+// The 3D window's format: multisampling is fixed when the widget is made, so it follows the
+// sample count published at start-up.
+QSurfaceFormat view3DFormat()
+{
+    QSurfaceFormat format = View3DWidget::DefaultFormat();
+    const int samples = GraphicOptions::Instance().samples;
+    if (samples >= 1) {
+        format.setSamples(samples);
+        format.setAlphaBufferSize(8);
+    } else {
+        format.setSamples(0);
+    }
+    return format;
+}
+
 } // namespace
 
 Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, InitializeInterface* initializeInterface,
@@ -62,7 +78,7 @@ Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, Initiali
     dummy3DWindow = new DummyMainFrame(nullptr, Qt::Widget, this);
     dummy3DWindow->setObjectName(QStringLiteral("Dummy3DWindow"));
     view3D = std::make_unique<View3DBase>();
-    view3DWidget = new View3DWidget(View3DWidget::DefaultFormat(), dummy3DWindow, this);
+    view3DWidget = new View3DWidget(view3DFormat(), dummy3DWindow, this);
     view3DWidget->setObjectName(QStringLiteral("View3DWidget"));
     dummy3DWindow->setCentralWidget(view3DWidget);
 
