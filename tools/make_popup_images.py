@@ -7,6 +7,8 @@ import struct
 import zlib
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Source", "Tessalyne", "Resources", "Popup")
+# The check-box and radio indicators of the application style sheet, which the dialogs' option rows show.
+COMMON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Source", "Tessalyne", "Resources", "Common")
 
 
 def write_png(path, width, height, pixels):
@@ -88,6 +90,50 @@ def title_mark(size, colour):
     return rows
 
 
+def over(base, top):
+    """Puts the opaque parts of top over base (both of one size)."""
+    return [[t if t[3] >= b[3] else b for b, t in zip(rb, rt)] for rb, rt in zip(base, top)]
+
+
+def disc(size, colour, radius, ring_width=None):
+    """An anti-aliased filled disc, or a ring of the given width."""
+    c = size / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = math.hypot(x + 0.5 - c, y + 0.5 - c)
+            if ring_width is None:
+                coverage = max(0.0, min(1.0, radius + 0.5 - d))
+            else:
+                coverage = max(0.0, min(1.0, ring_width / 2 + 0.5 - abs(d - radius)))
+            row.append(colour[:3] + (int(colour[3] * coverage),))
+        rows.append(row)
+    return rows
+
+
+def indicators():
+    os.makedirs(COMMON, exist_ok=True)
+    size = 13
+    looks = {"": (hex_colour("#2D2D2E"), hex_colour("#252526"), hex_colour("#6F6F73"), hex_colour("#E8913A")),
+             "deact": (hex_colour("#3A3A3C"), hex_colour("#333335"), hex_colour("#4A4A4D"), hex_colour("#8A8A8F"))}
+    tick = [(3.0, 6.5, 5.5, 9.0), (5.5, 9.0, 10.0, 3.5)]
+    for look, (fill, top, bottom, mark) in looks.items():
+        box = framed_box(size, fill, top, bottom)
+        box = [[bottom if (x == size - 1 or y == size - 1) else px for x, px in enumerate(row)]
+               for y, row in enumerate(box)]
+        ticked = over(box, stroke_icon(size, tick, mark, 1.8))
+        suffix = "_deactivate" if look else ""
+        write_png(os.path.join(COMMON, "btn_checkbox_off%s.png" % suffix), size, size, box)
+        write_png(os.path.join(COMMON, "btn_checkbox_on%s.png" % suffix), size, size, ticked)
+
+        ring = over(disc(size, fill, 5.5), disc(size, bottom, 5.5, 1.2))
+        dotted = over(ring, disc(size, mark, 2.5))
+        prefix = "deact_" if look else ""
+        write_png(os.path.join(COMMON, "btn_radio_%soff.png" % prefix), size, size, ring)
+        write_png(os.path.join(COMMON, "btn_radio_%son.png" % prefix), size, size, dotted)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     light = hex_colour("#D4D4D9")
@@ -102,7 +148,7 @@ def main():
         write_png(os.path.join(OUT, "pop_txtbtn1_icon_%s_none.png" % name), 12, 12, stroke_icon(12, segments, light))
     reset = ring_icon(12, light, 3.8)
     head = stroke_icon(12, [(7.5, 1.5, 9.5, 3.5), (9.5, 3.5, 7.0, 4.5)], light)
-    reset = [[a if a[3] >= b[3] else b for a, b in zip(ra, rb)] for ra, rb in zip(reset, head)]
+    reset = over(reset, head)
     write_png(os.path.join(OUT, "pop_txtbtn1_icon_reset_none.png"), 12, 12, reset)
 
     write_png(os.path.join(OUT, "pop_icon_titlename.png"), 12, 12, title_mark(12, hex_colour("#E8913A")))
@@ -118,6 +164,7 @@ def main():
     for state, (fill, top, bottom) in buttons.items():
         write_png(os.path.join(OUT, "pop_txtbtn1_bg_%s.png" % state), 8, 8,
                   framed_box(8, hex_colour(fill), hex_colour(top), hex_colour(bottom)))
+    indicators()
 
 
 if __name__ == "__main__":

@@ -35,21 +35,6 @@ QDockWidget* viewDock(const QString& name, QWidget* parent, QWidget* content)
     return dock;
 }
 
-// The 3D window's format: multisampling is fixed when the widget is made, so it follows the
-// sample count published at start-up.
-QSurfaceFormat view3DFormat()
-{
-    QSurfaceFormat format = View3DWidget::DefaultFormat();
-    const int samples = GraphicOptions::Instance().samples;
-    if (samples >= 1) {
-        format.setSamples(samples);
-        format.setAlphaBufferSize(8);
-    } else {
-        format.setSamples(0);
-    }
-    return format;
-}
-
 } // namespace
 
 Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, InitializeInterface* initializeInterface,
@@ -78,7 +63,7 @@ Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, Initiali
     dummy3DWindow = new DummyMainFrame(nullptr, Qt::Widget, this);
     dummy3DWindow->setObjectName(QStringLiteral("Dummy3DWindow"));
     view3D = std::make_unique<View3DBase>();
-    view3DWidget = new View3DWidget(view3DFormat(), dummy3DWindow, this);
+    view3DWidget = new View3DWidget(View3DFormat(GraphicOptions::Instance().samples), dummy3DWindow, this);
     view3DWidget->setObjectName(QStringLiteral("View3DWidget"));
     dummy3DWindow->setCentralWidget(view3DWidget);
 
@@ -103,6 +88,19 @@ Tessalyne::~Tessalyne()
         TheLibrary().mainFrame = nullptr;
     if (titleFrame && titleFrame->mainWindow == this)
         titleFrame->mainWindow = nullptr;
+}
+
+QSurfaceFormat Tessalyne::View3DFormat(int samples)
+{
+    // Multisampling is fixed when the widget is made: the start-up publishes the count first.
+    QSurfaceFormat format = View3DWidget::DefaultFormat();
+    if (samples >= 1) {
+        format.setSamples(samples);
+        format.setAlphaBufferSize(8);
+    } else {
+        format.setSamples(0);
+    }
+    return format;
 }
 
 View3DBase* Tessalyne::Get3DView()

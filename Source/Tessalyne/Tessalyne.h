@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QSurfaceFormat>
 
 #include <memory>
 
@@ -45,6 +46,8 @@ public:
     void RefreshPanelToggleActions();
     // Restores the saved default layout of the current working mode, when one was saved.
     void ApplyDefaultLayout();
+    // The 3D window's OpenGL format for a published anti-aliasing sample count.
+    static QSurfaceFormat View3DFormat(int samples);
 
     QApplication* application = nullptr;
     TitleFrame* titleFrame = nullptr;
