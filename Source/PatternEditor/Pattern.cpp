@@ -97,6 +97,24 @@ Vector2 TwinPivot(const Pattern& self, const Transformer2D& twin, const Vector2&
     return TransformPoint2D(twin.GetWorldMatrix(), TransformPoint2D(self.GetInverseWorldMatrix(), pivot));
 }
 
+// The node scaled along the world axes about a world pivot: old world matrix, then the scaling,
+// then the parent's inverse world matrix. Stands in for Shape2D's own until it lands.
+void ScaleInWorld(Transformer2D& node, const Vector2& factors, const Vector2& pivot)
+{
+    Matrix3 scaling;
+    scaling.m[0] = factors.x;
+    scaling.m[4] = factors.y;
+    scaling.m[6] = pivot.x - factors.x * pivot.x;
+    scaling.m[7] = pivot.y - factors.y * pivot.y;
+    Matrix3 world;
+    MultiplyMatrix3(scaling, node.GetWorldMatrix(), world);
+    const auto* parent2D = dynamic_cast<const Transformer2D*>(node.parent);
+    if (parent2D)
+        MultiplyMatrix3(parent2D->GetInverseWorldMatrix(), world, node.localMatrix);
+    else
+        node.localMatrix = world;
+}
+
 } // namespace
 
 // ---- Construction, defaults and ownership ----
@@ -438,6 +456,21 @@ void Pattern::Rotate(float degrees, const Vector2& pivot, bool propagate)
     CarryMeshesAlong(old);
     if (other)
         other->Rotate(-degrees, twinPivot, false);
+}
+
+void Pattern::Scale(const Vector2& factors, const Vector2& pivot, bool update, bool keepPrintTextures, bool propagate)
+{
+    const Matrix3 old = localMatrix;
+    auto* other = propagate ? dynamic_cast<Pattern*>(twin) : nullptr;
+    const Vector2 twinPivot = other ? TwinPivot(*this, *other, pivot) : Vector2 {};
+    ScaleInWorld(*this, factors, pivot);
+    lines.UpdateParameters(GetWorldMatrix());
+    UpdateBoundingBox(true);
+    if (other)
+        other->Scale(factors, twinPivot, update, keepPrintTextures, false);
+    // Texture coordinates are refreshed only for textured fabrics, which this model does not hold yet.
+    if (!keepPrintTextures)
+        KeepPrintTexturesInPlace(old);
 }
 
 void Pattern::CarryMeshesAlong(const Matrix3& oldLocalMatrix)

@@ -21,9 +21,7 @@
 namespace Tessaly {
 
 class ClothController;
-class DummyShape2D;
 
-using Shape2DList = ElementVector<Shape2D*>;
 using PrintTextureList = ElementVector<PrintTexture*>;
 
 class Pattern : public FabricShape2D, public PatternDynamicsProperties
@@ -72,6 +70,10 @@ public:
     void Translate(const Vector2& displacement, bool propagate);
     // Degrees counter-clockwise about a world pivot; with propagate the twin turns the other way.
     void Rotate(float degrees, const Vector2& pivot, bool propagate);
+    // By factors along the world axes about a world pivot. With keepPrintTextures the prints scale
+    // with the piece, else they keep their place and size. The meshes stay: callers that want them
+    // to follow carry them along themselves.
+    void Scale(const Vector2& factors, const Vector2& pivot, bool update, bool keepPrintTextures, bool propagate);
     // After a change of the local matrix: the 2D meshes of the piece and its prints follow.
     void CarryMeshesAlong(const Matrix3& oldLocalMatrix);
     // Re-expresses every print in the new frame so that it stays where it was.
@@ -89,11 +91,13 @@ public:
     void SelectTriangles(const std::set<int>& triangles) { pickedTriangles.insert(triangles.begin(), triangles.end()); }
 
     // ---- Members of the piece ----
-    Shape2DList allInternalShapes;
+    // The shape-list class of the shape model takes over these two once it is merged.
+    ElementVector<Shape2D*> allInternalShapes;
     // Holes and internal shapes in index order; they are also scene children.
-    Shape2DList internalShapes;
-    // Dummy shapes, reference lines, texture shapes, memos and the grain-line glyph come with
-    // their own classes; the piece holds none of them yet.
+    ElementVector<Shape2D*> internalShapes;
+    // Here go dummyShapes, allDummyShapes, referenceLines and allReferenceLines (dummy-shape
+    // lists), allTextureShapes and textureShapes, and after glued the memos (memo list) and
+    // after clothWindowTarget the grainLine glyph; their classes come separately.
     PinList pins;
     PinList allPins { true };
     std::set<uint32_t> clothWindowSelection;

@@ -351,6 +351,33 @@ TEST_F(PatternTest, PrintsKeepTheirPlaceWhenThePieceIsRescaled)
     pattern.RemoveChild(&print);
 }
 
+TEST_F(PatternTest, ScalingLeavesPrintsInPlaceUnlessTheyAreToScaleWithThePiece)
+{
+    for (const bool keep : { false, true }) {
+        Pattern pattern;
+        PrintTexture print;
+        pattern.AddChild(&print);
+        pattern.printTextures.push_back(&print);
+        print.localMatrix = Rotation(0.0f, { 3, 1 });
+        GiveSquareMesh(pattern);
+        const auto mesh = pattern.Mesh2D::positions;
+        pattern.Scale({ 2, 2 }, { 1, 1 }, true, keep, false);
+        // The piece doubles about (1, 1); its mesh is left for the caller.
+        ExpectNear(TransformPoint2D(pattern.GetWorldMatrix(), { 2, 1 }), { 3, 1 });
+        EXPECT_EQ(pattern.Mesh2D::positions, mesh);
+        const Matrix3 world = print.GetWorldMatrix();
+        if (keep) {
+            ExpectNear({ world.m[6], world.m[7] }, { 5, 1 });
+            EXPECT_NEAR(world.m[0], 2.0f, 1e-5f);
+        } else {
+            ExpectNear({ world.m[6], world.m[7] }, { 3, 1 });
+            EXPECT_NEAR(world.m[0], 1.0f, 1e-5f);
+        }
+        pattern.printTextures.clear();
+        pattern.RemoveChild(&print);
+    }
+}
+
 // ---- Ray picks ----
 
 // Triangle 0 lies in z = 0 with the pinned vertex 2 at (10, 10); triangle 1 floats at height h
