@@ -14,25 +14,31 @@ namespace {
 const char* const kSource = "ParametricChalkPoint.cpp";
 
 // The owner's meshes as chalk points see them. The pattern's 2D and 3D meshes share one triangle
-// numbering.
-bool IsMeshBuilt(const Pattern& /*pattern*/)
+// numbering; a pattern with triangles counts as meshed.
+bool IsMeshBuilt(const Pattern& pattern)
 {
-    return false;
+    return pattern.GetTriangleCount() > 0;
 }
 
-uint32_t TriangleCount(const Pattern& /*pattern*/)
+uint32_t TriangleCount(const Pattern& pattern)
 {
-    return 0;
+    return pattern.GetTriangleCount();
 }
 
-bool TriangleCorners3D(const Pattern& /*pattern*/, int32_t /*triangle*/, Vector3 /*corners*/[3])
+// Only from the 3D mesh's own positions.
+bool TriangleCorners3D(const Pattern& pattern, int32_t triangle, Vector3 corners[3])
 {
-    return false;
+    if (triangle < 0 || pattern.Mesh3D::positions.empty() || uint32_t(triangle) >= pattern.GetTriangleCount())
+        return false;
+    return pattern.GetTriangleCorners3D(uint32_t(triangle), corners);
 }
 
-bool LocatePoint2D(const Pattern& /*pattern*/, const Vector2& /*point*/, int32_t& /*triangle*/, float /*weights*/[3])
+bool LocatePoint2D(const Pattern& pattern, const Vector2& point, int32_t& triangle, float weights[3])
 {
-    return false;
+    int32_t found = triangle;
+    pattern.LocatePoint(point, found, weights);
+    triangle = found;
+    return found >= 0;
 }
 
 // The fields after the point record; the reserved block exists only before version 272.
@@ -165,10 +171,9 @@ Vector2 ParametricChalkPoint::GetPosition2D() const
 
 Vector3 ParametricChalkPoint::GetPosition3D() const
 {
-    Vector3 corners[3];
-    if (!owner || triangle < 0 || !TriangleCorners3D(*owner, triangle, corners))
+    if (!owner || triangle < 0)
         return {};
-    return weights[0] * corners[0] + weights[1] * corners[1] + weights[2] * corners[2] + normalOffset;
+    return owner->GetMeshPoint3D(uint32_t(triangle), weights[0], weights[1], weights[2]) + normalOffset;
 }
 
 void ParametricChalkPoint::EmitVertex2D() const

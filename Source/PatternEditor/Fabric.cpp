@@ -85,7 +85,7 @@ bool Fabric::WriteToStream(FILE* file) const
     const int32_t currentColorway = 0;
     const int32_t colorwayCount = 0;
     return WriteLengthPrefixedString(file, name) && Put(file, back) && Put(file, side) && Put(file, currentColorway)
-        && Put(file, colorwayCount) && WritePhysicalRecord(file, physical, physicalName);
+        && Put(file, colorwayCount) && WritePhysicalRecord(file, physicalProperty, physicalName);
 }
 
 bool Fabric::ReadFromStream(FILE* file, const QString& /*folder*/, unsigned version)
@@ -113,7 +113,7 @@ bool Fabric::ReadFromStream(FILE* file, const QString& /*folder*/, unsigned vers
     int32_t colorwayCount = 0;
     if (!Get(file, currentColorway) || !Get(file, colorwayCount) || colorwayCount != 0)
         return false;
-    PhysicalProperty readPhysical = physical;
+    PhysicalProperty readPhysical = physicalProperty;
     QString readPhysicalName = physicalName;
     if (!ReadPhysicalRecord(file, readPhysical, readPhysicalName))
         return false;
@@ -125,7 +125,7 @@ bool Fabric::ReadFromStream(FILE* file, const QString& /*folder*/, unsigned vers
     name = readName;
     separateBack = back;
     separateSide = side;
-    physical = readPhysical;
+    physicalProperty = readPhysical;
     physicalName = readPhysicalName;
     return true;
 }
@@ -133,17 +133,17 @@ bool Fabric::ReadFromStream(FILE* file, const QString& /*folder*/, unsigned vers
 void Fabric::SetFusibleRigid()
 {
     physicalName = QStringLiteral("Fusible_Rigid");
-    physical.density = 3e-4f;
-    physical.stretchWeft = 1.7e6f;
-    physical.stretchWarp = 1.7e6f;
-    physical.shear = 1.7e6f;
-    physical.bendingWeft = 2e4f;
-    physical.bendingWarp = 2e4f;
-    physical.bucklingRatioWeft = 0.8f;
-    physical.bucklingRatioWarp = 0.8f;
-    physical.bucklingStiffnessWeft = 0.8f;
-    physical.bucklingStiffnessWarp = 0.8f;
-    physical.friction = 0.03f;
+    physicalProperty.density = 3e-4f;
+    physicalProperty.stretchWeft = 1.7e6f;
+    physicalProperty.stretchWarp = 1.7e6f;
+    physicalProperty.shear = 1.7e6f;
+    physicalProperty.bendingWeft = 2e4f;
+    physicalProperty.bendingWarp = 2e4f;
+    physicalProperty.bucklingRatioWeft = 0.8f;
+    physicalProperty.bucklingRatioWarp = 0.8f;
+    physicalProperty.bucklingStiffnessWeft = 0.8f;
+    physicalProperty.bucklingStiffnessWarp = 0.8f;
+    physicalProperty.friction = 0.03f;
 }
 
 } // namespace Tessaly

@@ -4,6 +4,8 @@
 #include "Ingredient/ElementVector.h"
 #include "PatternEditor/PhysicalProperty.h"
 
+#include <QString>
+
 #include <cstdio>
 #include <vector>
 
@@ -34,9 +36,22 @@ public:
     static bool ReadPhysicalRecord(FILE* file, PhysicalProperty& physical, QString& name);
 
     QString physicalName;
-    PhysicalProperty physical;
     bool separateBack = false;
     bool separateSide = false;
+
+    // What the pattern model needs of a fabric: a named private fabric (prints, button styles) and
+    // the physical values pushed into the simulation.
+    Fabric(const QString& fabricName, int colorwayKind, bool printMark = false)
+        : Fabric()
+    {
+        name = fabricName;
+        colorwayListKind = colorwayKind;
+        isPrint = printMark;
+    }
+
+    PhysicalProperty physicalProperty;
+    int colorwayListKind = 0;
+    bool isPrint = false;
 };
 
 class FabricLibrary : public ElementVector<Fabric*>

@@ -271,7 +271,7 @@ bool Line::ReadRecord(FILE* file, unsigned version, const PointList& points, int
             if (!Fabric::ReadPhysicalRecord(file, physical, physicalName))
                 return false;
             if (tapingFabric) {
-                tapingFabric->physical = physical;
+                tapingFabric->physicalProperty = physical;
                 tapingFabric->physicalName = physicalName;
             }
         } else {

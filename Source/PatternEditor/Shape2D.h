@@ -257,15 +257,6 @@ private:
     void FinishOutline(Transformer2D* owner, bool recentre);
 };
 
-class FabricShape2D : public Shape2D
-{
-public:
-    FabricShape2D() = default;
-    virtual Fabric* GetFabric() const { return fabric; }
-
-    Fabric* fabric = nullptr;
-};
-
 // Finds which line of b lies on which line of a and the angle that turns a onto b; false when the
 // outlines do not match within the length tolerance.
 bool MatchShapeOutlines(Shape2D& a, Shape2D& b, float tolerance, std::map<Line*, Line*>& lineMap,

@@ -580,7 +580,7 @@ void Shape2D::SetSkive(bool on)
         ktAssert(false, kSource, __LINE__);
         return;
     }
-    const Fabric* source = pattern->GetFabric();
+    const Fabric* source = pattern->fabric;
     auto* made = source ? new Fabric(*source) : new Fabric();
     delete fabric;
     fabric = made;
@@ -607,8 +607,8 @@ void Shape2D::DerivePhysicalFromPattern(Shape2D& shape, int32_t percent)
     Pattern* pattern = shape.GetPattern();
     if (!shape.fabric || !pattern)
         return;
-    const Fabric* source = pattern->GetFabric();
-    PhysicalProperty physical = source ? source->physical : PhysicalProperty {};
+    const Fabric* source = pattern->fabric;
+    PhysicalProperty physical = source ? source->physicalProperty : PhysicalProperty {};
     const float factor = float(percent) * 0.01f - 1.0f;
     physical.density *= factor;
     physical.stretchWeft *= factor;
@@ -616,7 +616,7 @@ void Shape2D::DerivePhysicalFromPattern(Shape2D& shape, int32_t percent)
     physical.shear *= factor;
     physical.bendingWeft *= factor;
     physical.bendingWarp *= factor;
-    shape.fabric->physical = physical;
+    shape.fabric->physicalProperty = physical;
 }
 
 } // namespace Tessaly

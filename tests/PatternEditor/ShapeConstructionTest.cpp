@@ -157,11 +157,11 @@ TEST(ShapeConstructionTest, CopyGetsItsOwnFabricOnlyFromAClosedNonHole)
 {
     Shape2D source(kSquare, nullptr, true, false, false);
     source.fabric = new Fabric();
-    source.fabric->physical.density = 7.0f;
+    source.fabric->physicalProperty.density = 7.0f;
     Shape2D copy(&source, false, {}, {}, nullptr, false, false);
     ASSERT_NE(copy.fabric, nullptr);
     EXPECT_NE(copy.fabric, source.fabric);
-    EXPECT_EQ(copy.fabric->physical.density, 7.0f);
+    EXPECT_EQ(copy.fabric->physicalProperty.density, 7.0f);
     source.isHole = true;
     Shape2D holeCopy(&source, false, {}, {}, nullptr, false, false);
     EXPECT_EQ(holeCopy.fabric, nullptr);

@@ -360,9 +360,9 @@ struct SkiveFixture
     SkiveFixture()
     {
         pattern.fabric = new Fabric();
-        pattern.fabric->physical.density = 2.0f;
-        pattern.fabric->physical.stretchWeft = 1000.0f;
-        pattern.fabric->physical.friction = 0.3f;
+        pattern.fabric->physicalProperty.density = 2.0f;
+        pattern.fabric->physicalProperty.stretchWeft = 1000.0f;
+        pattern.fabric->physicalProperty.friction = 0.3f;
         shape.ownerPattern = &pattern;
     }
     ~SkiveFixture() { delete pattern.fabric; }
@@ -382,9 +382,9 @@ TEST(ShapeFabricTest, SkiveScalesSixValuesByPercentOverHundredMinusOne)
         f.shape.skivePercent = c.percent;
         f.shape.SetSkive(true);
         ASSERT_TRUE(f.shape.IsSkive());
-        EXPECT_NEAR(f.shape.fabric->physical.density, 2.0f * c.factor, 1e-5f);
-        EXPECT_NEAR(f.shape.fabric->physical.stretchWeft, 1000.0f * c.factor, 1e-2f);
-        EXPECT_FLOAT_EQ(f.shape.fabric->physical.friction, 0.3f);
+        EXPECT_NEAR(f.shape.fabric->physicalProperty.density, 2.0f * c.factor, 1e-5f);
+        EXPECT_NEAR(f.shape.fabric->physicalProperty.stretchWeft, 1000.0f * c.factor, 1e-2f);
+        EXPECT_FLOAT_EQ(f.shape.fabric->physicalProperty.friction, 0.3f);
     }
 }
 
@@ -398,10 +398,10 @@ TEST(ShapeFabricTest, BondReplacesASkiveAndIgnoresLaterPercentChanges)
     f.shape.SetBond(true);
     ASSERT_TRUE(f.shape.IsBond());
     EXPECT_EQ(f.shape.fabric->physicalName, QStringLiteral("Fusible_Rigid"));
-    EXPECT_FLOAT_EQ(f.shape.fabric->physical.stretchWeft, 1.7e6f);
+    EXPECT_FLOAT_EQ(f.shape.fabric->physicalProperty.stretchWeft, 1.7e6f);
     f.shape.SetSkivePercent(20);
     EXPECT_EQ(f.shape.GetSkivePercent(), 20);
-    EXPECT_FLOAT_EQ(f.shape.fabric->physical.stretchWeft, 1.7e6f);
+    EXPECT_FLOAT_EQ(f.shape.fabric->physicalProperty.stretchWeft, 1.7e6f);
     f.shape.SetBond(false);
     EXPECT_EQ(f.shape.fabric, nullptr);
 }
@@ -410,9 +410,9 @@ TEST(ShapeFabricTest, DerivingFromThePatternRebuildsTheSkiveLayer)
 {
     SkiveFixture f;
     f.shape.SetSkive(true);
-    f.pattern.fabric->physical.density = 4.0f;
+    f.pattern.fabric->physicalProperty.density = 4.0f;
     Shape2D::DerivePhysicalFromPattern(f.shape, 50);
-    EXPECT_NEAR(f.shape.fabric->physical.density, -2.0f, 1e-5f);
+    EXPECT_NEAR(f.shape.fabric->physicalProperty.density, -2.0f, 1e-5f);
 }
 
 } // namespace

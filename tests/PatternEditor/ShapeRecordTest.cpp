@@ -52,7 +52,7 @@ void Decorate(Shape2D& shape)
     shape.lines[2]->elasticStrength = 500.0f;
     shape.fabric = new Fabric();
     shape.fabric->name = QStringLiteral("skive");
-    shape.fabric->physical.density = 0.125f;
+    shape.fabric->physicalProperty.density = 0.125f;
     shape.isBond = false;
     shape.skivePercent = 30;
 }
@@ -351,7 +351,8 @@ TEST(ShapeRecordTest, InternalShapeIndexIsThePositionInThePatternsList)
     Shape2D second;
     pattern.AddChild(&first);
     pattern.AddChild(&second);
-    pattern.internalShapes = { &first, &second };
+    pattern.internalShapes.push_back(&first);
+    pattern.internalShapes.push_back(&second);
     EXPECT_EQ(second.GetInternalShapeIndex(), 1);
     Shape2D parent;
     Shape2D loose;
