@@ -645,6 +645,42 @@ float Shape2D::GetSelectedLinesLength(bool withTwin)
     return sum;
 }
 
+namespace {
+// Over consecutive mesh points whose link flag is set, the 3D distance between their vertices.
+float Length3D(const Line& line, const std::vector<Vector3>& positions)
+{
+    float sum = 0.0f;
+    const auto& indices = line.meshPointIndices;
+    for (size_t k = 0; k + 1 < indices.size(); ++k) {
+        if (k < line.meshPointFlags.size() && !line.meshPointFlags[k])
+            continue;
+        if (indices[k] >= positions.size() || indices[k + 1] >= positions.size())
+            continue;
+        sum += Length(positions[indices[k + 1]] - positions[indices[k]]);
+    }
+    return sum;
+}
+} // namespace
+
+float Shape2D::GetSelectedLines3DLength(bool withTwin)
+{
+    Pattern* pattern = GetPattern();
+    if (!pattern)
+        return 0.0f;
+    auto* other = withTwin ? dynamic_cast<Shape2D*>(twin) : nullptr;
+    Pattern* otherPattern = other ? other->GetPattern() : nullptr;
+    float sum = 0.0f;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line* line = lines[i];
+        if (!line || !line->IsSelected())
+            continue;
+        sum += Length3D(*line, pattern->Mesh3D::positions);
+        if (otherPattern && i < other->lines.size() && other->lines[i] && !other->lines[i]->IsSelected())
+            sum += Length3D(*other->lines[i], otherPattern->Mesh3D::positions);
+    }
+    return sum;
+}
+
 Shape2D* Shape2D::CreateSimplifiedCopy()
 {
     std::vector<Vector2> p;

@@ -565,6 +565,7 @@ void Shape2D::SetBond(bool on)
     made->SetFusibleRigid();
     delete fabric;
     fabric = made;
+    GetPattern()->ApplyFabricPhysicalProperties();
 }
 
 void Shape2D::SetSkive(bool on)
@@ -600,6 +601,7 @@ void Shape2D::SetSkivePercent(int32_t percent)
     if (isBond)
         return;
     DerivePhysicalFromPattern(*this, percent);
+    GetPattern()->ApplyFabricPhysicalProperties();
 }
 
 void Shape2D::DerivePhysicalFromPattern(Shape2D& shape, int32_t percent)

@@ -281,4 +281,18 @@ TEST(ShapeConstructionTest, SelectedLengthCountsAnUnselectedTwinLineOnce)
     EXPECT_FLOAT_EQ(shape.GetSelectedLinesLength(false), 10.0f);
 }
 
+TEST(ShapeConstructionTest, SelectedLength3DFollowsLinkedMeshPointsOnThePatternMesh)
+{
+    Pattern pattern;
+    BuildOutline(pattern, kSquare);
+    pattern.Mesh3D::positions = { { 0, 0, 0 }, { 3, 4, 0 }, { 3, 4, 12 } };
+    pattern.lines[0]->meshPointIndices = { 0, 1, 2 };
+    pattern.lines[0]->meshPointFlags = { true, false, true };
+    pattern.lines[0]->SelectWithoutTwin();
+    EXPECT_FLOAT_EQ(pattern.GetSelectedLines3DLength(false), 5.0f);
+    Shape2D loose(kSquare, nullptr, true, false, false);
+    loose.lines[0]->SelectWithoutTwin();
+    EXPECT_EQ(loose.GetSelectedLines3DLength(false), 0.0f);
+}
+
 } // namespace
