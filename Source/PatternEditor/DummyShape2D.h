@@ -1,0 +1,45 @@
+#pragma once
+// Shapes drawn on a pattern piece that take no part in meshing or sewing: base lines, drill-hole
+// markers, chalk drawings and reference lines cloned from an outline or an internal shape.
+
+#include "Ingredient/ElementVector.h"
+#include "PatternEditor/Shape2D.h"
+
+#include <cstdint>
+
+namespace Tessaly {
+
+class DummyShape2D : public Shape2D
+{
+public:
+    enum Kind : int32_t { BaseLine = 1, Marker = 3, ChalkDrawing = 4, PatternReference = 5, ShapeReference = 6 };
+
+    // A base line without parent, as the list reader makes them before reading.
+    DummyShape2D();
+    ~DummyShape2D() override = default;
+
+    // Type 31 named by its id; dummy flag on, update level 0; the owner pattern is the parent when
+    // the parent is a pattern; the colour follows the kind.
+    void Init(Transformer* node, int32_t kind);
+    // The dummy colour of the hole flag, then the chalk or reference colour of the kind.
+    void ApplyKindColour();
+    // The kind a reference line cloned from the source takes: 5 for a pattern, 6 for an internal
+    // shape, the source's own kind for a reference line; 0 for any other source.
+    static int32_t ReferenceKindOf(const Element* source);
+    // The marker's cross at the centre of its box, in the local frame; the caller has set the matrix.
+    void DrawMarkerCross();
+
+    int32_t dummyKind = BaseLine;
+    // Stored with the record from version 65; not used otherwise.
+    int32_t reserved = 0;
+};
+
+class DummyShape2DList : public ElementVector<DummyShape2D*>
+{
+public:
+    explicit DummyShape2DList(bool ownsElements = false)
+        : ElementVector<DummyShape2D*>(ownsElements)
+    { }
+};
+
+} // namespace Tessaly
