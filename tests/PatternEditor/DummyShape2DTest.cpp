@@ -1,7 +1,9 @@
 #include "PatternEditor/DummyShape2D.h"
 
 #include "Dialog/ColorAndStyle.h"
+#include "MarkDrawing.h"
 #include "PatternEditor/Pattern.h"
+#include "ShapeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,35 @@ TEST(DummyShape2DTest, ReferenceLinesTakeTheirKindFromTheSource)
     EXPECT_EQ(DummyShape2D::ReferenceKindOf(&shapeReference), DummyShape2D::ShapeReference);
     EXPECT_EQ(DummyShape2D::ReferenceKindOf(&marker), 0);
     EXPECT_EQ(DummyShape2D::ReferenceKindOf(nullptr), 0);
+}
+
+using Pixel3 = std::array<int, 3>;
+
+class MarkerDrawingTest : public Tessaly::Test::MarkDrawingTest
+{
+};
+
+TEST_F(MarkerDrawingTest, MarkerCrossSitsAtTheCentreOfItsPlacedBoxInABluerColour)
+{
+    DummyShape2D marker;
+    Tessaly::Test::BuildOutline(marker, { { 10.5f, 10.5f }, { 22.5f, 10.5f }, { 22.5f, 22.5f }, { 10.5f, 22.5f } });
+    marker.localMatrix = Tessaly::Test::Translation({ 3.0f, 0.0f });
+
+    marker.DrawMarkerCross();
+    EXPECT_EQ(Pixel(19, 17), (Pixel3 { 0, 0, 0 })) << "a base line has no cross";
+
+    marker.dummyKind = DummyShape2D::Marker;
+    marker.drawEnabled = false;
+    marker.DrawMarkerCross();
+    EXPECT_EQ(Pixel(19, 17), (Pixel3 { 0, 0, 0 })) << "a hidden marker has no cross";
+
+    marker.drawEnabled = true;
+    marker.DrawMarkerCross();
+    ExpectStateRestored();
+    EXPECT_EQ(Pixel(19, 17), (Pixel3 { 127, 117, 255 }));
+    EXPECT_EQ(Pixel(21, 16), (Pixel3 { 127, 117, 255 }));
+    EXPECT_EQ(Pixel(16, 17), (Pixel3 { 0, 0, 0 }));
+    EXPECT_EQ(Pixel(19, 20), (Pixel3 { 0, 0, 0 }));
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Notch.h"
 
+#include "Ingredient/Library.h"
+#include "MarkDrawing.h"
+#include "PatternEditor/Editor2D.h"
+
 #include <cmath>
 #include <memory>
 
@@ -93,6 +97,56 @@ TEST_F(NotchTest, TickWithoutADirectionOrOwnerStandsAlongY)
         EXPECT_EQ(x, 0.0f);
         EXPECT_EQ(y, 1.0f);
     }
+}
+
+using Pixel3 = std::array<int, 3>;
+
+class GrainLineDrawingTest : public Tessaly::Test::MarkDrawingTest
+{
+};
+
+TEST_F(GrainLineDrawingTest, ShaftTakesTheInnerColourAndTheEditToolAddsTheOuterStroke)
+{
+    GrainLine line;
+    line.centre = { 16.5f, 16.5f };
+    line.length = 40.0f;
+    line.Update(0.0f);
+
+    line.isVisible = 0;
+    line.Draw(false);
+    EXPECT_EQ(Pixel(16, 20), (Pixel3 { 0, 0, 0 }));
+
+    line.isVisible = 1;
+    line.Draw(false);
+    ExpectStateRestored();
+    EXPECT_EQ(Pixel(16, 20), (Pixel3 { 200, 200, 200 }));
+    EXPECT_EQ(Pixel(17, 20), (Pixel3 { 0, 0, 0 }));
+
+    PatternEditor editor;
+    editor.toolMode = 39;
+    TheLibrary().root.AddChild(&editor);
+    line.Draw(true);
+    EXPECT_EQ(Pixel(17, 20), (Pixel3 { 0, 0, 0 }));
+    line.Draw(false);
+    TheLibrary().root.RemoveChild(&editor);
+    ExpectStateRestored();
+    EXPECT_EQ(Pixel(16, 20), (Pixel3 { 200, 200, 200 }));
+    EXPECT_EQ(Pixel(17, 20), (Pixel3 { 100, 100, 100 }));
+}
+
+TEST_F(GrainLineDrawingTest, NotchIsARedTickAcrossItsLine)
+{
+    Point a(Vector2 { 4.5f, 16.5f }, false, 0);
+    Point b(Vector2 { 28.5f, 16.5f }, false, 0);
+    Line line(&a, &b);
+    line.UpdateSamples();
+    const Notch notch(&line, 0.5f);
+    notch.Draw(4.0f);
+    ExpectStateRestored();
+    EXPECT_EQ(Pixel(16, 19), (Pixel3 { 255, 0, 0 }));
+    EXPECT_EQ(Pixel(16, 13), (Pixel3 { 255, 0, 0 }));
+    EXPECT_EQ(Pixel(16, 22), (Pixel3 { 0, 0, 0 }));
+    EXPECT_EQ(Pixel(12, 16), (Pixel3 { 0, 0, 0 }));
 }
 
 } // namespace
