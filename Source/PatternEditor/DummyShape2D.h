@@ -6,6 +6,7 @@
 #include "PatternEditor/Shape2D.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace Tessaly {
 
@@ -26,6 +27,14 @@ public:
     // The kind a reference line cloned from the source takes: 5 for a pattern, 6 for an internal
     // shape, the source's own kind for a reference line; 0 for any other source.
     static int32_t ReferenceKindOf(const Element* source);
+    // The fields of the text record before the transform line: "Color:" (up to version 48),
+    // "DummyType:" (49, then the kind colour), "IsHole:" and "Folded:" (43 to 49). False on a
+    // missing or damaged line, which changes nothing.
+    bool ReadTextHeader(FILE* file, unsigned version);
+    // The fields after the shape part of the binary record: the kind, and from version 65 the
+    // reserved value. False on a short record, which changes nothing.
+    bool ReadKindFields(FILE* file, unsigned version);
+    bool WriteKindFields(FILE* file) const;
     // The marker's cross at the centre of its box, in the local frame; the caller has set the matrix.
     void DrawMarkerCross();
 

@@ -4,6 +4,12 @@
 #include "MarkDrawing.h"
 #include "PatternEditor/Pattern.h"
 #include "ShapeBuilder.h"
+#include "Support/TestData.h"
+#include "Support/TestFiles.h"
+
+#include <QByteArray>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +110,107 @@ TEST(DummyShape2DTest, ReferenceLinesTakeTheirKindFromTheSource)
     EXPECT_EQ(DummyShape2D::ReferenceKindOf(&shapeReference), DummyShape2D::ShapeReference);
     EXPECT_EQ(DummyShape2D::ReferenceKindOf(&marker), 0);
     EXPECT_EQ(DummyShape2D::ReferenceKindOf(nullptr), 0);
+}
+
+std::unique_ptr<FILE, int (*)(FILE*)> FileWith(const QByteArray& bytes)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), &std::fclose);
+    EXPECT_NE(file.get(), nullptr);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file.get());
+    std::rewind(file.get());
+    return file;
+}
+
+TEST(DummyShape2DRecordTest, OldTextRecordsReadTheirFieldsAsTheirVersionGatesSay)
+{
+    const struct
+    {
+        const char* fixture;
+        unsigned version;
+        int32_t kind;
+        float colour[3];
+        bool hole;
+        bool folded;
+    } cases[] = {
+        { "garment/dummy-shape-v42.txt", 42, DummyShape2D::BaseLine, { 0.5f, 0.25f, 1.0f }, true, false },
+        { "garment/dummy-shape-v48.txt", 48, DummyShape2D::BaseLine, { 0.1f, 0.2f, 0.3f }, false, true },
+        { "garment/dummy-shape-v49.txt",
+          49,
+          DummyShape2D::ChalkDrawing,
+          { ColorAndStyle::CHALK_DRAWING_COLOR[0], ColorAndStyle::CHALK_DRAWING_COLOR[1],
+            ColorAndStyle::CHALK_DRAWING_COLOR[2] },
+          true,
+          false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QByteArray bytes = Tessaly::Test::readAll(Tessaly::Test::testDataPath(QString::fromLatin1(c.fixture)));
+        ASSERT_FALSE(bytes.isEmpty());
+        DummyShape2D shape;
+        auto file = FileWith(bytes);
+        ASSERT_TRUE(shape.ReadTextHeader(file.get(), c.version));
+        EXPECT_EQ(shape.dummyKind, c.kind);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(shape.colour[i], c.colour[i]);
+        EXPECT_EQ(shape.isHole, c.hole);
+        EXPECT_EQ(shape.renderFold, c.folded);
+        ASSERT_TRUE(shape.ReadTransform(file.get(), int(c.version)));
+        EXPECT_EQ(shape.localMatrix.m[6], 5.0f);
+        EXPECT_EQ(shape.localMatrix.m[7], 7.0f);
+    }
+}
+
+TEST(DummyShape2DRecordTest, DamagedTextHeaderFailsWithoutChangingTheShape)
+{
+    for (const char* text : { "DummyType: four\nIsHole: 1\nFolded: 0\n", "DummyType: 4\nIsHole: 1\n",
+                              "DummyType: 4\nIsHole 1\nFolded: 0\n", "" }) {
+        DummyShape2D shape;
+        shape.isHole = false;
+        shape.renderFold = true;
+        auto file = FileWith(QByteArray(text));
+        EXPECT_FALSE(shape.ReadTextHeader(file.get(), 49)) << text;
+        EXPECT_EQ(shape.dummyKind, DummyShape2D::BaseLine);
+        EXPECT_FALSE(shape.isHole);
+        EXPECT_TRUE(shape.renderFold);
+        ExpectRgb(shape.colour, ColorAndStyle::BaseLineColor);
+    }
+}
+
+TEST(DummyShape2DRecordTest, ReservedValueFollowsTheKindFromVersionSixtyFive)
+{
+    const int32_t fields[3] = { 3, 9, 77 };
+    const QByteArray bytes(reinterpret_cast<const char*>(fields), sizeof(fields));
+    DummyShape2D old;
+    auto oldFile = FileWith(bytes);
+    ASSERT_TRUE(old.ReadKindFields(oldFile.get(), 64));
+    EXPECT_EQ(old.dummyKind, 3);
+    EXPECT_EQ(old.reserved, 0);
+    EXPECT_EQ(std::ftell(oldFile.get()), 4);
+
+    DummyShape2D current;
+    auto currentFile = FileWith(bytes);
+    ASSERT_TRUE(current.ReadKindFields(currentFile.get(), 65));
+    EXPECT_EQ(current.reserved, 9);
+    EXPECT_EQ(std::ftell(currentFile.get()), 8);
+
+    DummyShape2D truncated;
+    auto shortFile = FileWith(bytes.left(6));
+    EXPECT_FALSE(truncated.ReadKindFields(shortFile.get(), 65));
+    EXPECT_EQ(truncated.dummyKind, DummyShape2D::BaseLine);
+}
+
+TEST(DummyShape2DRecordTest, KindFieldsWriteTheKindAndAZeroReservedValue)
+{
+    DummyShape2D shape;
+    shape.dummyKind = DummyShape2D::ShapeReference;
+    shape.reserved = 12;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), &std::fclose);
+    ASSERT_TRUE(shape.WriteKindFields(file.get()));
+    std::rewind(file.get());
+    int32_t fields[2] = { -1, -1 };
+    ASSERT_EQ(std::fread(fields, sizeof(int32_t), 2, file.get()), 2u);
+    EXPECT_EQ(fields[0], DummyShape2D::ShapeReference);
+    EXPECT_EQ(fields[1], 0);
 }
 
 using Pixel3 = std::array<int, 3>;
