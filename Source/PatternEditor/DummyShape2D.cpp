@@ -6,6 +6,9 @@
 #include "Common/BinaryFile.h"
 #include "Dialog/ColorAndStyle.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/Shape2DList.h"
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -164,6 +167,18 @@ void DummyShape2D::DrawMarkerCross()
     glEnd();
     glPopMatrix();
     glPopAttrib();
+}
+
+void DummyShape2DList::RemoveDeleted()
+{
+    auto& shapes = static_cast<std::vector<DummyShape2D*>&>(*this);
+    shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
+                                [](const DummyShape2D* shape) {
+                                    return shape
+                                        && (shape->lines.AreAllSelected()
+                                            || (HasSelectedOutlinePart(*shape) && WouldOutlineCollapse(*shape)));
+                                }),
+                 shapes.end());
 }
 
 } // namespace Tessaly

@@ -49,6 +49,10 @@ public:
     explicit DummyShape2DList(bool ownsElements = false)
         : ElementVector<DummyShape2D*>(ownsElements)
     { }
+
+    // Takes out of the list, without deleting them, the shapes whose outline lines are all selected
+    // and those with a selected part that would keep too few points; the others keep their order.
+    void RemoveDeleted();
 };
 
 } // namespace Tessaly

@@ -22,7 +22,14 @@ bool isWholeOutlineSelected(const Shape2D& shape)
                        [](const Point* point) { return point && point->IsSelected(); });
 }
 
-bool hasSelectedPart(const Shape2D& shape)
+bool isDeleted(const Shape2D* shape)
+{
+    return shape
+        && (isWholeOutlineSelected(*shape) || (HasSelectedOutlinePart(*shape) && WouldOutlineCollapse(*shape)));
+}
+} // namespace
+
+bool HasSelectedOutlinePart(const Shape2D& shape)
 {
     const auto selected = [](const Element* element) {
         return element && element->IsSelected();
@@ -35,10 +42,7 @@ bool hasSelectedPart(const Shape2D& shape)
     });
 }
 
-// Whether deleting the selected points and the end points of selected lines (or of those whose
-// twin is selected) would leave fewer than 3 points on a closed outline or 2 on an open one. A
-// closed dummy shape of two lines counts as open.
-bool wouldCollapse(const Shape2D& shape)
+bool WouldOutlineCollapse(const Shape2D& shape)
 {
     bool closed = shape.lines.IsClosed();
     if (closed && shape.isDummy && shape.lines.size() == 2)
@@ -57,12 +61,6 @@ bool wouldCollapse(const Shape2D& shape)
     }
     return closed ? remaining <= 2 : remaining <= 1;
 }
-
-bool isDeleted(const Shape2D* shape)
-{
-    return shape && (isWholeOutlineSelected(*shape) || (hasSelectedPart(*shape) && wouldCollapse(*shape)));
-}
-} // namespace
 
 void Shape2DList::RemoveSelectedShapes()
 {

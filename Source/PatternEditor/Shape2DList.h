@@ -7,6 +7,13 @@
 
 namespace Tessaly {
 
+// Selection tests of the deletion commands. An outline point, outline line or curve point is selected:
+bool HasSelectedOutlinePart(const Shape2D& shape);
+// Deleting the selected points and the end points of selected lines (or of those whose twin is
+// selected) would leave fewer than 3 points on a closed outline or 2 on an open one. A closed
+// dummy shape of two lines counts as open.
+bool WouldOutlineCollapse(const Shape2D& shape);
+
 class Shape2DList : public ElementVector<Shape2D*>
 {
 public:

@@ -112,6 +112,31 @@ TEST(DummyShape2DTest, ReferenceLinesTakeTheirKindFromTheSource)
     EXPECT_EQ(DummyShape2D::ReferenceKindOf(nullptr), 0);
 }
 
+TEST(DummyShape2DListTest, DeletedShapesLeaveTheListWithoutBeingDeleted)
+{
+    const std::vector<Vector2> square { { 0.0f, 0.0f }, { 4.0f, 0.0f }, { 4.0f, 4.0f }, { 0.0f, 4.0f } };
+    DummyShape2D allLines;
+    DummyShape2D untouched;
+    DummyShape2D keepsThree;
+    DummyShape2D twoLines;
+    for (DummyShape2D* shape : { &allLines, &untouched, &keepsThree })
+        Tessaly::Test::BuildOutline(*shape, square);
+    Tessaly::Test::BuildOutline(twoLines, { { 0.0f, 0.0f }, { 4.0f, 0.0f } });
+    for (Line* line : allLines.lines)
+        line->selected = true;
+    keepsThree.points[2]->selected = true;
+    twoLines.points[1]->selected = true;
+    DummyShape2DList list;
+    for (DummyShape2D* shape : { &allLines, &untouched, &keepsThree, &twoLines })
+        list.push_back(shape);
+
+    list.RemoveDeleted();
+    EXPECT_EQ(list, (std::vector<DummyShape2D*> { &untouched, &keepsThree }));
+
+    list.RemoveDeleted();
+    EXPECT_EQ(list.size(), 2u) << "nothing further selected, nothing further removed";
+}
+
 std::unique_ptr<FILE, int (*)(FILE*)> FileWith(const QByteArray& bytes)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), &std::fclose);
