@@ -16,6 +16,14 @@ void ClothController::PrepareSimulation(bool force)
     isPrepared = true;
 }
 
+int ClothController::IndexOfPattern(const Pattern* pattern) const
+{
+    for (size_t i = 0; i < patterns.size(); ++i)
+        if (patterns[i] == pattern)
+            return static_cast<int>(i);
+    return -1;
+}
+
 void ClothController::ResetPickState()
 {
     for (Pattern* pattern : patterns) {

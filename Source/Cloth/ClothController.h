@@ -31,6 +31,8 @@ public:
     void ResetPickState();
 
     bool IsBuilt() const;
+    // The pattern's position in the cloth's pattern list, -1 when it is not there.
+    int IndexOfPattern(const Pattern* pattern) const;
 
     std::vector<float> vertexPositions;
     std::vector<InteractiveMesh*> collisionMeshes;

@@ -22,6 +22,8 @@ public:
     virtual void ChangeModeByName(const QString&, bool) { }
     // Whether the video capture dialog or its preview is on screen.
     virtual bool IsVideoCaptureShown() { return false; }
+    // Shows the colourways of the current fabric again after a piece changed its fabric.
+    virtual void RefreshColorwayPanel() { }
 
     // The 3D view's picture scaled smoothly into the size, keeping its aspect ratio; null when
     // there is none.

@@ -32,6 +32,17 @@ bool listContains(const ControllerLibrary& list, const Controller* controller)
 }
 } // namespace
 
+void Library::StoreColorwayGrainLines()
+{
+    for (size_t c = 0; c < colorwayList.size(); ++c) {
+        std::vector<GrainLineInfo>& lines = colorwayList[c].grainLines;
+        lines.clear();
+        for (Pattern* pattern : patternList)
+            if (pattern && c < pattern->entries.size())
+                lines.push_back(pattern->entries[c]);
+    }
+}
+
 Library& TheLibrary()
 {
     static Library library;

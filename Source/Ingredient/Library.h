@@ -16,6 +16,7 @@
 #include "Ingredient/Texture.h"
 #include "Ingredient/Transformer.h"
 #include "PatternEditor/Fabric.h"
+#include "PatternEditor/GrainLineInfo.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/SeamLinePair.h"
 #include "PatternEditor/TopStitchStyleProperty.h"
@@ -34,6 +35,13 @@ class MainFrameBase;
 class WindController;
 
 using ControllerLibrary = ElementVector<Controller*>;
+
+// One colourway of the garment: the pattern model keeps its grain-line placements here.
+struct ColorWay
+{
+    // One per pattern of the garment, in pattern order.
+    std::vector<GrainLineInfo> grainLines;
+};
 
 // Timing of the scene step's skin pass, from a counter that tests can replace.
 struct StepTiming
@@ -138,6 +146,12 @@ public:
     ButtonHoleStyle* currentButtonHoleStyle = nullptr;
     int gizmoMode = 0;
     int32_t topStitchStyleLoadOffset = 0;
+
+    // Colourways as the pattern model sees them: their count and order, and per colourway the
+    // grain-line placements of every pattern.
+    unsigned GetColorwayCount() const { return static_cast<unsigned>(colorwayList.size()); }
+    void StoreColorwayGrainLines();
+    std::vector<ColorWay> colorwayList = std::vector<ColorWay>(1);
 
 private:
     void SweepControllers();

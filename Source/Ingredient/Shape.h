@@ -16,6 +16,9 @@ class MatShape : public SceneObject
 {
 public:
     MatShape() { type = 22; }
+
+    // The fabric shape this render shape draws; it clears the link when it goes.
+    Element* drawnShape = nullptr;
 };
 
 } // namespace Tessaly

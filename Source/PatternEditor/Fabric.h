@@ -2,6 +2,9 @@
 // A fabric: per-colourway face materials and the physical property.
 
 #include "Ingredient/ElementVector.h"
+#include "PatternEditor/PhysicalProperty.h"
+
+#include <QString>
 
 #include <vector>
 
@@ -17,6 +20,20 @@ class Fabric : public ColorwayInfoList, public Element
 {
 public:
     Fabric() { type = 34; }
+
+    // What the pattern model needs of a fabric: a named private fabric (prints, button styles) and
+    // the physical values pushed into the simulation.
+    Fabric(const QString& fabricName, int colorwayKind, bool printMark = false)
+        : Fabric()
+    {
+        name = fabricName;
+        colorwayListKind = colorwayKind;
+        isPrint = printMark;
+    }
+
+    PhysicalProperty physicalProperty;
+    int colorwayListKind = 0;
+    bool isPrint = false;
 };
 
 class FabricLibrary : public ElementVector<Fabric*>

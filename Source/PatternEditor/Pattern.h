@@ -1,41 +1,141 @@
 #pragma once
 // A garment pattern piece and the list of all pieces.
 
+#include "Common/Matrix.h"
+#include "Geometry/HashTable.h"
 #include "Ingredient/ElementVector.h"
+#include "PatternEditor/FabricShape2D.h"
+#include "PatternEditor/PatternDynamicsProperties.h"
 #include "PatternEditor/Pin.h"
-#include "PatternEditor/Shape2D.h"
+#include "PatternEditor/PrintTexture.h"
+#include "PatternEditor/UBP.h"
+
+#include <QString>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Tessaly {
 
-class Pattern : public FabricShape2D
+class ClothController;
+class DummyShape2D;
+
+using Shape2DList = ElementVector<Shape2D*>;
+using PrintTextureList = ElementVector<PrintTexture*>;
+
+class Pattern : public FabricShape2D, public PatternDynamicsProperties
 {
 public:
-    Pattern() { Init(false, 15); }
+    // ---- Construction, defaults and ownership ----
+    Pattern();
+    // The curved pattern's flag constructor: no fabric is assigned or released.
+    explicit Pattern(int auxiliary);
+    // A closed outline through the points.
+    explicit Pattern(const std::vector<Vector2>& points);
+    Pattern(const std::vector<Vector2>& points, const std::vector<int32_t>& pointTypes);
+    // A rectangle about centre, turned by angle (radians).
+    Pattern(const Vector2& centre, float width, float height, float angle);
+    // The full copy. normalOffsetMode: 0 none, 1 outward, any other value inward.
+    Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vector2& mirrorCentre, bool copyMeshes,
+            int32_t normalOffsetMode, bool keepIdentity, bool copyButtonholes, bool copyPrintTextures);
+    ~Pattern() override;
 
+    using Shape2D::Init;
+    // What every constructor runs once the members exist.
+    void Init();
     Pattern* GetPattern() override { return this; }
     // Piping strips override this; they are never picked.
     virtual bool IsPipingPattern() const { return false; }
     void AppendSelectedSnapshot(std::vector<SelectedElement>& out) override;
 
-    // Empties the picked triangles and forgets the picked index.
-    void ResetPickState()
-    {
-        pickedTriangles.clear();
-        pickedIndex = -1;
-    }
+    // Pushes the fabric's physical values into a running simulation.
+    void ApplyFabricPhysicalProperties();
+    void ApplySimulationProperties();
+    void ResetVertexWorkArrays(bool includePinnedMarks);
+    void UpdatePinVertexMarks();
+    // Makes each "all" list a copy of its current list and lets it own the elements.
+    void RefreshListPairs();
+
+    // The process-wide counter behind the render names "Pattern0", "Pattern1", ...
+    static inline uint32_t renderNameCounter = 0;
+
+    // ---- Meshes and ray picks ----
+    // Pins first (within 7 of the ray), then triangles, corners and at last the nearest edge.
+    int32_t PickTriangle(const Vector3& origin, const Vector3& direction, Vector3& hit) override;
+
+    // ---- 2D transforms ----
+    void SetLocalMatrix(const Matrix3& matrix, const Matrix3& twinMatrix, bool propagate);
+    // By a world displacement; the twin never moves.
+    void Translate(const Vector2& displacement, bool propagate);
+    // Degrees counter-clockwise about a world pivot; with propagate the twin turns the other way.
+    void Rotate(float degrees, const Vector2& pivot, bool propagate);
+    // After a change of the local matrix: the 2D meshes of the piece and its prints follow.
+    void CarryMeshesAlong(const Matrix3& oldLocalMatrix);
+    // Re-expresses every print in the new frame so that it stays where it was.
+    void KeepPrintTexturesInPlace(const Matrix3& oldLocalMatrix);
+
+    // ---- Cloth-window vertex selection ----
+    void SelectClothWindowVertices(const std::set<uint32_t>& vertices);
+    void DeselectClothWindowVertices(const std::set<uint32_t>& vertices);
+    void ToggleClothWindowVertex(uint32_t vertex);
+    void ToggleClothWindowVertices(const std::set<uint32_t>& vertices);
+    bool IsVertexSelected(uint32_t vertex) const;
+    void CollectClothWindowVertices(std::set<std::pair<int32_t, uint32_t>>& out) const;
+    // Forgets the vertex selection, the picked triangles and deselects every pin.
+    void ResetPickState();
     void SelectTriangles(const std::set<int>& triangles) { pickedTriangles.insert(triangles.begin(), triangles.end()); }
 
-    std::set<int> pickedTriangles;
-    int pickedIndex = -1;
-    PinList pinList;
+    // ---- Members of the piece ----
+    Shape2DList allInternalShapes;
     // Holes and internal shapes in index order; they are also scene children.
-    std::vector<Shape2D*> internalShapes;
+    Shape2DList internalShapes;
+    // Dummy shapes, reference lines, texture shapes, memos and the grain-line glyph come with
+    // their own classes; the piece holds none of them yet.
+    PinList pins;
+    PinList allPins { true };
+    std::set<uint32_t> clothWindowSelection;
+    float VisualThickness = 0.0f;
+    float MeshResolution = 20.0f;
+    HashTable edgeTable;
+    std::vector<std::vector<uint32_t>> triangleNeighbours;
+    ClothController* clothController = nullptr;
+    std::vector<int32_t> clothVertexIndices;
+    bool Draped = false;
+    Matrix4 arrangementMatrix;
+    PrintTextureList printTextures;
+    PrintTextureList allPrintTextures;
+    std::vector<Vector2> notchPoints;
+    int32_t pickedTriangle = -1;
+    float pickedWeights[2] = { 0.0f, 0.0f };
+    bool isShownIn3D = true;
     // The boundary points of the pattern and its internal shapes.
     UBPList boundaryPoints;
+    std::vector<std::set<std::pair<uint32_t, uint32_t>>> vertexIdentities;
+    std::vector<std::set<std::pair<uint32_t, uint32_t>>> sewingLinks;
+    std::vector<std::set<uint32_t>> weldSets;
+    std::vector<std::vector<uint32_t>> vertexTriangles;
+    bool clothMark = false;
+    std::vector<uint8_t> pinnedVertexMarks;
+    std::vector<uint8_t> inactiveVertexMarks;
+    std::vector<uint8_t> pinVertexMarks;
+    bool strengthened = false;
+    int32_t pickedVertex = -1;
+    bool clothWindowTarget = false;
+    QString category;
+    QString pieceName;
+    int32_t quantity = 1;
+    bool glued = false;
+    bool placementPending = true;
+    bool grainLineEditing = false;
+    // The render name; the renderable part of the piece comes with the renderer.
+    QString renderName;
+
+    // Picked mesh triangles and the picked index of the selection snapshots.
+    std::set<int> pickedTriangles;
+    int pickedIndex = -1;
 };
 
 class PatternList : public TransformerVector<Pattern*>

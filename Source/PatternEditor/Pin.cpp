@@ -14,7 +14,7 @@ void Pin::SelectPinGroup()
     for (Pattern* pattern : cloth->patterns) {
         if (!pattern)
             continue;
-        for (Pin* pin : pattern->pinList) {
+        for (Pin* pin : pattern->pins) {
             if (pin && pin->groupNumber == groupNumber)
                 pin->Select();
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PatternEditor/Shape2D.h"
+#include "PatternEditor/FabricShape2D.h"
 
 namespace Tessaly {
 

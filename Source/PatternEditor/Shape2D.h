@@ -148,15 +148,6 @@ private:
     void ReleaseOwnedParts();
 };
 
-class FabricShape2D : public Shape2D
-{
-public:
-    FabricShape2D() = default;
-    virtual Fabric* GetFabric() const { return fabric; }
-
-    Fabric* fabric = nullptr;
-};
-
 // Pattern pieces (not piping strips) and plain shapes.
 bool IsPatternOrShapeElement(const Element* element);
 // Attaches a notch at each local position to the nearest line closer than 5.

@@ -243,8 +243,8 @@ TEST_F(SelectedElementTest, RestoringAPinSelectsItsWholeGroup)
     Pin a, b, c;
     a.groupNumber = b.groupNumber = 7;
     c.groupNumber = 8;
-    front.pinList.push_back(&a);
-    back.pinList.assign({ &c, &b });
+    front.pins.push_back(&a);
+    back.pins.assign({ &c, &b });
     cloth->patterns.assign({ &front, &back });
 
     SelectedElement(&a).Restore();

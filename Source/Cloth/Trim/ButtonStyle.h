@@ -1,7 +1,7 @@
 #pragma once
 // Button-head and buttonhole styles.
 
-#include "PatternEditor/Shape2D.h"
+#include "PatternEditor/FabricShape2D.h"
 
 namespace Tessaly {
 
