@@ -4,10 +4,14 @@
 #include "Common/Matrix.h"
 #include "Geometry/HashTable.h"
 #include "Ingredient/ElementVector.h"
+#include "PatternEditor/DummyShape2D.h"
 #include "PatternEditor/FabricShape2D.h"
+#include "PatternEditor/GrainLine.h"
+#include "PatternEditor/Memo.h"
 #include "PatternEditor/PatternDynamicsProperties.h"
 #include "PatternEditor/Pin.h"
 #include "PatternEditor/PrintTexture.h"
+#include "PatternEditor/Shape2DList.h"
 #include "PatternEditor/UBP.h"
 
 #include <QString>
@@ -21,9 +25,7 @@
 namespace Tessaly {
 
 class ClothController;
-class DummyShape2D;
 
-using Shape2DList = ElementVector<Shape2D*>;
 using PrintTextureList = ElementVector<PrintTexture*>;
 
 class Pattern : public FabricShape2D, public PatternDynamicsProperties
@@ -92,8 +94,14 @@ public:
     Shape2DList allInternalShapes;
     // Holes and internal shapes in index order; they are also scene children.
     Shape2DList internalShapes;
-    // Dummy shapes, reference lines, texture shapes, memos and the grain-line glyph come with
-    // their own classes; the piece holds none of them yet.
+    // ---- Companions: dummy shapes, reference lines (dummy kinds 5 and 6), memos, grain line ----
+    DummyShape2DList dummyShapes;
+    DummyShape2DList allDummyShapes { true };
+    DummyShape2DList referenceLines;
+    DummyShape2DList allReferenceLines { true };
+    MemoList memos { true };
+    GrainLine grainLine;
+    // ---- end of companions ----
     PinList pins;
     PinList allPins { true };
     std::set<uint32_t> clothWindowSelection;
