@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <string_view>
 
 namespace Tessaly {
@@ -23,6 +24,12 @@ void copyRgb(float (&to)[3], const float (&from)[4])
     to[1] = from[1];
     to[2] = from[2];
 }
+constexpr unsigned kFirstBinaryVersion = 50;
+// Chalk points along straight lines lie this far apart.
+constexpr float kChalkSpacing = 3.0f;
+// The smallest binary dummy-shape record: more than the kind and the shape's fixed fields.
+constexpr long long kSmallestDummyBytes = 20;
+
 // The first version whose binary record holds the reserved value.
 constexpr unsigned kReservedVersion = 65;
 
@@ -58,6 +65,35 @@ template<typename T> bool readLabelledLine(FILE* file, std::string_view label, T
 DummyShape2D::DummyShape2D()
 {
     Init(nullptr, BaseLine);
+}
+
+DummyShape2D::DummyShape2D(const std::vector<Vector2>& positions, const std::vector<int32_t>& codes,
+                           Transformer2D* node, int32_t kind, bool closed)
+{
+    Init(node, kind);
+    CreateFromIndexedPoints(positions, codes, node, closed, false, true);
+    UpdateChalkLines();
+}
+
+DummyShape2D::DummyShape2D(Transformer2D* node, Shape2D* source)
+{
+    const int32_t kind = ReferenceKindOf(source);
+    if (kind == 0) {
+        dummyKind = 0;
+        return;
+    }
+    Init(node, kind);
+    InitAsReferenceCopy(source);
+    for (Point* point : points) {
+        if (point) {
+            pointPool.push_back(point);
+            point->Unhighlight();
+        }
+    }
+    for (Line* line : lines) {
+        linePool.push_back(line);
+        line->Unhighlight();
+    }
 }
 
 void DummyShape2D::Init(Transformer* node, int32_t kind)
@@ -96,6 +132,102 @@ int32_t DummyShape2D::ReferenceKindOf(const Element* source)
     if (dummy && (dummy->dummyKind == PatternReference || dummy->dummyKind == ShapeReference))
         return dummy->dummyKind;
     return 0;
+}
+
+void DummyShape2D::UpdateGeometry(bool alsoTwin)
+{
+    Shape2D::UpdateGeometry(alsoTwin);
+    UpdateChalkLines();
+}
+
+int DummyShape2D::UpdateChalkLines()
+{
+    for (Line* line : lines) {
+        if (line && line->curveType == Line::Straight && ownerPattern)
+            line->RebuildChalkPoints(kChalkSpacing);
+    }
+    return int(lines.size());
+}
+
+void DummyShape2D::AnchorPointsOnMesh()
+{
+    const Matrix3 world = GetWorldMatrix();
+    for (Point* point : points) {
+        if (point)
+            point->ApplyMatrix(world);
+    }
+    for (Line* line : lines) {
+        if (!line)
+            continue;
+        if (line->curveType != Line::Straight) {
+            for (Point* sample : line->samples) {
+                if (sample)
+                    sample->ApplyMatrix(world);
+            }
+        } else {
+            for (ParametricChalkPoint& chalk : line->chalkPoints)
+                chalk.ApplyMatrix(world);
+        }
+    }
+}
+
+void DummyShape2D::DrawOnMesh(const float rgb[3], float width) const
+{
+    glLoadName(id);
+    glLineWidth(width);
+    glColor3f(rgb[0], rgb[1], rgb[2]);
+    glBegin(GL_LINES);
+    const auto segment = [](const Point* a, const Point* b) {
+        if (!a || !b || !a->IsOnMesh() || !b->IsOnMesh())
+            return;
+        const Vector3 p = a->GetPosition3D();
+        const Vector3 q = b->GetPosition3D();
+        glVertex3f(p.x, p.y, p.z);
+        glVertex3f(q.x, q.y, q.z);
+    };
+    for (const Line* line : lines) {
+        if (!line)
+            continue;
+        if (line->curveType == Line::Straight) {
+            for (size_t i = 1; i < line->chalkPoints.size(); ++i)
+                segment(&line->chalkPoints[i - 1], &line->chalkPoints[i]);
+        } else {
+            for (size_t i = 1; i < line->samples.size(); ++i)
+                segment(line->samples[i - 1], line->samples[i]);
+        }
+    }
+    glEnd();
+}
+
+bool DummyShape2D::Read(FILE* file, unsigned version, Pattern* owner, const QString& folder, int32_t bendingWingOffset)
+{
+    if (version >= kFirstBinaryVersion) {
+        parent = owner;
+        if (!ReadBinary(file, version, owner, folder, bendingWingOffset) || !ReadKindFields(file, version))
+            return false;
+        ApplyKindColour();
+        isDummy = true;
+        UpdateChalkLines();
+        return true;
+    }
+    if (!ReadTextHeader(file, version) || !ReadTransform(file, int(version)))
+        return false;
+    PointList readPoints(true);
+    if (!readPoints.Read(file, version, owner))
+        return false;
+    LineList readLines(true);
+    if (!readLines.ReadBinary(file, version, readPoints, owner ? int32_t(owner->id) : 0))
+        return false;
+    isDummy = true;
+    updateLevel = 0;
+    for (Point* point : readPoints)
+        AddOutlinePoint(point);
+    for (Line* line : readLines)
+        AddOutlineLine(line);
+    readPoints.owns = false;
+    readLines.owns = false;
+    UpdateGeometry(true);
+    return true;
 }
 
 bool DummyShape2D::ReadTextHeader(FILE* file, unsigned version)
@@ -179,6 +311,47 @@ void DummyShape2DList::RemoveDeleted()
                                             || (HasSelectedOutlinePart(*shape) && WouldOutlineCollapse(*shape)));
                                 }),
                  shapes.end());
+}
+
+bool DummyShape2DList::WriteBinary(FILE* file) const
+{
+    const int32_t count = static_cast<int32_t>(size());
+    if (!WriteExactly(file, &count, sizeof(count)))
+        return false;
+    for (DummyShape2D* shape : *this) {
+        if (!shape || !shape->WriteBinary(file) || !shape->WriteKindFields(file))
+            return false;
+    }
+    return true;
+}
+
+bool DummyShape2DList::Read(FILE* file, unsigned version, Pattern* owner, const QString& folder,
+                            int32_t bendingWingOffset)
+{
+    const long long left = BytesLeft(file);
+    int32_t count = 0;
+    if (version >= kFirstBinaryVersion) {
+        if (!ReadExactly(file, &count, sizeof(count)) || count < 0 || left < 0
+            || (long long)count * kSmallestDummyBytes > left)
+            return false;
+    } else if (!ReadCountLine(file, "DummyShapeCount:", count) || count < 0 || left < 0 || count > left) {
+        return false;
+    }
+    std::vector<std::unique_ptr<DummyShape2D>> read;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t index = 0;
+        if (version < kFirstBinaryVersion && !ReadCountLine(file, "DummyShape[", index))
+            return false;
+        auto shape = std::make_unique<DummyShape2D>();
+        if (!shape->Read(file, version, owner, folder, bendingWingOffset)) {
+            shape->parent = nullptr;
+            return false;
+        }
+        read.push_back(std::move(shape));
+    }
+    for (auto& shape : read)
+        push_back(shape.release());
+    return true;
 }
 
 } // namespace Tessaly

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace Tessaly {
 
@@ -17,6 +18,13 @@ public:
 
     // A base line without parent, as the list reader makes them before reading.
     DummyShape2D();
+    // An outline through the positions with their curve codes, open or closed, as the pattern
+    // imports make base lines; every point is a chalk point of the owner pattern.
+    DummyShape2D(const std::vector<Vector2>& positions, const std::vector<int32_t>& codes, Transformer2D* node,
+                 int32_t kind, bool closed);
+    // A reference line cloned from a pattern (kind 5), an internal shape (kind 6) or another
+    // reference line (its kind). Any other source leaves a bare shape of kind 0.
+    DummyShape2D(Transformer2D* node, Shape2D* source);
     ~DummyShape2D() override = default;
 
     // Type 31 named by its id; dummy flag on, update level 0; the owner pattern is the parent when
@@ -27,6 +35,21 @@ public:
     // The kind a reference line cloned from the source takes: 5 for a pattern, 6 for an internal
     // shape, the source's own kind for a reference line; 0 for any other source.
     static int32_t ReferenceKindOf(const Element* source);
+    // Refreshes the shape, then the chalk points of its straight lines.
+    void UpdateGeometry(bool alsoTwin) override;
+    // Chalk points every 3.0 along each straight outline line while there is an owner pattern;
+    // gives the number of outline lines.
+    int UpdateChalkLines();
+    // Re-locates every outline point, curve sample and chalk point on the owner's mesh.
+    void AnchorPointsOnMesh();
+    // Lines on the draped garment between consecutive points that are both on the mesh, named by
+    // the element id for picking. Changes no matrix.
+    void DrawOnMesh(const float colour[3], float width) const;
+    // One dummy-shape record: binary (shape record, kind, reserved) from version 50, text before.
+    // False on a damaged or truncated record; the list reader then discards the shape.
+    bool Read(FILE* file, unsigned version, Pattern* owner, const QString& folder = QString(),
+              int32_t bendingWingOffset = 0);
+
     // The fields of the text record before the transform line: "Color:" (up to version 48),
     // "DummyType:" (49, then the kind colour), "IsHole:" and "Folded:" (43 to 49). False on a
     // missing or damaged line, which changes nothing.
@@ -53,6 +76,12 @@ public:
     // Takes out of the list, without deleting them, the shapes whose outline lines are all selected
     // and those with a selected part that would keep too few points; the others keep their order.
     void RemoveDeleted();
+    // int32 count, then per shape its shape record, its kind and the reserved value.
+    bool WriteBinary(FILE* file) const;
+    // Appends the shapes of the record, binary from version 50 ("DummyShapeCount:" text before).
+    // A damaged or truncated record appends nothing and answers false.
+    bool Read(FILE* file, unsigned version, Pattern* owner, const QString& folder = QString(),
+              int32_t bendingWingOffset = 0);
 };
 
 } // namespace Tessaly

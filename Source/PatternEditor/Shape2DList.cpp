@@ -1,13 +1,22 @@
 #include "PatternEditor/Shape2DList.h"
 
+#include "Common/BinaryFile.h"
 #include "Common/VectorMath.h"
+#include "PatternEditor/Pattern.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
+#include <memory>
+#include <string_view>
 
 namespace Tessaly {
 
 namespace {
+constexpr unsigned kFirstBinaryVersion = 50;
+// No binary shape record is shorter: flags, fold values, wing count and matrix alone take more.
+constexpr long long kSmallestShapeBytes = 16;
+
 bool isSelectedOrTwinSelected(const SymmetricElement* element)
 {
     return element && (element->IsSelected() || (element->twin && element->twin->IsSelected()));
@@ -144,6 +153,80 @@ Vector2 Shape2DList::GetHandleAnchor(int handle, Vector2& out) const
         break;
     }
     return out;
+}
+
+bool Shape2DList::Write(FILE* file) const
+{
+    const uint32_t count = static_cast<uint32_t>(size());
+    if (!WriteExactly(file, &count, sizeof(count)))
+        return false;
+    for (Shape2D* shape : *this) {
+        if (!shape || !shape->WriteBinary(file))
+            return false;
+    }
+    return true;
+}
+
+bool Shape2DList::Read(FILE* file, unsigned version, Pattern* owner, const QString& folder, int32_t bendingWingOffset)
+{
+    const long long left = BytesLeft(file);
+    uint32_t count = 0;
+    if (version >= kFirstBinaryVersion) {
+        if (!ReadExactly(file, &count, sizeof(count)) || left < 0 || (long long)count * kSmallestShapeBytes > left)
+            return false;
+    } else {
+        int32_t textCount = 0;
+        if (!ReadCountLine(file, "ShapeCount:", textCount) || textCount < 0 || left < 0 || textCount > left)
+            return false;
+        count = uint32_t(textCount);
+    }
+    std::vector<std::unique_ptr<Shape2D>> read;
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t index = 0;
+        if (version < kFirstBinaryVersion && !ReadCountLine(file, "Shape[", index))
+            return false;
+        auto shape = std::make_unique<Shape2D>();
+        if (!shape->ReadBinary(file, version, owner, folder, bendingWingOffset))
+            return false;
+        read.push_back(std::move(shape));
+    }
+    for (auto& shape : read) {
+        Shape2D* kept = shape.release();
+        push_back(kept);
+        if (owner)
+            owner->AddChild(kept);
+    }
+    return true;
+}
+
+bool ReadCountLine(FILE* file, std::string_view label, int32_t& value)
+{
+    char buffer[128] = {};
+    if (!std::fgets(buffer, sizeof(buffer), file))
+        return false;
+    std::string_view text(buffer);
+    while (!text.empty()
+           && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+        text.remove_prefix(1);
+    if (!text.starts_with(label))
+        return false;
+    text.remove_prefix(label.size());
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    int32_t parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc())
+        return false;
+    text.remove_prefix(size_t(end - text.data()));
+    if (!text.empty() && text.front() == ']')
+        text.remove_prefix(1);
+    while (!text.empty()
+           && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+        text.remove_prefix(1);
+    if (!text.empty())
+        return false;
+    value = parsed;
+    return true;
 }
 
 } // namespace Tessaly

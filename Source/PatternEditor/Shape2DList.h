@@ -5,6 +5,12 @@
 #include "Ingredient/ElementVector.h"
 #include "PatternEditor/Shape2D.h"
 
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
 namespace Tessaly {
 
 // Selection tests of the deletion commands. An outline point, outline line or curve point is selected:
@@ -13,6 +19,10 @@ bool HasSelectedOutlinePart(const Shape2D& shape);
 // selected) would leave fewer than 3 points on a closed outline or 2 on an open one. A closed
 // dummy shape of two lines counts as open.
 bool WouldOutlineCollapse(const Shape2D& shape);
+
+// One line of an old text record: "ShapeCount: 3", or "Shape[2]" with the label "Shape["; a
+// trailing CR is allowed. False, with value unchanged, for any other line.
+bool ReadCountLine(FILE* file, std::string_view label, int32_t& value);
 
 class Shape2DList : public ElementVector<Shape2D*>
 {
@@ -33,6 +43,13 @@ public:
     // the centre, 2 and 6 (max, max), 3, 7 and 8 (min, max), 4 (max, min), 5 and 9 (min, min),
     // any other code (0, 0). Also stored in out.
     Vector2 GetHandleAnchor(int handle, Vector2& out) const;
+
+    // uint32 count, then each shape's record in list order. False when a write failed.
+    bool Write(FILE* file) const;
+    // Appends the shapes of the record (binary from version 50, text before), each a child of the
+    // owner when there is one. A damaged or truncated record appends nothing and answers false.
+    bool Read(FILE* file, unsigned version, Pattern* owner, const QString& folder = QString(),
+              int32_t bendingWingOffset = 0);
 };
 
 } // namespace Tessaly

@@ -3,6 +3,7 @@
 #include "Dialog/ColorAndStyle.h"
 #include "MarkDrawing.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternFixture.h"
 #include "ShapeBuilder.h"
 #include "Support/TestData.h"
 #include "Support/TestFiles.h"
@@ -236,6 +237,81 @@ TEST(DummyShape2DRecordTest, KindFieldsWriteTheKindAndAZeroReservedValue)
     ASSERT_EQ(std::fread(fields, sizeof(int32_t), 2, file.get()), 2u);
     EXPECT_EQ(fields[0], DummyShape2D::ShapeReference);
     EXPECT_EQ(fields[1], 0);
+}
+
+QByteArray WrittenList(const DummyShape2DList& list)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), &std::fclose);
+    EXPECT_TRUE(list.WriteBinary(file.get()));
+    const long size = std::ftell(file.get());
+    std::rewind(file.get());
+    QByteArray bytes(size, '\0');
+    EXPECT_EQ(std::fread(bytes.data(), 1, size_t(size), file.get()), size_t(size));
+    return bytes;
+}
+
+class DummyShape2DListRecordTest : public Tessaly::Test::PatternFixture
+{
+};
+
+TEST_F(DummyShape2DListRecordTest, ListRecordRoundTripsWithKindsAndKindColours)
+{
+    Pattern pattern;
+    DummyShape2D marker({ { 0, 0 }, { 5, 0 }, { 5, 5 }, { 0, 5 } }, { 0, 0, 0, 0 }, &pattern, DummyShape2D::Marker,
+                        true);
+    DummyShape2D chalk({ { 1, 1 }, { 3, 2 } }, { 0, 0 }, &pattern, DummyShape2D::ChalkDrawing, false);
+    EXPECT_EQ(chalk.ownerPattern, &pattern);
+    ASSERT_EQ(chalk.lines.size(), 1u);
+    EXPECT_FALSE(chalk.lines[0]->chalkPoints.empty()) << "straight lines of an owned shape carry chalk points";
+    DummyShape2DList written;
+    written.push_back(&marker);
+    written.push_back(&chalk);
+    const QByteArray bytes = WrittenList(written);
+
+    DummyShape2DList read(true);
+    auto file = FileWith(bytes);
+    ASSERT_TRUE(read.Read(file.get(), 272, &pattern));
+    EXPECT_EQ(std::ftell(file.get()), long(bytes.size()));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->dummyKind, DummyShape2D::Marker);
+    EXPECT_EQ(read[1]->dummyKind, DummyShape2D::ChalkDrawing);
+    EXPECT_TRUE(read[1]->isDummy);
+    ExpectRgb(read[1]->colour, ColorAndStyle::CHALK_DRAWING_COLOR);
+    EXPECT_EQ(WrittenList(read), bytes);
+
+    for (const QByteArray& damaged : { bytes.left(bytes.size() - 2), bytes.left(bytes.size() / 2), bytes.left(3) }) {
+        DummyShape2DList kept(true);
+        kept.push_back(new DummyShape2D());
+        auto damagedFile = FileWith(damaged);
+        EXPECT_FALSE(kept.Read(damagedFile.get(), 272, &pattern)) << damaged.size();
+        EXPECT_EQ(kept.size(), 1u);
+    }
+    for (DummyShape2D* shape : { &marker, &chalk })
+        shape->parent = nullptr;
+}
+
+TEST_F(DummyShape2DListRecordTest, ReferenceLinesCloneTheirSourceWithItsFrame)
+{
+    Pattern pattern;
+    Shape2D internal({ { 0, 0 }, { 4, 0 }, { 4, 4 } }, nullptr, true, false, false);
+    internal.localMatrix = Tessaly::Test::Rotation(30.0f, { 2.0f, 1.0f });
+    internal.tag = ElementTag(QStringLiteral("inner"), 9, 1);
+
+    DummyShape2D fromShape(&pattern, &internal);
+    EXPECT_EQ(fromShape.dummyKind, DummyShape2D::ShapeReference);
+    EXPECT_EQ(fromShape.name, QStringLiteral("Reference Line"));
+    EXPECT_EQ(fromShape.tag.gid, 9);
+    EXPECT_EQ(fromShape.localMatrix, internal.localMatrix);
+    EXPECT_EQ(fromShape.points.size(), 3u);
+    ExpectRgb(fromShape.colour, ColorAndStyle::REFERENCELINE_COLOR);
+
+    DummyShape2D fromClone(&pattern, &fromShape);
+    EXPECT_EQ(fromClone.dummyKind, DummyShape2D::ShapeReference);
+
+    DummyShape2D bare(&pattern, nullptr);
+    EXPECT_EQ(bare.dummyKind, 0);
+    for (DummyShape2D* shape : { &fromShape, &fromClone })
+        shape->parent = nullptr;
 }
 
 using Pixel3 = std::array<int, 3>;

@@ -1,6 +1,12 @@
 #include "PatternEditor/Shape2DList.h"
 
+#include "PatternEditor/Pattern.h"
+#include "PatternFixture.h"
 #include "ShapeBuilder.h"
+
+#include <QByteArray>
+
+#include <cstdio>
 
 #include <cfloat>
 #include <memory>
@@ -157,6 +163,126 @@ TEST(Shape2DListRemovalTest, ShapesGoWithTheirDeletedTwinUnlessLocked)
     EXPECT_EQ(list, (std::vector<Shape2D*> { &lockedRight, &alone }));
     for (Shape2D* shape : { &left, &right, &lockedLeft, &lockedRight })
         shape->twin = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+constexpr unsigned kCurrentVersion = 272;
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+File FileWith(const QByteArray& bytes)
+{
+    File file(std::tmpfile(), &std::fclose);
+    EXPECT_NE(file.get(), nullptr);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file.get());
+    std::rewind(file.get());
+    return file;
+}
+
+template<typename List> QByteArray Written(const List& list)
+{
+    File file(std::tmpfile(), &std::fclose);
+    EXPECT_TRUE(list.Write(file.get()));
+    const long size = std::ftell(file.get());
+    std::rewind(file.get());
+    QByteArray bytes(size, '\0');
+    EXPECT_EQ(std::fread(bytes.data(), 1, size_t(size), file.get()), size_t(size));
+    return bytes;
+}
+
+class Shape2DListRecordTest : public PatternFixture
+{
+protected:
+    void SetUp() override
+    {
+        PatternFixture::SetUp();
+        hole = std::make_unique<Shape2D>(std::vector<Vector2> { { 1, 1 }, { 4, 1 }, { 4, 4 } }, nullptr, true, true,
+                                         false);
+        internal = std::make_unique<Shape2D>(std::vector<Vector2> { { 0, 0 }, { 5, 3 }, { 10, 0 }, { 10, 10 } },
+                                             std::vector<int32_t> { 0, 2, 0, 0 }, nullptr, false, false, false);
+        internal->localMatrix.m[6] = 7.5f;
+        written.push_back(hole.get());
+        written.push_back(internal.get());
+    }
+
+    std::unique_ptr<Shape2D> hole;
+    std::unique_ptr<Shape2D> internal;
+    Shape2DList written;
+};
+
+TEST_F(Shape2DListRecordTest, RecordRoundTripsByteForByteAndHangsTheShapesUnderTheOwner)
+{
+    const QByteArray bytes = Written(written);
+    Pattern owner;
+    Shape2DList read(true);
+    auto file = FileWith(bytes);
+    ASSERT_TRUE(read.Read(file.get(), kCurrentVersion, &owner));
+    EXPECT_EQ(std::ftell(file.get()), long(bytes.size()));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_TRUE(read[0]->isHole);
+    EXPECT_EQ(read[1]->localMatrix.m[6], 7.5f);
+    EXPECT_EQ(read[0]->parent, &owner);
+    EXPECT_EQ(Written(read), bytes);
+    for (Shape2D* shape : read)
+        owner.RemoveChild(shape);
+}
+
+TEST_F(Shape2DListRecordTest, EmptyRecordReadsNoShapeAndANullOwnerLinksNothing)
+{
+    Shape2DList none;
+    const QByteArray empty = Written(none);
+    EXPECT_EQ(empty, QByteArray(4, '\0'));
+    Shape2DList read(true);
+    auto emptyFile = FileWith(empty);
+    ASSERT_TRUE(read.Read(emptyFile.get(), kCurrentVersion, nullptr));
+    EXPECT_TRUE(read.empty());
+
+    auto file = FileWith(Written(written));
+    ASSERT_TRUE(read.Read(file.get(), kCurrentVersion, nullptr));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->parent, nullptr);
+}
+
+TEST_F(Shape2DListRecordTest, DamagedRecordFailsWithoutChangingTheList)
+{
+    const QByteArray bytes = Written(written);
+    QByteArray hugeCount = bytes;
+    hugeCount[3] = char(0x7f);
+    for (const QByteArray& damaged :
+         { bytes.left(bytes.size() - 3), bytes.left(bytes.size() / 2), hugeCount, bytes.left(2), QByteArray() }) {
+        Pattern owner;
+        Shape2DList read(true);
+        auto file = FileWith(damaged);
+        EXPECT_FALSE(read.Read(file.get(), kCurrentVersion, &owner)) << damaged.size();
+        EXPECT_TRUE(read.empty());
+        EXPECT_TRUE(owner.children.empty());
+    }
+}
+
+TEST(Shape2DListTextTest, CountLinesOfOldTextRecordsAreReadExactly)
+{
+    const struct
+    {
+        const char* text;
+        const char* label;
+        bool ok;
+        int32_t value;
+    } cases[] = { { "ShapeCount: 3\n", "ShapeCount:", true, 3 },
+                  { "ShapeCount:12\r\n", "ShapeCount:", true, 12 },
+                  { "Shape[4]\n", "Shape[", true, 4 },
+                  { "ShapeCount: x\n", "ShapeCount:", false, -1 },
+                  { "ShapeCount: 3 4\n", "ShapeCount:", false, -1 },
+                  { "Shapes: 3\n", "ShapeCount:", false, -1 },
+                  { "", "ShapeCount:", false, -1 } };
+    for (const auto& c : cases) {
+        auto file = FileWith(QByteArray(c.text));
+        int32_t value = -1;
+        EXPECT_EQ(ReadCountLine(file.get(), c.label, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
 }
 
 } // namespace
