@@ -756,4 +756,24 @@ SymmetricElement* Line::ReleaseSymmetricPair()
     return former;
 }
 
+void Line::RebuildChalkPoints(float spacing)
+{
+    chalkPoints.clear();
+    Pattern* pattern = startPoint ? startPoint->GetPattern() : nullptr;
+    if (!pattern || !endPoint || !(spacing > 0.0f))
+        return;
+    const Vector2 a = startPoint->position;
+    const Vector2 b = endPoint->position;
+    const float length = std::hypot(b.x - a.x, b.y - a.y);
+    // A point-like line gets its one chalk point at the start.
+    const float step = length > 1e-6f ? spacing / length : 1.0f;
+    for (int k = 0;; ++k) {
+        const float t = float(k) * step;
+        if (!(t < 1.0f))
+            break;
+        const Vector2 at { a.x + t * (b.x - a.x), a.y + t * (b.y - a.y) };
+        chalkPoints.emplace_back(pattern, at, 0, nullptr, false, 2);
+    }
+}
+
 } // namespace Tessaly
