@@ -53,6 +53,20 @@ Vector3 TransformPoint4(const Matrix4& m, const Vector3& p);
 // out = a·b; out may be a or b.
 Matrix4& MultiplyMatrix4(const Matrix4& a, const Matrix4& b, Matrix4& out);
 Matrix3& MultiplyMatrix3(const Matrix3& a, const Matrix3& b, Matrix3& out);
+// a·b by value.
+inline Matrix3 Multiply(const Matrix3& a, const Matrix3& b)
+{
+    Matrix3 out;
+    return MultiplyMatrix3(a, b, out);
+}
+// A 2D translation: offset in m[6], m[7].
+inline Matrix3 Translation(const Vector2& offset)
+{
+    Matrix3 m;
+    m.m[6] = offset.x;
+    m.m[7] = offset.y;
+    return m;
+}
 // By cofactors; a singular matrix gives non-finite entries.
 Matrix4 InvertMatrix4(const Matrix4& m);
 Matrix3 InvertMatrix3(const Matrix3& m);

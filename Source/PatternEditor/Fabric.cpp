@@ -16,28 +16,15 @@ int FabricLibrary::IndexOfFabric(Fabric* fabric) const
     return int(index);
 }
 
-namespace {
-
-template<typename T> bool Put(FILE* file, const T& value)
-{
-    return WriteExactly(file, &value, sizeof value);
-}
-
-template<typename T> bool Get(FILE* file, T& value)
-{
-    return ReadExactly(file, &value, sizeof value);
-}
-
-} // namespace
-
 bool Fabric::WritePhysicalRecord(FILE* file, const PhysicalProperty& p, const QString& name)
 {
     const int32_t version = 6;
-    return Put(file, version) && WriteLengthPrefixedString(file, name) && Put(file, p.density)
-        && Put(file, p.stretchWeft) && Put(file, p.stretchWarp) && Put(file, p.shear) && Put(file, p.bendingWeft)
-        && Put(file, p.internalDamping) && Put(file, p.bucklingRatioWeft) && Put(file, p.bucklingRatioWarp)
-        && Put(file, p.friction) && Put(file, p.bucklingStiffnessWeft) && Put(file, p.bucklingStiffnessWarp)
-        && Put(file, p.bendingWarp);
+    return WriteValue(file, version) && WriteLengthPrefixedString(file, name) && WriteValue(file, p.density)
+        && WriteValue(file, p.stretchWeft) && WriteValue(file, p.stretchWarp) && WriteValue(file, p.shear)
+        && WriteValue(file, p.bendingWeft) && WriteValue(file, p.internalDamping)
+        && WriteValue(file, p.bucklingRatioWeft) && WriteValue(file, p.bucklingRatioWarp)
+        && WriteValue(file, p.friction) && WriteValue(file, p.bucklingStiffnessWeft)
+        && WriteValue(file, p.bucklingStiffnessWarp) && WriteValue(file, p.bendingWarp);
 }
 
 // Binary bodies only (version 4 and later); the text bodies of older records are refused.
@@ -46,32 +33,32 @@ bool Fabric::ReadPhysicalRecord(FILE* file, PhysicalProperty& physical, QString&
     int32_t version = 0;
     PhysicalProperty p = physical;
     QString readName;
-    if (!Get(file, version) || version < 4 || !ReadLengthPrefixedString(file, readName))
+    if (!ReadValue(file, version) || version < 4 || !ReadLengthPrefixedString(file, readName))
         return false;
-    if (!Get(file, p.density) || !Get(file, p.stretchWeft) || !Get(file, p.stretchWarp) || !Get(file, p.shear)
-        || !Get(file, p.bendingWeft) || !Get(file, p.internalDamping))
+    if (!ReadValue(file, p.density) || !ReadValue(file, p.stretchWeft) || !ReadValue(file, p.stretchWarp)
+        || !ReadValue(file, p.shear) || !ReadValue(file, p.bendingWeft) || !ReadValue(file, p.internalDamping))
         return false;
     if (version >= 6) {
-        if (!Get(file, p.bucklingRatioWeft) || !Get(file, p.bucklingRatioWarp))
+        if (!ReadValue(file, p.bucklingRatioWeft) || !ReadValue(file, p.bucklingRatioWarp))
             return false;
     } else {
-        if (!Get(file, p.bucklingRatioWeft))
+        if (!ReadValue(file, p.bucklingRatioWeft))
             return false;
         p.bucklingRatioWarp = p.bucklingRatioWeft;
     }
-    if (!Get(file, p.friction))
+    if (!ReadValue(file, p.friction))
         return false;
     if (version >= 6) {
-        if (!Get(file, p.bucklingStiffnessWeft) || !Get(file, p.bucklingStiffnessWarp))
+        if (!ReadValue(file, p.bucklingStiffnessWeft) || !ReadValue(file, p.bucklingStiffnessWarp))
             return false;
     } else {
-        if (!Get(file, p.bucklingStiffnessWeft))
+        if (!ReadValue(file, p.bucklingStiffnessWeft))
             return false;
         p.bucklingStiffnessWarp = p.bucklingStiffnessWeft;
     }
-    if (!Get(file, p.bendingWarp))
+    if (!ReadValue(file, p.bendingWarp))
         return false;
-    if (version == 4 && !Get(file, p.retiredValue))
+    if (version == 4 && !ReadValue(file, p.retiredValue))
         return false;
     physical = p;
     name = readName;
@@ -84,8 +71,9 @@ bool Fabric::WriteToStream(FILE* file) const
     const uint8_t side = separateSide ? 1 : 0;
     const int32_t currentColorway = 0;
     const int32_t colorwayCount = 0;
-    return WriteLengthPrefixedString(file, name) && Put(file, back) && Put(file, side) && Put(file, currentColorway)
-        && Put(file, colorwayCount) && WritePhysicalRecord(file, physicalProperty, physicalName);
+    return WriteLengthPrefixedString(file, name) && WriteValue(file, back) && WriteValue(file, side)
+        && WriteValue(file, currentColorway) && WriteValue(file, colorwayCount)
+        && WritePhysicalRecord(file, physicalProperty, physicalName);
 }
 
 bool Fabric::ReadFromStream(FILE* file, const QString& /*folder*/, unsigned version)
@@ -98,12 +86,12 @@ bool Fabric::ReadFromStream(FILE* file, const QString& /*folder*/, unsigned vers
             return false;
         uint8_t first = 0;
         uint8_t second = 0;
-        if (!Get(file, first))
+        if (!ReadValue(file, first))
             return false;
         if (version >= 217 && version <= 219)
             back = side = first != 0;
         if (version >= 220) {
-            if (!Get(file, second))
+            if (!ReadValue(file, second))
                 return false;
             back = first != 0;
             side = second != 0;
@@ -111,7 +99,7 @@ bool Fabric::ReadFromStream(FILE* file, const QString& /*folder*/, unsigned vers
     }
     int32_t currentColorway = 0;
     int32_t colorwayCount = 0;
-    if (!Get(file, currentColorway) || !Get(file, colorwayCount) || colorwayCount != 0)
+    if (!ReadValue(file, currentColorway) || !ReadValue(file, colorwayCount) || colorwayCount != 0)
         return false;
     PhysicalProperty readPhysical = physicalProperty;
     QString readPhysicalName = physicalName;

@@ -26,32 +26,6 @@ constexpr int kFirstPerColorwayGrainVersion = 269;
 constexpr int kFirstVersionWithoutTextureScale = 210;
 constexpr int kFirstPrivateFabricBodyVersion = 211;
 
-bool ReadU32(FILE* file, uint32_t& value)
-{
-    unsigned char b[4];
-    if (!ReadExactly(file, b, sizeof b))
-        return false;
-    value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    return true;
-}
-
-bool ReadF32(FILE* file, float& value)
-{
-    uint32_t bits = 0;
-    if (!ReadU32(file, bits))
-        return false;
-    std::memcpy(&value, &bits, sizeof value);
-    return true;
-}
-
-bool WriteI32(FILE* file, int32_t value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    const unsigned char b[4] = { static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                 static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24) };
-    return WriteExactly(file, b, sizeof b);
-}
-
 } // namespace
 
 FabricShape2D::FabricShape2D()

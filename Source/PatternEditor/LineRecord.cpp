@@ -14,38 +14,6 @@ namespace Tessaly {
 
 namespace {
 
-template<typename T> bool Put(FILE* file, const T& value)
-{
-    return WriteExactly(file, &value, sizeof value);
-}
-
-template<typename T> bool Get(FILE* file, T& value)
-{
-    return ReadExactly(file, &value, sizeof value);
-}
-
-bool PutFlag(FILE* file, bool value)
-{
-    const uint8_t byte = value ? 1 : 0;
-    return Put(file, byte);
-}
-
-bool GetFlag(FILE* file, bool& value)
-{
-    uint8_t byte = 0;
-    if (!Get(file, byte))
-        return false;
-    value = byte != 0;
-    return true;
-}
-
-// A count of records of at least minimum bytes each must fit in what is left of the file.
-bool CountFits(FILE* file, uint64_t count, uint64_t minimum)
-{
-    const long long left = BytesLeft(file);
-    return left < 0 || count * minimum <= uint64_t(left);
-}
-
 Point* PointAt(const PointList& points, int32_t index)
 {
     return index >= 0 && size_t(index) < points.size() ? points[size_t(index)] : nullptr;
@@ -75,43 +43,45 @@ bool Line::WriteBinary(FILE* file) const
     // Pins have no record of their own yet: a line that carries pins is not written half.
     if (!pins.empty() || !startPoint || !endPoint)
         return false;
-    bool ok = Put(file, curveType) && Put(file, label.subGid);
+    bool ok = WriteValue(file, curveType) && WriteValue(file, label.subGid);
     if (curveType == 0) {
-        ok = ok && Put(file, startPoint->outlineIndex) && Put(file, endPoint->outlineIndex);
+        ok = ok && WriteValue(file, startPoint->outlineIndex) && WriteValue(file, endPoint->outlineIndex);
     } else if (curveType == 1) {
         const Vector2 control
             = curvePoints.empty() || !curvePoints.front() ? Vector2 {} : curvePoints.front()->position;
-        ok = ok && Put(file, startPoint->outlineIndex) && Put(file, endPoint->outlineIndex) && Put(file, control.x)
-            && Put(file, control.y);
+        ok = ok && WriteValue(file, startPoint->outlineIndex) && WriteValue(file, endPoint->outlineIndex)
+            && WriteValue(file, control.x) && WriteValue(file, control.y);
     } else {
         const uint32_t count = uint32_t(curvePoints.size());
-        ok = ok && Put(file, count) && Put(file, startPoint->outlineIndex) && Put(file, endPoint->outlineIndex);
+        ok = ok && WriteValue(file, count) && WriteValue(file, startPoint->outlineIndex)
+            && WriteValue(file, endPoint->outlineIndex);
         for (const Point* p : curvePoints) {
             if (!p)
                 return false;
             const uint32_t sizes = uint32_t(p->sizePositions.size());
-            ok = ok && Put(file, p->position.x) && Put(file, p->position.y) && Put(file, sizes);
+            ok = ok && WriteValue(file, p->position.x) && WriteValue(file, p->position.y) && WriteValue(file, sizes);
             for (const Vector2& s : p->sizePositions)
-                ok = ok && Put(file, s.x) && Put(file, s.y);
+                ok = ok && WriteValue(file, s.x) && WriteValue(file, s.y);
         }
     }
     const uint32_t meshCount = uint32_t(meshPointIndices.size());
-    ok = ok && Put(file, meshCount);
+    ok = ok && WriteValue(file, meshCount);
     for (size_t k = 0; k < meshPointIndices.size(); ++k)
-        ok = ok && Put(file, meshPointIndices[k]) && PutFlag(file, meshPointFlags[k]);
+        ok = ok && WriteValue(file, meshPointIndices[k]) && WriteFlag(file, meshPointFlags[k]);
     const uint32_t springCount = uint32_t(springIndices.size());
-    ok = ok && Put(file, springCount);
+    ok = ok && WriteValue(file, springCount);
     for (int32_t spring : springIndices)
-        ok = ok && Put(file, spring);
+        ok = ok && WriteValue(file, spring);
     const uint32_t pinCount = 0;
-    ok = ok && PutFlag(file, elastic) && Put(file, elasticStrength) && Put(file, elasticRatio) && Put(file, pinCount)
-        && PutFlag(file, label.flagA) && Put(file, label.gid);
+    ok = ok && WriteFlag(file, elastic) && WriteValue(file, elasticStrength) && WriteValue(file, elasticRatio)
+        && WriteValue(file, pinCount) && WriteFlag(file, label.flagA) && WriteValue(file, label.gid);
     const uint32_t notchCount = uint32_t(notches.size());
-    ok = ok && Put(file, notchCount);
+    ok = ok && WriteValue(file, notchCount);
     for (const Notch& notch : notches)
-        ok = ok && Put(file, notch.parameter);
-    ok = ok && PutFlag(file, seamTaping) && Put(file, linkedMeasureIndex) && Put(file, linkedMeasureCheck)
-        && Put(file, curvature) && Put(file, doubleSided) && PutFlag(file, curved) && Put(file, tapingWidth);
+        ok = ok && WriteValue(file, notch.parameter);
+    ok = ok && WriteFlag(file, seamTaping) && WriteValue(file, linkedMeasureIndex)
+        && WriteValue(file, linkedMeasureCheck) && WriteValue(file, curvature) && WriteValue(file, doubleSided)
+        && WriteFlag(file, curved) && WriteValue(file, tapingWidth);
     if (!ok)
         return false;
     if (tapingFabric)
@@ -124,40 +94,42 @@ bool Line::ReadRecord(FILE* file, unsigned version, const PointList& points, int
     if (version <= 49)
         return ReadTextRecord(file, version, points);
     int32_t type = 0;
-    if (!Get(file, type))
+    if (!ReadValue(file, type))
         return false;
     curveType = type;
-    if (version >= 64 && !Get(file, label.subGid))
+    if (version >= 64 && !ReadValue(file, label.subGid))
         return false;
     int32_t startIndex = 0;
     int32_t endIndex = 0;
     std::vector<Vector2> positions;
     std::vector<std::vector<Vector2>> sizes;
     if (type == 0) {
-        if (!Get(file, startIndex) || !Get(file, endIndex))
+        if (!ReadValue(file, startIndex) || !ReadValue(file, endIndex))
             return false;
     } else if (type == 1) {
         Vector2 control;
-        if (!Get(file, startIndex) || !Get(file, endIndex) || !Get(file, control.x) || !Get(file, control.y))
+        if (!ReadValue(file, startIndex) || !ReadValue(file, endIndex) || !ReadValue(file, control.x)
+            || !ReadValue(file, control.y))
             return false;
         positions.push_back(control);
         sizes.emplace_back();
     } else {
         uint32_t count = 0;
-        if (!Get(file, count) || !Get(file, startIndex) || !Get(file, endIndex) || !CountFits(file, count, 8))
+        if (!ReadValue(file, count) || !ReadValue(file, startIndex) || !ReadValue(file, endIndex)
+            || !CountFits(file, count, 8))
             return false;
         for (uint32_t k = 0; k < count; ++k) {
             Vector2 p;
-            if (!Get(file, p.x) || !Get(file, p.y))
+            if (!ReadValue(file, p.x) || !ReadValue(file, p.y))
                 return false;
             std::vector<Vector2> perSize;
             if (version >= 91) {
                 uint32_t s = 0;
-                if (!Get(file, s) || !CountFits(file, s, 8))
+                if (!ReadValue(file, s) || !CountFits(file, s, 8))
                     return false;
                 perSize.resize(s);
                 for (Vector2& q : perSize)
-                    if (!Get(file, q.x) || !Get(file, q.y))
+                    if (!ReadValue(file, q.x) || !ReadValue(file, q.y))
                         return false;
             }
             positions.push_back(p);
@@ -184,77 +156,77 @@ bool Line::ReadRecord(FILE* file, unsigned version, const PointList& points, int
         RefreshOwnedCurvePoints();
 
     uint32_t meshCount = 0;
-    if (!Get(file, meshCount) || !CountFits(file, meshCount, version >= 72 ? 5 : 4))
+    if (!ReadValue(file, meshCount) || !CountFits(file, meshCount, version >= 72 ? 5 : 4))
         return false;
     meshPointIndices.assign(meshCount, 0);
     meshPointFlags.assign(meshCount, true);
     for (uint32_t k = 0; k < meshCount; ++k) {
-        if (!Get(file, meshPointIndices[k]))
+        if (!ReadValue(file, meshPointIndices[k]))
             return false;
         if (version >= 72) {
             bool flag = true;
-            if (!GetFlag(file, flag))
+            if (!ReadFlag(file, flag))
                 return false;
             meshPointFlags[k] = flag;
         }
     }
     uint32_t springCount = 0;
-    if (!Get(file, springCount) || !CountFits(file, springCount, 4))
+    if (!ReadValue(file, springCount) || !CountFits(file, springCount, 4))
         return false;
     for (uint32_t k = 0; k < springCount; ++k) {
         int32_t spring = 0;
-        if (!Get(file, spring))
+        if (!ReadValue(file, spring))
             return false;
         springIndices.push_back(spring);
     }
-    if (!GetFlag(file, elastic) || !Get(file, elasticStrength) || !Get(file, elasticRatio))
+    if (!ReadFlag(file, elastic) || !ReadValue(file, elasticStrength) || !ReadValue(file, elasticRatio))
         return false;
     if (version >= 70) {
         uint32_t pinCount = 0;
         // Pin records are not read yet: a line with pins is refused rather than misread.
-        if (!Get(file, pinCount) || pinCount != 0)
+        if (!ReadValue(file, pinCount) || pinCount != 0)
             return false;
         pins.clear();
         RefreshOwnedPins();
     }
     if (version >= 85) {
-        if (!GetFlag(file, label.flagA))
+        if (!ReadFlag(file, label.flagA))
             return false;
         int32_t ignored = 0;
-        if (version <= 225 && !Get(file, ignored))
+        if (version <= 225 && !ReadValue(file, ignored))
             return false;
-        if (!Get(file, label.gid))
+        if (!ReadValue(file, label.gid))
             return false;
     }
     if ((version <= 211 && elasticStrength < 10000000.0f) || !elastic)
         elasticStrength = 10000000.0f;
     if (version >= 214) {
         uint32_t notchCount = 0;
-        if (!Get(file, notchCount) || !CountFits(file, notchCount, 4))
+        if (!ReadValue(file, notchCount) || !CountFits(file, notchCount, 4))
             return false;
         for (uint32_t k = 0; k < notchCount; ++k) {
             float parameter = 0.0f;
-            if (!Get(file, parameter))
+            if (!ReadValue(file, parameter))
                 return false;
             notches.push_back({ this, parameter });
         }
     }
     if (version >= 241) {
-        if (!GetFlag(file, seamTaping))
+        if (!ReadFlag(file, seamTaping))
             return false;
         if (seamTaping && !tapingFabric)
             tapingFabric = new Fabric();
     }
-    if (version >= 242 && (!Get(file, linkedMeasureIndex) || !Get(file, linkedMeasureCheck)))
+    if (version >= 242 && (!ReadValue(file, linkedMeasureIndex) || !ReadValue(file, linkedMeasureCheck)))
         return false;
     if (version >= 253) {
-        if (!Get(file, curvature) || !Get(file, doubleSided))
+        if (!ReadValue(file, curvature) || !ReadValue(file, doubleSided))
             return false;
         if (version <= 256)
             curvature = 80;
     }
     if (version >= 258) {
-        if (!GetFlag(file, curved))
+        if (!ReadFlag(file, curved))
             return false;
     } else if (version == 257) {
         if (curvature != 0)
@@ -263,7 +235,7 @@ bool Line::ReadRecord(FILE* file, unsigned version, const PointList& points, int
         curved = false;
     }
     if (version >= 260) {
-        if (!Get(file, tapingWidth))
+        if (!ReadValue(file, tapingWidth))
             return false;
         if (version == 260) {
             PhysicalProperty physical;

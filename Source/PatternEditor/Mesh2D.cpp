@@ -24,38 +24,6 @@ constexpr float kWeldDistance = 1e-5f;
 constexpr float kWeldCellSize = 0.01f;
 constexpr uint32_t kCellCapacity = 10;
 
-bool ReadU32(FILE* file, uint32_t& value)
-{
-    unsigned char b[4];
-    if (!ReadExactly(file, b, sizeof b))
-        return false;
-    value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    return true;
-}
-
-bool ReadF32(FILE* file, float& value)
-{
-    uint32_t bits = 0;
-    if (!ReadU32(file, bits))
-        return false;
-    std::memcpy(&value, &bits, sizeof value);
-    return true;
-}
-
-bool WriteU32(FILE* file, uint32_t value)
-{
-    const unsigned char b[4] = { static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                 static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24) };
-    return WriteExactly(file, b, sizeof b);
-}
-
-bool WriteF32(FILE* file, float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return WriteU32(file, bits);
-}
-
 bool ReadPairs(FILE* file, uint32_t count, std::vector<Vector2>& out)
 {
     out.resize(count);

@@ -17,21 +17,6 @@ namespace Tessaly {
 namespace {
 const char* const kSource = "ShapeConstruction.cpp";
 
-Matrix3 Multiply(const Matrix3& a, const Matrix3& b)
-{
-    Matrix3 out;
-    MultiplyMatrix3(a, b, out);
-    return out;
-}
-
-Matrix3 Translation(const Vector2& offset)
-{
-    Matrix3 m;
-    m.m[6] = offset.x;
-    m.m[7] = offset.y;
-    return m;
-}
-
 // A chalk point stays a chalk point, now on the given pattern when there is one.
 Point* CopyPoint(const Point& source, Pattern* pattern)
 {

@@ -24,21 +24,6 @@ Matrix3 Linear(Matrix3 m)
     return m;
 }
 
-Matrix3 Multiply(const Matrix3& a, const Matrix3& b)
-{
-    Matrix3 out;
-    MultiplyMatrix3(a, b, out);
-    return out;
-}
-
-Matrix3 Translation(const Vector2& offset)
-{
-    Matrix3 m;
-    m.m[6] = offset.x;
-    m.m[7] = offset.y;
-    return m;
-}
-
 Vector2 UnitOrX(Vector2 v)
 {
     Normalize2(v);

@@ -17,37 +17,6 @@ namespace Tessaly {
 
 namespace {
 
-template<typename T> bool Put(FILE* file, const T& value)
-{
-    return WriteExactly(file, &value, sizeof value);
-}
-
-template<typename T> bool Get(FILE* file, T& value)
-{
-    return ReadExactly(file, &value, sizeof value);
-}
-
-bool PutFlag(FILE* file, bool value)
-{
-    const uint8_t byte = value ? 1 : 0;
-    return Put(file, byte);
-}
-
-bool GetFlag(FILE* file, bool& value)
-{
-    uint8_t byte = 0;
-    if (!Get(file, byte))
-        return false;
-    value = byte != 0;
-    return true;
-}
-
-bool CountFits(FILE* file, uint64_t count, uint64_t minimum)
-{
-    const long long left = BytesLeft(file);
-    return left < 0 || count * minimum <= uint64_t(left);
-}
-
 // The old text lines end where the next key begins.
 void SkipSpace(FILE* file)
 {
@@ -121,12 +90,13 @@ bool ReadTextHeader(FILE* file, uint32_t version, int32_t offset, ShapeRecordFie
 bool ReadBinaryHeader(FILE* file, int32_t offset, ShapeRecordFields& f)
 {
     int32_t count = 0;
-    if (!GetFlag(file, f.isHole) || !GetFlag(file, f.renderFold) || !Get(file, f.innerBKScale)
-        || !Get(file, f.foldAngle) || !Get(file, count) || count < 0 || !CountFits(file, uint64_t(count), 4))
+    if (!ReadFlag(file, f.isHole) || !ReadFlag(file, f.renderFold) || !ReadValue(file, f.innerBKScale)
+        || !ReadValue(file, f.foldAngle) || !ReadValue(file, count) || count < 0
+        || !CountFits(file, uint64_t(count), 4))
         return false;
     for (int32_t k = 0; k < count; ++k) {
         uint32_t index = 0;
-        if (!Get(file, index))
+        if (!ReadValue(file, index))
             return false;
         f.bendingWingIndices.push_back(index + uint32_t(offset));
     }
@@ -137,13 +107,14 @@ bool ReadBinaryHeader(FILE* file, int32_t offset, ShapeRecordFields& f)
 bool SkipLegacyNotches(FILE* file)
 {
     int32_t count = 0;
-    if (!Get(file, count) || count < 0 || !CountFits(file, uint64_t(count), 24))
+    if (!ReadValue(file, count) || count < 0 || !CountFits(file, uint64_t(count), 24))
         return false;
     for (int32_t k = 0; k < count; ++k) {
         QString name;
         float values[4];
         int32_t triangle = 0;
-        if (!ReadLengthPrefixedString(file, name) || !ReadExactly(file, values, sizeof values) || !Get(file, triangle))
+        if (!ReadLengthPrefixedString(file, name) || !ReadExactly(file, values, sizeof values)
+            || !ReadValue(file, triangle))
             return false;
     }
     return true;
@@ -153,7 +124,7 @@ bool SkipLegacyNotches(FILE* file)
 bool ReadEmptyStitchList(FILE* file)
 {
     int32_t count = 0;
-    return Get(file, count) && count == 0;
+    return ReadValue(file, count) && count == 0;
 }
 
 } // namespace
@@ -166,22 +137,22 @@ bool Shape2D::WriteBinary(FILE* file)
     if (!topStitches.empty())
         return false;
     const int32_t wingCount = int32_t(bendingWingIndices.size());
-    bool ok = PutFlag(file, isHole) && PutFlag(file, renderFold) && Put(file, innerBKScale) && Put(file, foldAngle)
-        && Put(file, wingCount);
+    bool ok = WriteFlag(file, isHole) && WriteFlag(file, renderFold) && WriteValue(file, innerBKScale)
+        && WriteValue(file, foldAngle) && WriteValue(file, wingCount);
     for (uint32_t index : bendingWingIndices)
-        ok = ok && Put(file, index);
+        ok = ok && WriteValue(file, index);
     ok = ok && WriteExactly(file, localMatrix.m, sizeof localMatrix.m) && points.WriteBinary(file)
         && lines.WriteBinary(file);
     const int32_t legacyStitchCount = 0;
     const int32_t stitchCount = 0;
-    ok = ok && Put(file, legacyStitchCount) && Put(file, stitchCount) && Put(file, lineWidth)
-        && WriteExactly(file, lineColour, sizeof lineColour) && Put(file, lineStyle) && PutFlag(file, hidePoints)
-        && PutFlag(file, isCommentLeader);
+    ok = ok && WriteValue(file, legacyStitchCount) && WriteValue(file, stitchCount) && WriteValue(file, lineWidth)
+        && WriteExactly(file, lineColour, sizeof lineColour) && WriteValue(file, lineStyle)
+        && WriteFlag(file, hidePoints) && WriteFlag(file, isCommentLeader);
     if (isCommentLeader)
-        ok = ok && Put(file, commentIndex);
-    ok = ok && PutFlag(file, fabric != nullptr);
+        ok = ok && WriteValue(file, commentIndex);
+    ok = ok && WriteFlag(file, fabric != nullptr);
     if (fabric)
-        ok = ok && PutFlag(file, isBond) && Put(file, skivePercent) && fabric->WriteToStream(file);
+        ok = ok && WriteFlag(file, isBond) && WriteValue(file, skivePercent) && fabric->WriteToStream(file);
     return ok;
 }
 
@@ -206,7 +177,7 @@ bool Shape2D::ReadBinary(FILE* file, uint32_t version, Pattern* owner, const QSt
     PointList readPoints(true);
     if (type == 31 && version >= 50) {
         int32_t count = 0;
-        if (!Get(file, count) || count < 0 || !CountFits(file, uint64_t(count), 8))
+        if (!ReadValue(file, count) || count < 0 || !CountFits(file, uint64_t(count), 8))
             return false;
         for (int32_t k = 0; k < count; ++k) {
             auto point = std::make_unique<ParametricChalkPoint>();
@@ -236,20 +207,20 @@ bool Shape2D::ReadBinary(FILE* file, uint32_t version, Pattern* owner, const QSt
     if (version >= 228 && !ReadEmptyStitchList(file))
         return false;
     if (version >= 83) {
-        if (!Get(file, f.lineWidth) || !ReadExactly(file, f.lineColour, sizeof f.lineColour) || !Get(file, f.lineStyle)
-            || !GetFlag(file, f.hidePoints))
+        if (!ReadValue(file, f.lineWidth) || !ReadExactly(file, f.lineColour, sizeof f.lineColour)
+            || !ReadValue(file, f.lineStyle) || !ReadFlag(file, f.hidePoints))
             return false;
     }
     if (version >= 87) {
-        if (!GetFlag(file, f.isCommentLeader) || (f.isCommentLeader && !Get(file, f.commentIndex)))
+        if (!ReadFlag(file, f.isCommentLeader) || (f.isCommentLeader && !ReadValue(file, f.commentIndex)))
             return false;
     }
     if (version >= 251) {
-        if (!GetFlag(file, f.hasFabric))
+        if (!ReadFlag(file, f.hasFabric))
             return false;
         if (f.hasFabric) {
             f.fabric = std::make_unique<Fabric>();
-            if (!GetFlag(file, f.isBond) || !Get(file, f.skivePercent)
+            if (!ReadFlag(file, f.isBond) || !ReadValue(file, f.skivePercent)
                 || !f.fabric->ReadFromStream(file, folder, version))
                 return false;
         }

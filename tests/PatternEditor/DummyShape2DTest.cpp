@@ -324,7 +324,7 @@ TEST_F(MarkerDrawingTest, MarkerCrossSitsAtTheCentreOfItsPlacedBoxInABluerColour
 {
     DummyShape2D marker;
     Tessaly::Test::BuildOutline(marker, { { 10.5f, 10.5f }, { 22.5f, 10.5f }, { 22.5f, 22.5f }, { 10.5f, 22.5f } });
-    marker.localMatrix = Tessaly::Test::Translation({ 3.0f, 0.0f });
+    marker.localMatrix = Tessaly::Translation({ 3.0f, 0.0f });
 
     marker.DrawMarkerCross();
     EXPECT_EQ(Pixel(19, 17), (Pixel3 { 0, 0, 0 })) << "a base line has no cross";

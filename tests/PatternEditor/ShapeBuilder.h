@@ -1,7 +1,12 @@
 #pragma once
 // Builds test outlines from positions until shapes can construct themselves.
 
+#include "Common/VectorMath.h"
 #include "PatternEditor/Shape2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <vector>
 
@@ -36,9 +41,16 @@ inline Matrix3 Rotation(float degrees, const Vector2& offset = {})
     return m;
 }
 
-inline Matrix3 Translation(const Vector2& offset)
+inline void expectNear(const Vector2& actual, const Vector2& expected, float tolerance = 1e-3f)
 {
-    return Rotation(0.0f, offset);
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+// A point of the shape's outline in world coordinates.
+inline Vector2 worldOf(const Shape2D& shape, const Point* point)
+{
+    return TransformPoint2D(shape.GetWorldMatrix(), point->position);
 }
 
 } // namespace Tessaly::Test

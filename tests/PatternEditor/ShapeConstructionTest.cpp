@@ -12,17 +12,6 @@ using namespace Tessaly::Test;
 
 namespace {
 
-void expectNear(const Vector2& actual, const Vector2& expected, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
-Vector2 worldOf(const Shape2D& shape, const Point* point)
-{
-    return TransformPoint2D(shape.GetWorldMatrix(), point->position);
-}
-
 const std::vector<Vector2> kSquare { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } };
 
 TEST(ShapeConstructionTest, CornersBecomeStraightLinesClosedOrOpen)
