@@ -7,6 +7,7 @@
 #include "Common/VectorMath.h"
 #include "Geometry/ParametricChalkPoint.h"
 #include "Ingredient/SymmetricElement.h"
+#include "PatternEditor/Notch.h"
 #include "PatternEditor/Pin.h"
 #include "PatternEditor/PointList.h"
 
@@ -19,13 +20,6 @@ namespace Tessaly {
 class Fabric;
 class Line;
 class VirtualSeamPointPair;
-
-// A notch at a parameter of its owner line.
-struct Notch
-{
-    Line* owner = nullptr;
-    float parameter = 0.0f;
-};
 
 // One point of an imported line record: its position and one position per garment size.
 struct LineImportPoint

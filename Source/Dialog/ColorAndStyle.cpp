@@ -1,0 +1,50 @@
+#include "Dialog/ColorAndStyle.h"
+
+namespace Tessaly {
+
+namespace {
+void setColour(float (&colour)[4], float r, float g, float b, float a)
+{
+    colour[0] = r / 255.0f;
+    colour[1] = g / 255.0f;
+    colour[2] = b / 255.0f;
+    colour[3] = a / 255.0f;
+}
+} // namespace
+
+float ColorAndStyle::PatternColor[4];
+float ColorAndStyle::InternalShapeColor[4];
+float ColorAndStyle::DartColor[4];
+float ColorAndStyle::BaseLineColor[4];
+float ColorAndStyle::CHALK_DRAWING_COLOR[4];
+float ColorAndStyle::REFERENCELINE_COLOR[4];
+float ColorAndStyle::MIN_DISTANCE_CHALK_DRAW_CURVE_POINT;
+float ColorAndStyle::Outer_Grainline_Color[4];
+float ColorAndStyle::Outer_Grainline_Thickness;
+float ColorAndStyle::Inner_Grainline_Color[4];
+float ColorAndStyle::Inner_Grainline_Thickness;
+
+ColorAndStyle::ColorAndStyle()
+{
+    SetDefaultStyle();
+}
+
+void ColorAndStyle::SetDefaultStyle()
+{
+    setColour(PatternColor, 51.0f, 51.0f, 51.0f, 255.0f);
+    setColour(InternalShapeColor, 140.25f, 51.0f, 51.0f, 255.0f);
+    setColour(DartColor, 51.0f, 51.0f, 140.25f, 255.0f);
+    setColour(BaseLineColor, 127.0f, 117.0f, 188.0f, 255.0f);
+    setColour(CHALK_DRAWING_COLOR, 255.0f, 255.0f, 255.0f, 255.0f);
+    setColour(REFERENCELINE_COLOR, 130.0f, 130.0f, 130.0f, 255.0f);
+    MIN_DISTANCE_CHALK_DRAW_CURVE_POINT = 20.0f;
+    setColour(Outer_Grainline_Color, 100.0f, 100.0f, 100.0f, 255.0f);
+    Outer_Grainline_Thickness = 3.0f;
+    setColour(Inner_Grainline_Color, 200.0f, 200.0f, 200.0f, 255.0f);
+    Inner_Grainline_Thickness = 1.0f;
+}
+
+// The one object whose construction gives every value its default before main runs.
+static ColorAndStyle g_colorAndStyle;
+
+} // namespace Tessaly

@@ -1,0 +1,30 @@
+#pragma once
+// Process-wide appearance values of the 2D and 3D windows: colours (R, G, B, A in 0..1) and widths.
+// Each value is named after its key in the appearance settings file and holds its built-in default
+// from start-up.
+
+namespace Tessaly {
+
+class ColorAndStyle
+{
+public:
+    ColorAndStyle();
+    virtual ~ColorAndStyle() = default;
+
+    // Puts every value back to its built-in default.
+    static void SetDefaultStyle();
+
+    static float PatternColor[4];
+    static float InternalShapeColor[4];
+    static float DartColor[4];
+    static float BaseLineColor[4];
+    static float CHALK_DRAWING_COLOR[4];
+    static float REFERENCELINE_COLOR[4];
+    static float MIN_DISTANCE_CHALK_DRAW_CURVE_POINT;
+    static float Outer_Grainline_Color[4];
+    static float Outer_Grainline_Thickness;
+    static float Inner_Grainline_Color[4];
+    static float Inner_Grainline_Thickness;
+};
+
+} // namespace Tessaly

@@ -1,0 +1,58 @@
+#pragma once
+// Shapes drawn on a pattern piece that take no part in meshing or sewing: base lines, drill-hole
+// markers, chalk drawings and reference lines cloned from an outline or an internal shape.
+
+#include "Ingredient/ElementVector.h"
+#include "PatternEditor/Shape2D.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace Tessaly {
+
+class DummyShape2D : public Shape2D
+{
+public:
+    enum Kind : int32_t { BaseLine = 1, Marker = 3, ChalkDrawing = 4, PatternReference = 5, ShapeReference = 6 };
+
+    // A base line without parent, as the list reader makes them before reading.
+    DummyShape2D();
+    ~DummyShape2D() override = default;
+
+    // Type 31 named by its id; dummy flag on, update level 0; the owner pattern is the parent when
+    // the parent is a pattern; the colour follows the kind.
+    void Init(Transformer* node, int32_t kind);
+    // The dummy colour of the hole flag, then the chalk or reference colour of the kind.
+    void ApplyKindColour();
+    // The kind a reference line cloned from the source takes: 5 for a pattern, 6 for an internal
+    // shape, the source's own kind for a reference line; 0 for any other source.
+    static int32_t ReferenceKindOf(const Element* source);
+    // The fields of the text record before the transform line: "Color:" (up to version 48),
+    // "DummyType:" (49, then the kind colour), "IsHole:" and "Folded:" (43 to 49). False on a
+    // missing or damaged line, which changes nothing.
+    bool ReadTextHeader(FILE* file, unsigned version);
+    // The fields after the shape part of the binary record: the kind, and from version 65 the
+    // reserved value. False on a short record, which changes nothing.
+    bool ReadKindFields(FILE* file, unsigned version);
+    bool WriteKindFields(FILE* file) const;
+    // The marker's cross at the centre of its box, in the local frame; the caller has set the matrix.
+    void DrawMarkerCross();
+
+    int32_t dummyKind = BaseLine;
+    // Stored with the record from version 65; not used otherwise.
+    int32_t reserved = 0;
+};
+
+class DummyShape2DList : public ElementVector<DummyShape2D*>
+{
+public:
+    explicit DummyShape2DList(bool ownsElements = false)
+        : ElementVector<DummyShape2D*>(ownsElements)
+    { }
+
+    // Takes out of the list, without deleting them, the shapes whose outline lines are all selected
+    // and those with a selected part that would keep too few points; the others keep their order.
+    void RemoveDeleted();
+};
+
+} // namespace Tessaly

@@ -1,0 +1,121 @@
+// GLEW only: Qt's OpenGL headers must not meet it in one file.
+#include <GL/glew.h>
+
+#include "PatternEditor/Memo.h"
+
+#include "Common/BinaryFile.h"
+#include "Common/LengthPrefixedString.h"
+#include "Common/VectorMath.h"
+#include "PatternEditor/Pattern.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Tessaly {
+
+namespace {
+// The first garment file version whose records hold memos.
+constexpr unsigned kFirstMemoVersion = 53;
+// Text byte count, position, two weights and triangle index of the smallest memo.
+constexpr long long kSmallestMemoBytes = 4 + 8 + 8 + 4;
+
+Matrix3 ownerWorldMatrix(const Pattern* owner)
+{
+    return owner ? owner->GetWorldMatrix() : Matrix3::Identity();
+}
+} // namespace
+
+Vector2 Memo::GetWorldPosition() const
+{
+    return TransformPoint2D(ownerWorldMatrix(ownerPattern), position);
+}
+
+void Memo::LocateOnMesh(const std::vector<Vector2>& positions, uint32_t triangleCount,
+                        const std::vector<uint32_t>& triangles)
+{
+    triangleIndex = -1;
+    const Vector2 p = GetWorldPosition();
+    const size_t count = std::min<size_t>(triangleCount, triangles.size() / 3);
+    for (size_t t = 0; t < count; ++t) {
+        const uint32_t a = triangles[3 * t];
+        const uint32_t b = triangles[3 * t + 1];
+        const uint32_t c = triangles[3 * t + 2];
+        if (a >= positions.size() || b >= positions.size() || c >= positions.size())
+            continue;
+        float w[3];
+        if (!BarycentricInTriangle2D(positions[a], positions[b], positions[c], p, w))
+            continue;
+        if (w[0] >= -1e-5f && w[1] >= -1e-5f && w[2] >= -1e-5f && w[0] + w[1] + w[2] <= 1.00001f) {
+            triangleIndex = static_cast<int32_t>(t);
+            barycentric[0] = w[1];
+            barycentric[1] = w[2];
+            return;
+        }
+    }
+}
+
+void Memo::Draw() const
+{
+    glPushAttrib(GL_POLYGON_BIT | GL_CURRENT_BIT);
+    const Vector2 p = GetWorldPosition();
+    glColor3f(0.1f, 0.1f, 1.0f);
+    // The views' bitmap text layer draws the text at this raster position once it exists.
+    glRasterPos2f(p.x, p.y);
+    glPopAttrib();
+}
+
+void MemoList::Draw() const
+{
+    for (const Memo* memo : *this) {
+        if (memo)
+            memo->Draw();
+    }
+}
+
+bool MemoList::Write(FILE* file) const
+{
+    const uint32_t count = static_cast<uint32_t>(size());
+    if (!WriteExactly(file, &count, sizeof(count)))
+        return false;
+    for (const Memo* memo : *this) {
+        const Memo empty;
+        const Memo& m = memo ? *memo : empty;
+        const float values[4] = { m.position.x, m.position.y, m.barycentric[0], m.barycentric[1] };
+        if (!WriteLengthPrefixedString(file, m.text) || !WriteExactly(file, values, sizeof(values))
+            || !WriteExactly(file, &m.triangleIndex, sizeof(m.triangleIndex)))
+            return false;
+    }
+    return true;
+}
+
+bool MemoList::Read(FILE* file, unsigned version, Pattern* owner)
+{
+    if (version < kFirstMemoVersion)
+        return true;
+    uint32_t count = 0;
+    if (!ReadExactly(file, &count, sizeof(count)))
+        return false;
+    const long long left = BytesLeft(file);
+    if (left < 0 || static_cast<long long>(count) * kSmallestMemoBytes > left)
+        return false;
+    std::vector<std::unique_ptr<Memo>> read;
+    read.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        auto memo = std::make_unique<Memo>();
+        memo->ownerPattern = owner;
+        float values[4];
+        if (!ReadLengthPrefixedString(file, memo->text) || !ReadExactly(file, values, sizeof(values))
+            || !ReadExactly(file, &memo->triangleIndex, sizeof(memo->triangleIndex)) || memo->triangleIndex < -1)
+            return false;
+        memo->position = { values[0], values[1] };
+        memo->barycentric[0] = values[2];
+        memo->barycentric[1] = values[3];
+        read.push_back(std::move(memo));
+    }
+    for (auto& memo : read)
+        push_back(memo.release());
+    return true;
+}
+
+} // namespace Tessaly
