@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdio>
 #include <vector>
 
 namespace Tessaly {
@@ -31,9 +32,26 @@ public:
         isPrint = printMark;
     }
 
-    PhysicalProperty physicalProperty;
     int colorwayListKind = 0;
     bool isPrint = false;
+
+    // Physical values and the rigid fusible preset, as bond and skive layers of shapes use them.
+    // Without a loaded "Fusible_Rigid" preset the built-in rigid values apply.
+    void SetFusibleRigid();
+
+    // The fabric record of shape and line records. Face materials have no record yet: the writer
+    // stores an empty colourway list and the reader refuses a non-empty one.
+    bool WriteToStream(FILE* file) const;
+    // False, with the fabric unchanged, on a short or damaged record.
+    bool ReadFromStream(FILE* file, const QString& folder, unsigned version);
+    // The physical-property record: i32 version (6 written), name, values.
+    static bool WritePhysicalRecord(FILE* file, const PhysicalProperty& physical, const QString& name);
+    static bool ReadPhysicalRecord(FILE* file, PhysicalProperty& physical, QString& name);
+
+    QString physicalName;
+    PhysicalProperty physical;
+    bool separateBack = false;
+    bool separateSide = false;
 };
 
 class FabricLibrary : public ElementVector<Fabric*>

@@ -118,6 +118,8 @@ public:
     void CollectGuidePoints(std::vector<Vector2>& out) const;
     void GetDirectionReferencePoint(float t, Vector2& out) const;
     void CollectNotchPositions(std::vector<Vector2>& out) const;
+    // The curve points' positions for curve type 2, else the line's points at 0.25, 0.5 and 0.75.
+    void AppendCurveSamples(std::vector<Vector2>& out) const;
     bool PointerSetContains(const void* pointer) const;
     void RemoveSelectedCurvePoints();
     void RemoveCurvePointsByIndex(const std::vector<int>& indices);
@@ -178,11 +180,22 @@ public:
     int32_t curvature = 80;
     int32_t doubleSided = 0;
 
+    // The line's position in its outline list, set by LineList::UpdateLineIndices.
+    int32_t lineIndex = 0;
+
+    // The record in shape records: points are named by their outline index. A line with pins is
+    // not written (pins have no record yet).
+    bool WriteBinary(FILE* file) const;
+    // Into a line constructed empty; text before version 50. False on a short or damaged record or
+    // a point index outside points; the caller then discards the line.
+    bool ReadRecord(FILE* file, unsigned version, const PointList& points, int32_t pinContext);
+
 private:
     Line* TwinLine() const;
     // The twin's matching point: p's twin, or a new unselected copy paired with p.
     static Point* TwinPointOf(Point* p, bool& created);
     void RefreshOwnedCurvePoints();
+    bool ReadTextRecord(FILE* file, unsigned version, const PointList& points);
     void RefreshOwnedPins();
     // The polyline the geometry tests walk: the end points of a straight line, else the samples.
     void BuildPolyline(const Matrix3& transform, std::vector<Vector2>& out) const;

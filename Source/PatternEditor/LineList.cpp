@@ -123,4 +123,18 @@ void LineList::UpdateParameters(const Matrix3& transform)
         back()->endParameter = 1.0f;
 }
 
+void LineList::UpdateSamples()
+{
+    for (Line* line : *this)
+        if (line)
+            line->UpdateSamples();
+}
+
+void LineList::UpdateLineIndices()
+{
+    for (size_t i = 0; i < size(); ++i)
+        if ((*this)[i])
+            (*this)[i]->lineIndex = int32_t(i);
+}
+
 } // namespace Tessaly

@@ -33,6 +33,17 @@ public:
     // The chain's length under the matrix, and each line's outline range.
     void UpdateParameters(const Matrix3& transform);
 
+    // Every line rebuilds its samples.
+    void UpdateSamples();
+    // Line i gets line index i.
+    void UpdateLineIndices();
+
+    // i32 count, then each line's record.
+    bool WriteBinary(FILE* file) const;
+    // Replaces the lines by those of the record; "LineCount:" text before version 50. A damaged or
+    // truncated record fails and leaves the list unchanged.
+    bool ReadBinary(FILE* file, unsigned version, const PointList& points, int32_t pinContext);
+
     // The total length of the lines at the last UpdateParameters.
     float outlineLength = 0.0f;
 };

@@ -150,6 +150,18 @@ void Line::GetDirectionReferencePoint(float t, Vector2& out) const
     out = samples.back()->position;
 }
 
+void Line::AppendCurveSamples(std::vector<Vector2>& out) const
+{
+    if (curveType == CubicCurve) {
+        for (const Point* p : curvePoints)
+            if (p)
+                out.push_back(p->position);
+        return;
+    }
+    for (float t : { 0.25f, 0.5f, 0.75f })
+        out.push_back(GetPointAtParameter(t));
+}
+
 void Line::CollectNotchPositions(std::vector<Vector2>& out) const
 {
     for (const Notch& notch : notches)

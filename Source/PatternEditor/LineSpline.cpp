@@ -90,7 +90,7 @@ void Line::SampleCubicCurve(const std::vector<Vector2>& input)
     const auto* chalk = dynamic_cast<const ParametricChalkPoint*>(startPoint);
     auto makeSample = [chalk](const Vector2& at) -> Point* {
         if (chalk)
-            return new ParametricChalkPoint(chalk->owner, at, -1, 0.0f, 0.0f, 0.0f);
+            return new ParametricChalkPoint(chalk->owner, at, -1, nullptr, false, 2);
         return new Point(at, false, 0);
     };
 

@@ -178,7 +178,7 @@ Pattern::Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vect
     float normalDistance = 0.0f;
     if (normalOffsetMode != 0) {
         const float thickness
-            = (source.fabric ? source.fabric->physicalProperty.thickness : 0.0f) + source.additionalCollisionThickness;
+            = (source.fabric ? source.fabric->physical.thickness : 0.0f) + source.additionalCollisionThickness;
         normalDistance = normalOffsetMode == 1 ? thickness : -thickness;
     }
     CopyFromSource(source, mirror, offset, mirrorCentre, copyMeshes, normalOffsetMode != 0, normalDistance);

@@ -2,6 +2,7 @@
 // The outline and curve point of the 2D pattern editor: a position in the pattern's frame and one
 // position per garment size.
 
+#include "Common/Matrix.h"
 #include "Common/Vector.h"
 #include "Ingredient/SymmetricElement.h"
 
@@ -30,6 +31,15 @@ public:
     virtual bool WriteBinary(FILE* file) const;
     // False, with the point unchanged, for a truncated or damaged record.
     virtual bool ReadBinary(FILE* file, unsigned version, Pattern* pattern);
+
+    // Points fixed on a pattern mesh (chalk points) override these; a plain point is on no mesh.
+    virtual void ApplyMatrix(const Matrix3& /*matrix*/) { }
+    virtual bool IsOnMesh() const { return false; }
+    virtual Pattern* GetPattern() const { return nullptr; }
+    virtual Vector2 GetPosition2D() const { return {}; }
+    virtual Vector3 GetPosition3D() const { return {}; }
+    virtual void EmitVertex2D() const { }
+    virtual void EmitVertex3D() const { }
 
     // A "Point" element with the attributes "X" and "Y" (six significant digits).
     void WriteXml(QXmlStreamWriter& writer) const;

@@ -141,6 +141,7 @@ void Shape2D::Init(bool keepName, int32_t typeCode)
     updateLevel = 0;
     segmentParams.clear();
     splitPoints.clear();
+    ApplyKindColour();
     lineWidth = 1.0f;
     lineColour[0] = 50.0f / 255.0f;
     lineColour[1] = 5.0f / 255.0f;

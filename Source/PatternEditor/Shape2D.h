@@ -11,6 +11,7 @@
 #include "PatternEditor/ThickParametricLine.h"
 
 #include <cfloat>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace Tessaly {
 class Comment;
 class Fabric;
 class Pattern;
+class SeamLinePairList;
 
 // Three outline positions around a corner.
 struct ThreePointCorner
@@ -34,6 +36,19 @@ class Shape2D : public Transformer2D
 {
 public:
     Shape2D();
+    // Construction: each runs one building routine after Init(false, 17). Positions that cannot
+    // make an outline leave the shape empty (see the routines).
+    Shape2D(const std::vector<Vector2>& positions, Transformer2D* owner, bool closed, bool hole, bool recentre);
+    Shape2D(const std::vector<Vector2>& positions, const std::vector<int32_t>& codes, Transformer2D* owner,
+            bool closed, bool hole, bool recentre);
+    Shape2D(const std::vector<Vector2>& positions, const std::vector<int32_t>& codes, Transformer2D* owner,
+            bool closed, bool hole, bool /*unused*/, const std::vector<std::vector<Vector2>>& sizePositions);
+    Shape2D(Shape2D* source, bool mirror, const Vector2& position, const Vector2& pivot, Transformer2D* owner,
+            bool keepSourceId, bool recentre);
+    Shape2D(Shape2D* source, const Vector2& lineStart, const Vector2& lineEnd, Transformer2D* owner);
+    Shape2D(const std::vector<Vector2>& positions, const std::vector<int32_t>& codes, Transformer2D* owner,
+            bool closed, bool hole, bool recentre, const std::vector<ElementTag>& lineTags);
+    Shape2D(Shape2D* source, uint32_t firstLine, uint32_t lineCount, Transformer2D* owner);
     Shape2D(const Shape2D&) = delete;
     Shape2D& operator=(const Shape2D&) = delete;
     ~Shape2D() override;
@@ -57,6 +72,96 @@ public:
     void AddOutlineLine(Line* line);
 
     void AppendSelectedSnapshot(std::vector<SelectedElement>& out) override;
+    using Element::Rotate;
+    using Element::Scale;
+    using Element::Translate;
+
+    // Construction and copying. Each routine refuses (false, shape unchanged) fewer than two
+    // positions, or code and position lists of different lengths.
+    bool CreateFromPoints(const std::vector<Vector2>& positions, Transformer2D* owner, bool closed);
+    bool CreateFromIndexedPoints(const std::vector<Vector2>& positions, const std::vector<int32_t>& codes,
+                                 Transformer2D* owner, bool closed, bool hole, bool recentre);
+    bool CreateFromGradedPoints(const std::vector<Vector2>& positions, const std::vector<int32_t>& codes,
+                                Transformer2D* owner, bool closed, bool hole,
+                                const std::vector<std::vector<Vector2>>& sizePositions);
+    bool CreateFromCodedPoints(const std::vector<Vector2>& positions, const std::vector<int32_t>& codes,
+                               Transformer2D* owner, bool closed, bool hole, bool recentre,
+                               const std::vector<ElementTag>& lineTags);
+    // Lines over the points already in `points`, control points removed, origin placed, pools filled.
+    void BuildOutlineLines(const std::vector<int32_t>& codes, Transformer2D* owner, bool closed, bool recentre);
+    void CopyFrom(Shape2D* source, bool mirror, const Vector2& position, const Vector2& pivot, Transformer2D* owner,
+                  bool keepSourceId, bool recentre);
+    // The mirror image across the world line through lineStart and lineEnd.
+    bool CreateMirroredCopy(Shape2D* source, const Vector2& lineStart, const Vector2& lineEnd, Transformer2D* owner);
+    void CreateFromOutlineRange(Shape2D* source, uint32_t firstLine, uint32_t lineCount, Transformer2D* owner);
+    // The reference-line copy a dummy shape starts from; the caller fills the pools.
+    void InitAsReferenceCopy(Shape2D* source);
+
+    // Outline copies and transforms
+    void CopyOutlineRange(Shape2D* source, uint32_t firstLine, uint32_t lineCount);
+    // Bakes the matrix into every outline and curve point; twins take the same local position.
+    void TransformPoints(const Matrix3& matrix);
+    void CopyPointPositions(const Shape2D& source);
+    void CopySelection(const Shape2D* source);
+    void UpdateLineParameters(bool recurse);
+    float GetSelectedLinesLength(bool withTwin);
+    float GetSelectedLines3DLength(bool withTwin);
+    // Nearly straight or closely spaced corners become curve points; null below two positions.
+    Shape2D* CreateSimplifiedCopy();
+
+    // Geometry update: samples, outline parameters, box; with alsoTwin the twin is re-paired and
+    // refreshed once.
+    virtual void UpdateGeometry(bool alsoTwin);
+    // Replaces the two lines at the point by one line through the old shape and the point.
+    bool MergeLinesAtPoint(Point* point, LineList& createdLines, std::vector<Line*>& removedLines, int32_t curveType);
+
+    // Twins
+    void SetSymmetricPair(SymmetricElement* other) override;
+    SymmetricElement* ReleaseSymmetricPair() override;
+    // On the twin: the world point at the same local position as the partner's world point.
+    Vector2 MapTwinPoint(const Vector2& partnerWorld) const;
+
+    // Moves, directions and the shape overrides
+    void DisplaceSelectedPoints(const Vector2& worldDisplacement, int32_t mode);
+    void CollectDirectionsAtPoint(Point* point, std::vector<Line*>& outLines, std::vector<Vector2>& outDirections);
+    virtual void UpdateChildIndices();
+    virtual bool IsFullySelected(bool withChildren);
+    virtual void SetSizeIndex(int32_t sizeIndex);
+    // Displacements for A (the moving outline points), then the collected curve points.
+    void BuildDisplacements(const PointList& moving, std::vector<Vector2>& out, const Vector2& t, int32_t mode);
+    void AppendCurveFalloffDisplacements(const Line& line, const Vector2& anchor, std::vector<Vector2>& out,
+                                         const Vector2& v) const;
+
+    // Moving and transforming
+    virtual void SetLocalMatrix(const Matrix3& matrix, const Matrix3& twinMatrix, bool alsoTwin);
+    virtual void Translate(const Vector2& offset, bool alsoTwin);
+    virtual void MoveSelectedPoints(const Vector2& offset, int32_t mode);
+    virtual void Rotate(float degrees, const Vector2& pivot, bool alsoTwin);
+    virtual void Scale(const Vector2& factors, const Vector2& pivot, bool alsoTwin);
+    // Only rewrites the local matrix: scales by the factors about a world pivot.
+    void ScaleAboutPoint(const Vector2& factors, const Vector2& pivot);
+
+    // Selection snapshot bits, selected-line count and kind colour
+    bool CollectSelectionBits(std::vector<bool>& pointBits, std::vector<bool>& lineBits,
+                              std::vector<std::vector<bool>>& curvePointBits) const;
+    int32_t CountSelectedLines() const;
+    void ApplyKindColour();
+
+    // Bond and skive fabric
+    void SetBond(bool on);
+    bool IsBond() const { return fabric && isBond; }
+    void SetSkive(bool on);
+    bool IsSkive() const { return fabric && !isBond; }
+    void SetSkivePercent(int32_t percent);
+    int32_t GetSkivePercent() const { return skivePercent; }
+    // The pattern fabric's physical values scaled by percent / 100 - 1 into the shape's fabric.
+    static void DerivePhysicalFromPattern(Shape2D& shape, int32_t percent);
+
+    // The shape record of garment files
+    bool WriteBinary(FILE* file);
+    // A damaged or truncated record fails and leaves the shape as it was.
+    bool ReadBinary(FILE* file, uint32_t version, Pattern* owner, const QString& folder, int32_t bendingWingOffset);
+    int32_t GetInternalShapeIndex() const;
 
     // Bounding box
     void ComputeBoundingBox();
@@ -146,7 +251,16 @@ protected:
 
 private:
     void ReleaseOwnedParts();
+    void CreateOutlinePoints(const std::vector<Vector2>& positions, const std::vector<int32_t>& codes,
+                             Transformer2D* owner, bool hole, const std::vector<std::vector<Vector2>>& sizePositions);
+    // Removes the control points, places the origin, fills the pools and refreshes the geometry.
+    void FinishOutline(Transformer2D* owner, bool recentre);
 };
+
+// Finds which line of b lies on which line of a and the angle that turns a onto b; false when the
+// outlines do not match within the length tolerance.
+bool MatchShapeOutlines(Shape2D& a, Shape2D& b, float tolerance, std::map<Line*, Line*>& lineMap,
+                        std::map<Shape2D*, Shape2D*>& shapeMap, float& angle);
 
 // Pattern pieces (not piping strips) and plain shapes.
 bool IsPatternOrShapeElement(const Element* element);

@@ -1,0 +1,309 @@
+// Shape2D: its record in garment and project files, written in the newest layout and read back
+// from every file version (text before 50).
+
+#include "Common/BinaryFile.h"
+#include "Common/LengthPrefixedString.h"
+#include "Geometry/GarmentRecordText.h"
+#include "Geometry/ParametricChalkPoint.h"
+#include "PatternEditor/Fabric.h"
+#include "PatternEditor/Pattern.h"
+#include "PatternEditor/Shape2D.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace Tessaly {
+
+namespace {
+
+template<typename T> bool Put(FILE* file, const T& value)
+{
+    return WriteExactly(file, &value, sizeof value);
+}
+
+template<typename T> bool Get(FILE* file, T& value)
+{
+    return ReadExactly(file, &value, sizeof value);
+}
+
+bool PutFlag(FILE* file, bool value)
+{
+    const uint8_t byte = value ? 1 : 0;
+    return Put(file, byte);
+}
+
+bool GetFlag(FILE* file, bool& value)
+{
+    uint8_t byte = 0;
+    if (!Get(file, byte))
+        return false;
+    value = byte != 0;
+    return true;
+}
+
+bool CountFits(FILE* file, uint64_t count, uint64_t minimum)
+{
+    const long long left = BytesLeft(file);
+    return left < 0 || count * minimum <= uint64_t(left);
+}
+
+// The old text lines end where the next key begins.
+void SkipSpace(FILE* file)
+{
+    int c = std::fgetc(file);
+    while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+        c = std::fgetc(file);
+    if (c != EOF)
+        std::ungetc(c, file);
+}
+
+bool ExpectWord(FILE* file, const char* expected)
+{
+    std::string word;
+    return ReadTextWord(file, word) && word == expected;
+}
+
+// Everything a record carries, read before anything of the shape changes.
+struct ShapeRecordFields
+{
+    bool isHole = false;
+    bool renderFold = true;
+    float innerBKScale = 1.0f;
+    float foldAngle = 0.0f;
+    std::vector<uint32_t> bendingWingIndices;
+    float lineWidth = 1.0f;
+    float lineColour[4] = {};
+    int32_t lineStyle = 0;
+    bool hidePoints = false;
+    bool isCommentLeader = false;
+    int32_t commentIndex = 0;
+    std::unique_ptr<Fabric> fabric;
+    bool hasFabric = false;
+    bool isBond = true;
+    int32_t skivePercent = 100;
+};
+
+bool ReadTextHeader(FILE* file, uint32_t version, int32_t offset, ShapeRecordFields& f)
+{
+    float dropped = 0.0f;
+    int32_t value = 0;
+    if (!ExpectWord(file, "Color:") || !ReadTextFloat(file, dropped) || !ReadTextFloat(file, dropped)
+        || !ReadTextFloat(file, dropped))
+        return false;
+    if (!ReadTextLabelledInt(file, "IsHole:", value))
+        return false;
+    f.isHole = value != 0;
+    if (version >= 43) {
+        if (!ReadTextLabelledInt(file, "Folded:", value))
+            return false;
+        f.renderFold = value != 0;
+    }
+    if (version >= 34) {
+        int32_t count = 0;
+        if (!ExpectWord(file, "Bending") || !ReadTextFloat(file, f.innerBKScale) || !ReadTextFloat(file, f.foldAngle)
+            || !ReadTextLabelledInt(file, "BendingWingIndexCount:", count) || count < 0
+            || !CountFits(file, uint64_t(count), 2))
+            return false;
+        for (int32_t k = 0; k < count; ++k) {
+            if (!ReadTextInt(file, value))
+                return false;
+            f.bendingWingIndices.push_back(uint32_t(value + offset));
+        }
+    }
+    if (version <= 37)
+        f.innerBKScale = 1.0f;
+    if (version <= 30 && !ReadTextLabelledInt(file, "ModifMode:", value))
+        return false;
+    return true;
+}
+
+bool ReadBinaryHeader(FILE* file, int32_t offset, ShapeRecordFields& f)
+{
+    int32_t count = 0;
+    if (!GetFlag(file, f.isHole) || !GetFlag(file, f.renderFold) || !Get(file, f.innerBKScale)
+        || !Get(file, f.foldAngle) || !Get(file, count) || count < 0 || !CountFits(file, uint64_t(count), 4))
+        return false;
+    for (int32_t k = 0; k < count; ++k) {
+        uint32_t index = 0;
+        if (!Get(file, index))
+            return false;
+        f.bendingWingIndices.push_back(index + uint32_t(offset));
+    }
+    return true;
+}
+
+// The notch records of the older layout: the notches now live on the lines, so they are skipped.
+bool SkipLegacyNotches(FILE* file)
+{
+    int32_t count = 0;
+    if (!Get(file, count) || count < 0 || !CountFits(file, uint64_t(count), 24))
+        return false;
+    for (int32_t k = 0; k < count; ++k) {
+        QString name;
+        float values[4];
+        int32_t triangle = 0;
+        if (!ReadLengthPrefixedString(file, name) || !ReadExactly(file, values, sizeof values) || !Get(file, triangle))
+            return false;
+    }
+    return true;
+}
+
+// Stitch-line records are not read yet: a list that holds any is refused rather than misread.
+bool ReadEmptyStitchList(FILE* file)
+{
+    int32_t count = 0;
+    return Get(file, count) && count == 0;
+}
+
+} // namespace
+
+bool Shape2D::WriteBinary(FILE* file)
+{
+    points.RenumberPoints();
+    lines.UpdateLineIndices();
+    // Stitch lines have no record yet: a shape that carries them is not written half.
+    if (!topStitches.empty())
+        return false;
+    const int32_t wingCount = int32_t(bendingWingIndices.size());
+    bool ok = PutFlag(file, isHole) && PutFlag(file, renderFold) && Put(file, innerBKScale) && Put(file, foldAngle)
+        && Put(file, wingCount);
+    for (uint32_t index : bendingWingIndices)
+        ok = ok && Put(file, index);
+    ok = ok && WriteExactly(file, localMatrix.m, sizeof localMatrix.m) && points.WriteBinary(file)
+        && lines.WriteBinary(file);
+    const int32_t legacyStitchCount = 0;
+    const int32_t stitchCount = 0;
+    ok = ok && Put(file, legacyStitchCount) && Put(file, stitchCount) && Put(file, lineWidth)
+        && WriteExactly(file, lineColour, sizeof lineColour) && Put(file, lineStyle) && PutFlag(file, hidePoints)
+        && PutFlag(file, isCommentLeader);
+    if (isCommentLeader)
+        ok = ok && Put(file, commentIndex);
+    ok = ok && PutFlag(file, fabric != nullptr);
+    if (fabric)
+        ok = ok && PutFlag(file, isBond) && Put(file, skivePercent) && fabric->WriteToStream(file);
+    return ok;
+}
+
+bool Shape2D::ReadBinary(FILE* file, uint32_t version, Pattern* owner, const QString& folder, int32_t bendingWingOffset)
+{
+    ShapeRecordFields f;
+    std::copy(lineColour, lineColour + 4, f.lineColour);
+    f.lineWidth = lineWidth;
+    f.renderFold = renderFold;
+    if (!(version >= 50 ? ReadBinaryHeader(file, bendingWingOffset, f)
+                        : ReadTextHeader(file, version, bendingWingOffset, f)))
+        return false;
+
+    const Matrix3 oldMatrix = localMatrix;
+    if (version < 50)
+        SkipSpace(file);
+    if (!ReadTransform(file, int(version)))
+        return false;
+    const Matrix3 readMatrix = localMatrix;
+    localMatrix = oldMatrix;
+
+    PointList readPoints(true);
+    if (type == 31 && version >= 50) {
+        int32_t count = 0;
+        if (!Get(file, count) || count < 0 || !CountFits(file, uint64_t(count), 8))
+            return false;
+        for (int32_t k = 0; k < count; ++k) {
+            auto point = std::make_unique<ParametricChalkPoint>();
+            if (version >= 263) {
+                if (!point->ReadBinary(file, version, owner))
+                    return false;
+            } else {
+                if (!point->Point::ReadBinary(file, version, owner))
+                    return false;
+                point->owner = owner;
+            }
+            readPoints.push_back(point.release());
+        }
+    } else if (!readPoints.Read(file, version, owner)) {
+        return false;
+    }
+    readPoints.owns = true;
+
+    LineList readLines(true);
+    if (!readLines.ReadBinary(file, version, readPoints, owner ? int32_t(owner->id) : 0))
+        return false;
+    readLines.owns = true;
+    if (version >= 53 && version <= 264 && !SkipLegacyNotches(file))
+        return false;
+    if (version >= 76 && !ReadEmptyStitchList(file))
+        return false;
+    if (version >= 228 && !ReadEmptyStitchList(file))
+        return false;
+    if (version >= 83) {
+        if (!Get(file, f.lineWidth) || !ReadExactly(file, f.lineColour, sizeof f.lineColour) || !Get(file, f.lineStyle)
+            || !GetFlag(file, f.hidePoints))
+            return false;
+    }
+    if (version >= 87) {
+        if (!GetFlag(file, f.isCommentLeader) || (f.isCommentLeader && !Get(file, f.commentIndex)))
+            return false;
+    }
+    if (version >= 251) {
+        if (!GetFlag(file, f.hasFabric))
+            return false;
+        if (f.hasFabric) {
+            f.fabric = std::make_unique<Fabric>();
+            if (!GetFlag(file, f.isBond) || !Get(file, f.skivePercent)
+                || !f.fabric->ReadFromStream(file, folder, version))
+                return false;
+        }
+    }
+
+    // Everything is read: the shape takes it over.
+    ownerPattern = owner;
+    isHole = f.isHole;
+    renderFold = f.renderFold;
+    innerBKScale = f.innerBKScale;
+    foldAngle = f.foldAngle;
+    bendingWingIndices = std::move(f.bendingWingIndices);
+    updateLevel = 0;
+    localMatrix = readMatrix;
+    points.assign(readPoints.begin(), readPoints.end());
+    readPoints.owns = false;
+    lines.assign(readLines.begin(), readLines.end());
+    readLines.owns = false;
+    if (version >= 83) {
+        lineWidth = f.lineWidth;
+        std::copy(f.lineColour, f.lineColour + 4, lineColour);
+        lineStyle = f.lineStyle;
+        hidePoints = f.hidePoints;
+    }
+    if (version >= 87) {
+        isCommentLeader = f.isCommentLeader;
+        commentIndex = f.commentIndex;
+    }
+    if (f.hasFabric) {
+        isBond = f.isBond;
+        skivePercent = f.skivePercent;
+        delete fabric;
+        fabric = f.fabric.release();
+    }
+    ApplyKindColour();
+    for (Point* p : points)
+        if (std::find(pointPool.begin(), pointPool.end(), p) == pointPool.end())
+            pointPool.push_back(p);
+    for (Line* line : lines)
+        if (std::find(linePool.begin(), linePool.end(), line) == linePool.end())
+            linePool.push_back(line);
+    pointPool.owns = linePool.owns = topStitchPool.owns = true;
+    UpdateGeometry(false);
+    return true;
+}
+
+int32_t Shape2D::GetInternalShapeIndex() const
+{
+    const auto* pattern = dynamic_cast<const Pattern*>(parent);
+    if (!pattern)
+        return -1;
+    const auto& shapes = pattern->internalShapes;
+    const auto found = std::find(shapes.begin(), shapes.end(), this);
+    return found == shapes.end() ? -1 : int32_t(found - shapes.begin());
+}
+
+} // namespace Tessaly
