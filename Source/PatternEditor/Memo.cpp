@@ -31,6 +31,17 @@ Vector2 Memo::GetWorldPosition() const
     return TransformPoint2D(ownerWorldMatrix(ownerPattern), position);
 }
 
+void Memo::Attach(Pattern* pattern)
+{
+    ownerPattern = pattern;
+    triangleIndex = -1;
+    if (!pattern)
+        return;
+    position.x -= pattern->localMatrix.m[6];
+    position.y -= pattern->localMatrix.m[7];
+    LocateOnMesh(pattern->Mesh2D::positions, pattern->Mesh2D::triangleCount, pattern->Mesh2D::triangles);
+}
+
 void Memo::LocateOnMesh(const std::vector<Vector2>& positions, uint32_t triangleCount,
                         const std::vector<uint32_t>& triangles)
 {

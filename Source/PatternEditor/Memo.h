@@ -24,6 +24,9 @@ public:
         , position(at)
     { }
 
+    // Takes the pattern as owner, keeps the position without the pattern's translation and locates
+    // the memo on the pattern's 2D mesh.
+    void Attach(Pattern* pattern);
     // The first triangle (in index order) holding the position mapped by the owner's world matrix,
     // with all weights at least -1e-5 and their sum at most 1.00001; -1 when none. A triangle whose
     // indices lie outside the arrays is skipped.

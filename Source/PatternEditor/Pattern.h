@@ -4,10 +4,14 @@
 #include "Common/Matrix.h"
 #include "Geometry/HashTable.h"
 #include "Ingredient/ElementVector.h"
+#include "PatternEditor/DummyShape2D.h"
 #include "PatternEditor/FabricShape2D.h"
+#include "PatternEditor/GrainLine.h"
+#include "PatternEditor/Memo.h"
 #include "PatternEditor/PatternDynamicsProperties.h"
 #include "PatternEditor/Pin.h"
 #include "PatternEditor/PrintTexture.h"
+#include "PatternEditor/Shape2DList.h"
 #include "PatternEditor/UBP.h"
 
 #include <QString>
@@ -95,9 +99,14 @@ public:
     ElementVector<Shape2D*> allInternalShapes;
     // Holes and internal shapes in index order; they are also scene children.
     ElementVector<Shape2D*> internalShapes;
-    // Here go dummyShapes, allDummyShapes, referenceLines and allReferenceLines (dummy-shape
-    // lists), allTextureShapes and textureShapes, and after glued the memos (memo list) and
-    // after clothWindowTarget the grainLine glyph; their classes come separately.
+    // ---- Companions: dummy shapes, reference lines (dummy kinds 5 and 6), memos, grain line ----
+    DummyShape2DList dummyShapes;
+    DummyShape2DList allDummyShapes { true };
+    DummyShape2DList referenceLines;
+    DummyShape2DList allReferenceLines { true };
+    MemoList memos { true };
+    GrainLine grainLine;
+    // ---- end of companions ----
     PinList pins;
     PinList allPins { true };
     std::set<uint32_t> clothWindowSelection;

@@ -1,6 +1,7 @@
 #include "PatternEditor/Memo.h"
 
 #include "PatternEditor/Pattern.h"
+#include "PatternFixture.h"
 #include "Support/TestData.h"
 #include "Support/TestFiles.h"
 
@@ -136,6 +137,30 @@ TEST_F(MemoLocateTest, MemoOutsideEveryTriangleOrOnABrokenMeshLiesOnNone)
     inFirst.triangleIndex = 4;
     inFirst.LocateOnMesh(positions, 2, broken);
     EXPECT_EQ(inFirst.triangleIndex, -1);
+}
+
+class MemoAttachTest : public PatternFixture
+{
+};
+
+TEST_F(MemoAttachTest, AttachedMemoDropsThePatternTranslationAndLiesOnItsTriangle)
+{
+    Pattern pattern;
+    GiveSquareMesh(pattern, 5.0f, 0.0f, 10.0f);
+    pattern.localMatrix.m[6] = 5.0f;
+    Memo memo(QStringLiteral("pocket"), { 12.0f, 3.0f });
+    memo.triangleIndex = 1;
+    memo.Attach(&pattern);
+    EXPECT_EQ(memo.ownerPattern, &pattern);
+    EXPECT_EQ(memo.position, (Vector2 { 7.0f, 3.0f }));
+    EXPECT_EQ(memo.triangleIndex, 0);
+    EXPECT_NEAR(memo.barycentric[0], 0.4f, 1e-5f);
+    EXPECT_NEAR(memo.barycentric[1], 0.3f, 1e-5f);
+    EXPECT_NEAR(memo.GetWorldPosition().x, 12.0f, 1e-5f);
+
+    Memo beside(QStringLiteral("beside"), { 30.0f, 3.0f });
+    beside.Attach(&pattern);
+    EXPECT_EQ(beside.triangleIndex, -1);
 }
 
 } // namespace
