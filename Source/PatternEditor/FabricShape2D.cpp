@@ -21,6 +21,7 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 // Record versions of the fabric-shape section.
+constexpr int kLastVersionWithoutSection = 201;
 constexpr int kFirstPerColorwayGrainVersion = 269;
 constexpr int kFirstVersionWithoutTextureScale = 210;
 constexpr int kFirstPrivateFabricBodyVersion = 211;
@@ -253,7 +254,8 @@ bool FabricShape2D::WriteRecord(FILE* file) const
 bool FabricShape2D::ReadRecord(FILE* file, int version, const QString& /*folder*/, int32_t* fabricIndex,
                                bool readFabricIndex)
 {
-    if (!file)
+    // Older records carry no fabric-shape section.
+    if (!file || version <= kLastVersionWithoutSection)
         return false;
     // The private fabric body has no reader yet; refuse rather than misread what follows.
     if (version >= kFirstPrivateFabricBodyVersion && HasPrivateFabric() && !sharesFabric)

@@ -144,6 +144,15 @@ Pattern::Pattern(const std::vector<Vector2>& points, const std::vector<int32_t>&
     ComputeTextureCoordinates(false);
 }
 
+Pattern::Pattern(const Shape2D& source, int /*unused*/, const Vector2& offset, bool keepIdentity)
+{
+    Init();
+    CopyOutline(*this, source, false, offset, {});
+    if (keepIdentity)
+        sourceId = source.id;
+    ComputeTextureCoordinates(false);
+}
+
 Pattern::Pattern(const Vector2& centre, float width, float height, float angle)
 {
     Init();

@@ -38,6 +38,8 @@ public:
     // A closed outline through the points.
     explicit Pattern(const std::vector<Vector2>& points);
     Pattern(const std::vector<Vector2>& points, const std::vector<int32_t>& pointTypes);
+    // A piece with the outline of a plain shape, moved by offset.
+    Pattern(const Shape2D& source, int unused, const Vector2& offset, bool keepIdentity);
     // A rectangle about centre, turned by angle (radians).
     Pattern(const Vector2& centre, float width, float height, float angle);
     // The full copy. normalOffsetMode: 0 none, 1 outward, any other value inward.

@@ -66,6 +66,11 @@ TEST_F(PatternTest, EveryConstructorYieldsTheDefaultPiece)
               return new Pattern({ 10, 20 }, 4, 2, 0);
           },
           true },
+        { "plain shape",
+          [&] {
+              return new Pattern(static_cast<Shape2D&>(source), 0, { 1, 1 }, true);
+          },
+          true },
         { "full copy", [&] { return new Pattern(source, false, {}, {}, true, 0, true, false, true); }, false },
     };
     for (const Case& c : cases) {
@@ -113,6 +118,17 @@ TEST_F(PatternTest, RectangleCornersRunFromTheLowerLeftAndTurnAboutTheCentre)
 
     Pattern turned({ 10, 20 }, 4, 2, 3.1415927f / 2);
     ExpectNear(turned.points[0]->position, { 11, 18 });
+}
+
+TEST_F(PatternTest, PieceFromAPlainShapeTakesItsOutlineMovedByTheOffset)
+{
+    Shape2D shape;
+    Tessaly::Test::BuildOutline(shape, { { 0, 0 }, { 4, 0 }, { 4, 3 } });
+    Pattern piece(shape, 0, { 10, 0 }, true);
+    ASSERT_EQ(piece.points.size(), 3u);
+    ExpectNear(piece.points[2]->position, { 14, 3 });
+    EXPECT_EQ(piece.lines.size(), 3u);
+    EXPECT_EQ(piece.sourceId, shape.id);
 }
 
 TEST_F(PatternTest, AuxiliaryPieceNeitherTakesNorReleasesAFabric)
