@@ -1,6 +1,7 @@
 #include "Cloth/ClothController.h"
 
 #include "PatternEditor/Pattern.h"
+#include "Solver/DeforTessal.h"
 
 namespace Tessaly {
 
@@ -38,7 +39,12 @@ void ClothController::ResetPickState()
 
 bool ClothController::IsBuilt() const
 {
-    return !vertexPositions.empty() && !patterns.patternToClothVertex.empty() && !patterns.clothToPatternVertex.empty();
+    return !vertexPositions.empty() && !patterns.clothVertexTable.empty() && !patterns.clothTriangleTable.empty();
+}
+
+bool ClothController::IsSimulationReady() const
+{
+    return solver && solver->positions && !patterns.clothVertexTable.empty() && !patterns.clothTriangleTable.empty();
 }
 
 } // namespace Tessaly

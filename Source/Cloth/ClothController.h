@@ -8,6 +8,7 @@
 
 namespace Tessaly {
 
+class DeforTessal;
 class InteractiveMesh;
 
 // The garment cloth's display switches, kept by the Library when the cloth is replaced.
@@ -31,10 +32,15 @@ public:
     void ResetPickState();
 
     bool IsBuilt() const;
+    // The solver exists with its vertex array and both pattern tables are filled: only then do
+    // pattern values reach the solver.
+    bool IsSimulationReady() const;
     // The pattern's position in the cloth's pattern list, -1 when it is not there.
     int IndexOfPattern(const Pattern* pattern) const;
 
     std::vector<float> vertexPositions;
+    // The cloth's solver, once the simulation data are built; not owned here.
+    DeforTessal* solver = nullptr;
     std::vector<InteractiveMesh*> collisionMeshes;
     ClothControllerDisplayState displayState;
     bool isPrepared = false;

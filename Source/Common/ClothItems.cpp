@@ -105,8 +105,8 @@ void ClothItems::Clear(bool release)
     }
     // The lists forget their entries whatever their owns flags say.
     patterns.owns ? static_cast<std::vector<Pattern*>&>(patterns).clear() : patterns.Clear(false);
-    patterns.patternToClothVertex.clear();
-    patterns.clothToPatternVertex.clear();
+    patterns.clothVertexTable.clear();
+    patterns.clothTriangleTable.clear();
     seamLinePairs.clear();
     subLayers.clear();
     pipings.clear();
@@ -160,8 +160,8 @@ void ClothItems::Swap(ClothItems& a, ClothItems& b)
     if (&a == &b)
         return;
     swapLists(a.patterns, b.patterns);
-    std::swap(a.patterns.patternToClothVertex, b.patterns.patternToClothVertex);
-    std::swap(a.patterns.clothToPatternVertex, b.patterns.clothToPatternVertex);
+    std::swap(a.patterns.clothVertexTable, b.patterns.clothVertexTable);
+    std::swap(a.patterns.clothTriangleTable, b.patterns.clothTriangleTable);
     swapLists(a.seamLinePairs, b.seamLinePairs);
     std::swap(a.seamLinePairs.lastPair, b.seamLinePairs.lastPair);
     std::swap(a.seamLinePairs.lastPairSecondLine, b.seamLinePairs.lastPairSecondLine);

@@ -77,6 +77,13 @@ Library::~Library()
     ReleaseAll();
 }
 
+void Library::AddPattern(Pattern* pattern)
+{
+    if (!pattern)
+        return;
+    patternList.push_back(pattern);
+}
+
 void Library::ReleaseVector(std::vector<Element*>& elements)
 {
     std::vector<Element*>().swap(elements);

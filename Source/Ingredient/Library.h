@@ -78,6 +78,8 @@ public:
 
     // Scene controllers and the scene step.
     void AddController(Controller* controller);
+    // Appends the piece to the pattern list; nothing for null.
+    void AddPattern(Pattern* pattern);
     void ComputeStepLength(float& dt, unsigned& subSteps, float& targetTime) const;
     void StepScene(unsigned subSteps, float dt, unsigned mode, bool& animationEnded);
     void SimulateControllers(int kind, float dt);

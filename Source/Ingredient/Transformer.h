@@ -23,13 +23,15 @@ public:
     void DetachFromParent() override;
 
     // Nothing happens for null; the child leaves any earlier parent first.
-    void AddChild(Transformer* child);
+    virtual void AddChild(Transformer* child);
     // Removes the first occurrence of the child and clears its parent; nothing when absent.
     void RemoveChild(Transformer* child);
     virtual void UpdateWorldTransform() { }
 
     Transformer* parent = nullptr;
     std::vector<Transformer*> children;
+    // The node's position in its parent's child list, written by the list's owner.
+    int32_t indexInParent = 0;
 };
 
 // A node of the 2D scene. Matrices map local points (x, y) to (m0 x + m3 y + m6, m1 x + m4 y + m7).

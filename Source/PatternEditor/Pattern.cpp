@@ -291,16 +291,38 @@ void Pattern::RefreshListPairs()
 
 void Pattern::ApplyFabricPhysicalProperties()
 {
-    // Values reach the solver only for a built garment cloth; its setters come with the cloth.
-    if (!clothController || !clothController->IsBuilt() || IsDeactivated())
+    // Values reach the solver only for a simulation-ready garment cloth.
+    if (!clothController || !clothController->IsSimulationReady() || IsDeactivated())
         return;
-    GetFabric();
+    const Fabric* fabric = GetFabric();
+    if (!fabric)
+        return;
+    const PhysicalProperty& physical = fabric->physicalProperty;
+    SetClothDensity(physical.density);
+    SetClothStretchWeft(physical.stretchWeft);
+    SetClothStretchWarp(physical.stretchWarp);
+    SetClothShear(physical.shear);
+    SetClothBendingWeft(strengthened ? 70000.0f : physical.bendingWeft);
+    SetClothBendingWarp(strengthened ? 70000.0f : physical.bendingWarp);
+    SetClothBucklingRatioWeft(physical.bucklingRatioWeft);
+    SetClothBucklingRatioWarp(physical.bucklingRatioWarp);
+    SetClothInternalDamping(physical.internalDamping);
+    SetClothFriction(physical.friction);
+    SetClothBucklingStiffnessWeft(physical.bucklingStiffnessWeft);
+    SetClothBucklingStiffnessWarp(physical.bucklingStiffnessWarp);
 }
 
 void Pattern::ApplySimulationProperties()
 {
     ApplyFabricPhysicalProperties();
+    SetShrinkageWeft(shrinkageWeft);
+    SetShrinkageWarp(shrinkageWarp);
+    SetAdditionalCollisionThickness(additionalCollisionThickness);
+    SetAdditionalRenderingThickness(VisualThickness);
+    SetLayer(layer);
     active = IsActive();
+    SetFrozen(IsFrozen());
+    SetPressure(pressure);
 }
 
 void Pattern::ResetVertexWorkArrays(bool includePinnedMarks)

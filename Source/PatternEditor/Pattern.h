@@ -9,6 +9,7 @@
 #include "PatternEditor/GrainLine.h"
 #include "PatternEditor/Memo.h"
 #include "PatternEditor/PatternDynamicsProperties.h"
+#include "PatternEditor/PatternList.h"
 #include "PatternEditor/Pin.h"
 #include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/Shape2DList.h"
@@ -96,6 +97,66 @@ public:
     void ResetPickState();
     void SelectTriangles(const std::set<int>& triangles) { pickedTriangles.insert(triangles.begin(), triangles.end()); }
 
+    // ---- Simulation properties and page accessors ----
+    // Each pushes the value into the solver records of this piece's cloth triangles, only while
+    // its garment cloth is simulation-ready and the piece is not deactivated.
+    void SetClothStretchWeft(float value);
+    void SetClothStretchWarp(float value);
+    void SetClothShear(float value);
+    void SetClothBendingWeft(float value);
+    void SetClothBendingWarp(float value);
+    void SetClothInternalDamping(float value);
+    void SetClothFriction(float value);
+    void SetClothBucklingStiffnessWeft(float value);
+    void SetClothBucklingStiffnessWarp(float value);
+    void SetClothBucklingRatioWeft(float value);
+    void SetClothBucklingRatioWarp(float value);
+    void SetClothDensity(float value);
+    // These store the value first, then push it.
+    void SetShrinkageWeft(float ratio);
+    void SetShrinkageWarp(float ratio);
+    void SetPressure(float value);
+    // Millimetres added to the fabric thickness; the collision mesh takes half the sum.
+    void SetAdditionalCollisionThickness(float value);
+    void SetLayer(int32_t value);
+    // The present folds of the piece become the rest bends of its bending springs.
+    virtual void Solidify();
+    void UpdateClothGrainDirections();
+    PatternDynamicsProperties GetDynamicsProperties() const;
+    void SetDynamicsProperties(const PatternDynamicsProperties& values);
+    // Freezing also clears active.
+    void SetFrozen(bool frozen);
+    void SetAdditionalRenderingThickness(float value) { VisualThickness = value; }
+    // The page shows the shrinkages in percent.
+    float GetShrinkageWeftPercent() const { return shrinkageWeft * 100.0f; }
+    void SetShrinkageWeftPercent(float percent) { SetShrinkageWeft(percent * 0.01f); }
+    float GetShrinkageWarpPercent() const { return shrinkageWarp * 100.0f; }
+    void SetShrinkageWarpPercent(float percent) { SetShrinkageWarp(percent * 0.01f); }
+    // The grain-colourway angle as stored.
+    float GetGrainDirection() const;
+    void SetGrainDirection(float angle);
+
+    // ---- Children order, strengthening and list copies ----
+    // A shape child also learns that this piece owns it.
+    void AddChild(Transformer* child) override;
+    // Buttonholes after every other child, so that they draw over the other prints.
+    void MoveButtonHolesLast();
+    void SetStrengthened(bool on);
+    DummyShape2DList& CopyDummyShapeList(DummyShape2DList& out) const;
+
+    // ---- Upkeep operations ----
+    // Every segment of the piece and of its internal shapes starts before it ends and after the
+    // previous one starts.
+    bool AreSegmentsOrdered() const;
+    // A memo at a world point, attached to the piece's mesh.
+    Memo* AddMemo(const QString& text, const Vector2& worldPoint);
+    // Outline lines of the piece, its internal shapes and its dummy shapes drop what they own.
+    void DeleteLineOwnedObjects();
+    // Walks the outline lines of the piece and its internal shapes; changes nothing.
+    void VisitOutlineLines() const;
+    // Turns the piece by degrees about the world position of its own origin.
+    void RotateAboutOrigin(float degrees);
+
     // ---- Members of the piece ----
     Shape2DList allInternalShapes;
     // Holes and internal shapes in index order; they are also scene children.
@@ -150,34 +211,6 @@ public:
     // Picked mesh triangles and the picked index of the selection snapshots.
     std::set<int> pickedTriangles;
     int pickedIndex = -1;
-};
-
-class PatternList : public TransformerVector<Pattern*>
-{
-public:
-    using TransformerVector<Pattern*>::TransformerVector;
-
-    void Clear(bool deleteElements) override
-    {
-        TransformerVector<Pattern*>::Clear(deleteElements);
-        patternToClothVertex.clear();
-        clothToPatternVertex.clear();
-    }
-    void CopyIndexMaps(const PatternList& other)
-    {
-        patternToClothVertex = other.patternToClothVertex;
-        clothToPatternVertex = other.clothToPatternVertex;
-    }
-    // Takes the other's pattern pointers, then its index maps.
-    void Assign(const PatternList& other)
-    {
-        static_cast<std::vector<Pattern*>&>(*this) = other;
-        CopyIndexMaps(other);
-    }
-
-    // (pattern index, pattern vertex) -> merged cloth vertex, and back.
-    std::map<std::pair<int, int>, int> patternToClothVertex;
-    std::map<int, std::pair<int, int>> clothToPatternVertex;
 };
 
 } // namespace Tessaly

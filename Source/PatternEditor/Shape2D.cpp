@@ -815,6 +815,21 @@ void Shape2D::DeleteLineOwnedObjects()
     }
 }
 
+bool Shape2D::AreSegmentsOrdered() const
+{
+    const Segment* previous = nullptr;
+    for (const Segment* segment : segments) {
+        if (!segment)
+            continue;
+        if (segment->startParam >= segment->endParam)
+            return false;
+        if (previous && segment->startParam <= previous->startParam)
+            return false;
+        previous = segment;
+    }
+    return true;
+}
+
 void AttachNotchesToNearestLines(const std::vector<Vector2>& positions, LineList& lines)
 {
     if (lines.empty())

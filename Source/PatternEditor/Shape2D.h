@@ -196,6 +196,8 @@ public:
     void SelectAllStitches();
     void SelectAllHems();
     bool IsPickedPointInner() const;
+    // Each segment starts before it ends and, after the first, after the previous one starts.
+    bool AreSegmentsOrdered() const;
     bool HasOutlineMeshPoint(int32_t vertex) const;
     void DeleteLineOwnedObjects();
 

@@ -416,4 +416,40 @@ void InteractiveMesh::BuildIntersectionGrid()
     intersectionGrid.FillWithEdges(edgeCount, edgeRecords, mask.data());
 }
 
+void InteractiveMesh::SetTrianglesThickness(uint32_t count, const uint32_t* triangles, float value)
+{
+    if (!triangles || !triangleRecords || !indices)
+        return;
+    const float half = value * 0.5f;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t t = triangles[i];
+        if (t >= triangleCount)
+            continue;
+        InteractiveTriangle& record = triangleRecords[t];
+        record.thickness = half;
+        const uint32_t* corners = Corners(t);
+        for (int k = 0; k < 3; ++k) {
+            if (edgeRecords && record.edgeIds[k] < edgeCount)
+                edgeRecords[record.edgeIds[k]].thickness = half;
+            if (vertexRecords && corners[k] < vertexCount)
+                vertexRecords[corners[k]].thickness = half;
+        }
+    }
+}
+
+void InteractiveMesh::SetTriangleLayer(uint32_t triangle, int layer)
+{
+    if (!triangleRecords || !indices || triangle >= triangleCount)
+        return;
+    InteractiveTriangle& record = triangleRecords[triangle];
+    record.layer = layer;
+    const uint32_t* corners = Corners(triangle);
+    for (int k = 0; k < 3; ++k) {
+        if (edgeRecords && record.edgeIds[k] < edgeCount)
+            edgeRecords[record.edgeIds[k]].layer = layer;
+        if (vertexRecords && corners[k] < vertexCount)
+            vertexRecords[corners[k]].layer = layer;
+    }
+}
+
 } // namespace Tessaly

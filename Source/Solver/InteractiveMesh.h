@@ -119,6 +119,12 @@ public:
     void BuildEdgeGrid();
     void BuildIntersectionGrid();
 
+    // Half the value becomes the collision thickness of each listed triangle, its edges and corners.
+    // Indices without a record are skipped.
+    void SetTrianglesThickness(uint32_t count, const uint32_t* triangles, float value);
+    // The triangle, its edges and its corners take the layer; nothing for an index without a record.
+    void SetTriangleLayer(uint32_t triangle, int layer);
+
     const uint32_t* Corners(uint32_t triangle) const { return indices.get() + 3 * size_t(triangle); }
 
     Vector3* previousPositions = nullptr;

@@ -88,7 +88,7 @@ TEST_F(ClothItemsTest, AssignToItselfRaisesEveryCountAndChangesNothingElse)
     Piping piping;
     ClothItems items;
     items.patterns.push_back(&front);
-    items.patterns.patternToClothVertex[{ 0, 1 }] = 5;
+    items.patterns.clothVertexTable[{ 0, 1 }] = 5;
     items.seamLinePairs.push_back(&seam);
     items.pipings.push_back(&piping);
 
@@ -96,13 +96,13 @@ TEST_F(ClothItemsTest, AssignToItselfRaisesEveryCountAndChangesNothingElse)
     EXPECT_EQ(front.referCount, 1u);
     EXPECT_EQ(seam.referCount, 1u);
     EXPECT_EQ(items.patterns.size(), 1u);
-    EXPECT_EQ(items.patterns.patternToClothVertex.size(), 1u);
+    EXPECT_EQ(items.patterns.clothVertexTable.size(), 1u);
     EXPECT_EQ(items.pipings.size(), 1u);
 
     ClothItems copy;
     copy.Assign(items);
     EXPECT_EQ(front.referCount, 2u);
-    EXPECT_EQ(copy.patterns.patternToClothVertex.at({ 0, 1 }), 5);
+    EXPECT_EQ(copy.patterns.clothVertexTable.at({ 0, 1 }), 5);
     items.Clear(true);
     copy.Clear(true);
     EXPECT_EQ(front.referCount, 0u);

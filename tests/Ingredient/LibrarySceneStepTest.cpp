@@ -94,8 +94,8 @@ public:
     void Build()
     {
         vertexPositions.assign(9, 0.0f);
-        patterns.patternToClothVertex[{ 0, 0 }] = 0;
-        patterns.clothToPatternVertex[0] = { 0, 0 };
+        patterns.clothVertexTable[{ 0, 0 }] = 0;
+        patterns.clothTriangleTable[{ 0, 0 }] = 0;
     }
 
     QString label;

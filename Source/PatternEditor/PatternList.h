@@ -1,0 +1,83 @@
+#pragma once
+// All pattern pieces of a garment (or a few of them), with the lookup tables of the merged cloth
+// mesh and the garment's grading sizes.
+
+#include "Common/Vector.h"
+#include "Ingredient/ElementVector.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace Tessaly {
+
+class Editor2D;
+class Element;
+class Image;
+class Pattern;
+class Shape2D;
+struct ElementTag;
+
+class PatternList : public TransformerVector<Pattern*>
+{
+public:
+    // (pattern index, local index), each compared as a signed 32-bit value.
+    using ClothKey = std::pair<int32_t, int32_t>;
+
+    PatternList() = default;
+    // Copies the pointers, the owning flag, both tables, the size names and the current size.
+    PatternList(const PatternList& other) = default;
+    PatternList& operator=(const PatternList& other) = default;
+    // Never deletes a piece, whatever the owning flag says.
+    ~PatternList() override;
+
+    // Deletes the pieces only when the list owns them; the tables and the current size stay.
+    void Clear(bool deleteElements = false) override;
+
+    // Callers pass the pattern index in the low 32 bits and the local index in the high 32 bits.
+    static ClothKey SplitKey(uint64_t key) { return { int32_t(uint32_t(key)), int32_t(uint32_t(key >> 32)) }; }
+    static uint64_t MakeKey(int32_t patternIndex, int32_t localIndex)
+    {
+        return uint64_t(uint32_t(patternIndex)) | (uint64_t(uint32_t(localIndex)) << 32);
+    }
+
+    void CopyIndexMaps(const PatternList& other);
+    // The other's pointers in order and its tables; names, current size and owning flag stay.
+    void Assign(const PatternList& other);
+    // Appends the piece, registers it with the library, takes a reference and hangs it under the editor.
+    void AddPattern(Pattern* pattern, Editor2D* editor);
+    void UpdateIndices();
+    bool Contains(const Pattern* pattern) const;
+    bool ContainsPrintTexture(const Shape2D* shape) const;
+    // -1 when the key is absent.
+    int32_t FindClothVertex(uint64_t key) const;
+    int32_t FindClothTriangle(uint64_t key) const;
+    // Compares the gid, the second id and the first flag only.
+    Pattern* FindPatternByGid(ElementTag identity) const;
+    bool HasOutlineLineGids() const;
+    void SetSizeIndex(int32_t sizeIndex);
+    Vector3 GetAverageCenter() const;
+    // Selected pieces, then the selected children of the pieces that are not wholly selected.
+    void CollectSelected(std::vector<Element*>& out) const;
+    Pattern* PickPattern(const Vector2& viewPoint, float tolerance, float pixelSize) const;
+    // Takes the deleted pieces (and their unlocked twins) out of the list without deleting them.
+    void RemoveSelectedPatterns();
+    // Whether imported pieces lie on top of each other: crossing pairs reach 70 % of the piece count.
+    bool AreMostPatternsOverlapping() const;
+    // Lays the pieces from first on out in rows of piecesPerRow (at least 1), row starts counted
+    // from the start of the list.
+    void ArrangeInGrid(uint32_t first, uint32_t piecesPerRow);
+
+    std::map<ClothKey, int32_t> clothVertexTable;
+    std::map<ClothKey, int32_t> clothTriangleTable;
+    std::vector<QString> sizeNames;
+    int32_t currentSizeIndex = 0;
+};
+
+} // namespace Tessaly
