@@ -128,7 +128,7 @@ void Pattern::SetAdditionalCollisionThickness(float value)
     const Fabric* fabric = GetFabric();
     if (!fabric)
         return;
-    solver->SetTrianglesThickness(uint32_t(list.size()), list.data(), fabric->physical.thickness + value);
+    solver->SetTrianglesThickness(uint32_t(list.size()), list.data(), fabric->physicalProperty.thickness + value);
 }
 
 void Pattern::SetLayer(int32_t value)
@@ -264,8 +264,8 @@ void Pattern::SetStrengthened(bool on)
     const Fabric* fabric = GetFabric();
     if (!fabric)
         return;
-    SetClothBendingWeft(fabric->physical.bendingWeft);
-    SetClothBendingWarp(fabric->physical.bendingWarp);
+    SetClothBendingWeft(fabric->physicalProperty.bendingWeft);
+    SetClothBendingWarp(fabric->physicalProperty.bendingWarp);
 }
 
 DummyShape2DList& Pattern::CopyDummyShapeList(DummyShape2DList& out) const

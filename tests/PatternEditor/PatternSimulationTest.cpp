@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         PatternFixture::SetUp();
-        fabric->physical.thickness = 0.5f;
+        fabric->physicalProperty.thickness = 0.5f;
         GiveSquareMesh(piece);
         GiveSquareMesh(other, 100.0f);
         piece.fabric = fabric;
@@ -202,9 +202,9 @@ TEST_F(PatternSimulationTest, LayerReachesThePiecesTrianglesAndTheirCorners)
 
 TEST_F(PatternSimulationTest, FabricValuesAreAppliedWithTheStrengthenedBending)
 {
-    fabric->physical.shear = 4321.0f;
-    fabric->physical.bendingWeft = 11.0f;
-    fabric->physical.bendingWarp = 12.0f;
+    fabric->physicalProperty.shear = 4321.0f;
+    fabric->physicalProperty.bendingWeft = 11.0f;
+    fabric->physicalProperty.bendingWarp = 12.0f;
     piece.ApplyFabricPhysicalProperties();
     EXPECT_FLOAT_EQ(solver.solverTriangles[2].shear, 4321.0f);
     EXPECT_FLOAT_EQ(solver.solverTriangles[2].bendingWeft, 11.0f);

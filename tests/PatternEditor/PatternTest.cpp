@@ -263,7 +263,7 @@ TEST_F(PatternTest, FullCopyBringsTheGrainAngleIntoRange)
 
 TEST_F(PatternTest, FullCopyOffsetsThe3DShapeAlongTheNormalsByTheCollisionThickness)
 {
-    fabric->physical.thickness = 1.0f;
+    fabric->physicalProperty.thickness = 1.0f;
     Pattern source;
     GiveSquareMesh(source);
     source.additionalCollisionThickness = 2.5f;
