@@ -351,7 +351,7 @@ TEST(ShapeRecordTest, InternalShapeIndexIsThePositionInThePatternsList)
     Shape2D second;
     pattern.AddChild(&first);
     pattern.AddChild(&second);
-    pattern.internalShapes = { &first, &second };
+    pattern.internalShapes.assign({ &first, &second });
     EXPECT_EQ(second.GetInternalShapeIndex(), 1);
     Shape2D parent;
     Shape2D loose;
