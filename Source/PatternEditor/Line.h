@@ -88,6 +88,10 @@ public:
     int FindSampleSegment(float t) const;
     Vector2 GetPointAtParameter(float t) const;
     void FindNearestPoint(const Vector2& query, Vector2& point, float& t) const;
+    // Fills meshArcParameters (3D arc length shares) and meshPointParameters (curve parameters of
+    // the 2D positions mapped into the line's frame by the inverse of matrix) for meshPointIndices.
+    void MapMeshPoints(const std::vector<Vector3>& positions3D, const std::vector<Vector2>& positions2D,
+                       const Matrix3& matrix);
     float GetCurvePointParameter(int curvePointIndex) const;
     void FindCurvePointSpan(const Vector2& position, int& index) const;
     void FindSharpestSample(float lo, float hi, int& index) const;

@@ -157,6 +157,105 @@ public:
     // Turns the piece by degrees about the world position of its own origin.
     void RotateAboutOrigin(float degrees);
 
+    // ---- Fold geometry on the mesh ----
+    // Per edge index, the triangles that use the edge in the order they were met.
+    using EdgeRecords = std::vector<std::vector<uint32_t>>;
+    // The triangle of the edge's record that is not t; -1 at the boundary or for a bad record.
+    int32_t GetTriangleAcrossEdge(int32_t triangle, int32_t edge, const EdgeRecords& records) const;
+    // The table entry of the side from corner k to corner (k + 1) mod 3; false when missing.
+    bool GetTriangleEdge(ElementInfo& out, uint32_t triangle, int corner, const HashTable& table) const;
+    void CollectVertexNeighbours(uint32_t vertex, std::set<uint32_t>& out) const;
+    // Radians in [0, 2π] of the edge of t opposite v; π for a flat or boundary edge.
+    float GetEdgeFoldAngle(uint32_t triangle, uint32_t vertex, const HashTable& table,
+                           const EdgeRecords& records) const;
+    // Where v would sit from t's placed corners, each keeping v's flat distance.
+    void ExtrapolateVertex3D(Vector3& out, uint32_t triangle, uint32_t vertex) const;
+    void RotateAboutOppositeEdge(Vector3& out, uint32_t triangle, uint32_t corner, uint32_t vertex,
+                                 float angle) const;
+    void ComputeFoldedVertexPosition(Vector3& out, uint32_t vertex, const HashTable& table, const EdgeRecords& records,
+                                     const std::vector<float>& foldAngles, const std::vector<uint8_t>& placed) const;
+    // Marks (with 1) the edges of the shortest mesh path from v to the outline along d.
+    void MarkPathToOutline(uint32_t vertex, const Vector2& direction, const HashTable& table,
+                           std::vector<int32_t>& marks) const;
+    // Every outline line of the piece and its internal shapes learns the mesh vertices on it.
+    virtual void AssignLineMeshPoints(bool useAlternativeRange);
+
+    // ---- Mesh topology ----
+    // The smallest index of v's weld group (v itself when unwelded).
+    uint32_t GetWeldedVertex(uint32_t vertex) const;
+    void MergeVertexGroups(uint32_t a, uint32_t b);
+    bool IsTriangleDegenerate(uint32_t triangle) const;
+    void GetCanonicalVertexId(std::pair<uint32_t, uint32_t>& out, const std::pair<uint32_t, uint32_t>& id) const;
+    void BuildSeamWelds();
+    // The sides that only collapsed triangles use: the seams that welding closes.
+    void CollectWeldSeams(std::vector<uint32_t>& firsts, std::vector<uint32_t>& seconds);
+    void BuildEdgeTable(HashTable& table, EdgeRecords& records, bool welded) const;
+    void BuildTriangleNeighbours();
+    // -1 when no neighbour of t holds the side (a, b).
+    int32_t FindNeighbourWithEdge(uint32_t triangle, uint32_t a, uint32_t b) const;
+    // (along, across) of t's corner opposite the side (a, b), measured from a.
+    void GetCornerOffsetFromEdge(float out[2], uint32_t triangle, uint32_t a, uint32_t b) const;
+    void GetSharedEdge(uint32_t first, uint32_t second, uint32_t& p, uint32_t& q) const;
+    // Turns the piece over: mirrored outline and meshes, reversed triangles, same 3D positions.
+    void FlipNormal();
+
+    // ---- Line mapping and mesh lookups ----
+    virtual void MapLinesToMesh();
+    // The corner that is neither a nor b; -1 (after a report) when they are not two corners.
+    int32_t GetThirdVertex2D(uint32_t triangle, uint32_t a, uint32_t b) const;
+    // The corner after v in index order; -1 (after a report) when v is not a corner.
+    int32_t GetNextVertex2D(uint32_t triangle, uint32_t vertex) const;
+    // As the 2D form on the 3D triples, by weld representatives.
+    int32_t GetThirdVertex3D(uint32_t triangle, uint32_t a, uint32_t b) const;
+    // -1 only for a triangle out of range.
+    int32_t GetNextVertex3D(uint32_t triangle, uint32_t vertex) const;
+    // The first triangle of a's list that b also uses; -1 (after a report) when none.
+    int32_t FindCommonTriangle(uint32_t a, uint32_t b) const;
+    int32_t PickNearestMeshVertex3D(const Vector3& rayStart, const Vector3& rayEnd);
+    int32_t FindNearestMeshVertex2D(const Vector2& point) const;
+    // After every change of the 2D mesh.
+    void RebuildTriangleSearchGrid();
+    Shape2D* FindShapeOfLine(const Line* line);
+    int32_t IndexOfInternalShape(const Shape2D* shape) const;
+
+    // ---- Selection, picking and pins ----
+    // Selected as a shape, or holding cloth-window vertices.
+    bool IsSelected() const override;
+    void Select() override;
+    void Deselect() override;
+    void DeselectWithoutTwin() override;
+    void SelectWithoutTwin() override;
+    void ClearLineMeshPoints() override;
+    // A pin on the vertex: on the first outline line listing it (with the line parameter), else on
+    // the surface (with the local position). The lists before the change are handed back for undo.
+    // Null (after a report) for a vertex out of range.
+    virtual Pin* AddPinAtMeshVertex(int32_t vertex, Line*& line, PinList& patternPinsBefore,
+                                    PinList& linePinsBefore, int32_t pinKind);
+    // Takes the first pin on the vertex out of its list; the pin itself stays with the caller.
+    virtual void RemovePinAtMeshVertex(int32_t vertex, Line*& line, PinList& patternPinsBefore,
+                                       PinList& linePinsBefore);
+    Pin* FindPinAtMeshVertex(int32_t vertex);
+    void RemovePatternPin(uint32_t index);
+    void RemoveLinePin(uint32_t lineIndex, uint32_t pinIndex);
+    void AppendPinSnapshots(std::vector<SelectedElement>& out);
+
+    // ---- 3D geometry queries ----
+    // Mean of the 3D positions; without them the 2D box centre at z = 1.
+    Vector3 GetCenter() const override;
+    // Normalised sum of the unit triangle normals.
+    Vector3 GetNormal() const override;
+    float GetRadius() const override;
+    Vector3 GetBoundingBoxCentre3D() const;
+    // Row-vector 4x4 transforms, the translation in m[12..14].
+    void TransformVertex3D(uint32_t vertex, const Matrix4& matrix);
+    void TransformAllVertices3D(const Matrix4& matrix);
+    void TransformClothWindowVertices(const Matrix4& matrix);
+    // Turns the cloth-window vertices about c, then mirrors them in the plane through c with normal n.
+    void RollUpClothWindowVertices(const Matrix4& rotation, const Vector3& planeNormal, const Vector3& centre);
+    bool IsTinyTriangle2D(uint32_t triangle) const;
+    bool FindCollapsingEdge(uint32_t triangle, uint32_t& a, uint32_t& b) const;
+    bool HasDirectedEdge(uint32_t triangle, uint32_t a, uint32_t b) const;
+
     // ---- Members of the piece ----
     Shape2DList allInternalShapes;
     // Holes and internal shapes in index order; they are also scene children.
@@ -211,6 +310,10 @@ public:
     // Picked mesh triangles and the picked index of the selection snapshots.
     std::set<int> pickedTriangles;
     int pickedIndex = -1;
+
+    // Mesh topology: the triangles of each edge of edgeTable, and this piece's index in the garment.
+    EdgeRecords edgeRecords;
+    uint32_t pieceIndex = 0;
 };
 
 } // namespace Tessaly

@@ -34,6 +34,8 @@ public:
     int32_t meshVertex = -1;
     uint32_t pinId = 0;
     uint32_t ownerId = 0;
+    // What the pin tool made it for; the pattern model only carries it.
+    int32_t kind = 0;
     // The id the next new pin takes; process-wide.
     static inline uint32_t nextPinId = 0;
 };

@@ -199,6 +199,12 @@ public:
     // Each segment starts before it ends and, after the first, after the previous one starts.
     bool AreSegmentsOrdered() const;
     bool HasOutlineMeshPoint(int32_t vertex) const;
+    // Mesh vertices of the outline lines: emptied, or refilled from the segments whose range
+    // (the alternative one with useAlternativeRange) falls within each line's.
+    virtual void ClearLineMeshPoints();
+    void MapSegmentMeshPointsToLines(bool useAlternativeRange);
+    // v and its outline neighbours (breadth first) while the outline bends by at most 20 degrees.
+    void CollectStraightOutlineRun(uint32_t vertex, std::set<uint32_t>& out, bool use3D);
     void DeleteLineOwnedObjects();
 
     Pattern* ownerPattern = nullptr;
