@@ -23,6 +23,12 @@ float ColorAndStyle::Outer_Grainline_Color[4];
 float ColorAndStyle::Outer_Grainline_Thickness;
 float ColorAndStyle::Inner_Grainline_Color[4];
 float ColorAndStyle::Inner_Grainline_Thickness;
+float ColorAndStyle::PatternLockColor[4];
+float ColorAndStyle::PatternSyncColor[4];
+float ColorAndStyle::PatternNonSyncColor[4];
+float ColorAndStyle::PinColor[4];
+float ColorAndStyle::Fabric_Highlight_Color[4];
+int ColorAndStyle::TextureEdit_Pattern_Transparency;
 
 ColorAndStyle::ColorAndStyle()
 {
@@ -42,6 +48,12 @@ void ColorAndStyle::SetDefaultStyle()
     Outer_Grainline_Thickness = 3.0f;
     setColour(Inner_Grainline_Color, 200.0f, 200.0f, 200.0f, 255.0f);
     Inner_Grainline_Thickness = 1.0f;
+    setColour(PatternLockColor, 0.6f * 255.0f, 0.6f * 255.0f, 0.6f * 255.0f, 0.58f * 255.0f);
+    setColour(PatternSyncColor, 0.0f, 0.0f, 0.3f * 255.0f, 0.2f * 255.0f);
+    setColour(PatternNonSyncColor, 0.3f * 255.0f, 0.0f, 0.0f, 0.2f * 255.0f);
+    setColour(PinColor, 218.0f, 88.0f, 90.0f, 255.0f);
+    setColour(Fabric_Highlight_Color, 255.0f, 0.0f, 150.0f, 255.0f);
+    TextureEdit_Pattern_Transparency = 166;
 }
 
 // The one object whose construction gives every value its default before main runs.

@@ -25,6 +25,13 @@ public:
     static float Outer_Grainline_Thickness;
     static float Inner_Grainline_Color[4];
     static float Inner_Grainline_Thickness;
+    static float PatternLockColor[4];
+    static float PatternSyncColor[4];
+    static float PatternNonSyncColor[4];
+    static float PinColor[4];
+    static float Fabric_Highlight_Color[4];
+    // 0 to 255, used as alpha / 255.
+    static int TextureEdit_Pattern_Transparency;
 };
 
 } // namespace Tessaly

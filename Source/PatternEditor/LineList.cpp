@@ -137,4 +137,20 @@ void LineList::UpdateLineIndices()
             (*this)[i]->lineIndex = int32_t(i);
 }
 
+bool LineList::FindShortLine(int32_t& index) const
+{
+    if (size() == 1 && IsClosed() && front()->curveType != 0)
+        return false;
+    for (size_t i = 0; i < size(); ++i) {
+        const Line* line = (*this)[i];
+        if (!line || !line->startPoint || !line->endPoint)
+            continue;
+        if (Length(line->endPoint->position - line->startPoint->position) < 0.1f) {
+            index = int32_t(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace Tessaly

@@ -33,6 +33,9 @@ public:
     // The chain's length under the matrix, and each line's outline range.
     void UpdateParameters(const Matrix3& transform);
 
+    // The first line whose ends lie less than 0.1 apart; a single closed curve is never short.
+    bool FindShortLine(int32_t& index) const;
+
     // Every line rebuilds its samples.
     void UpdateSamples();
     // Line i gets line index i.

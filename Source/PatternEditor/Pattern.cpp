@@ -240,6 +240,8 @@ Pattern::~Pattern()
     pins.clear();
     vertexIdentities.clear();
     boundaryPoints.Clear(true);
+    ReleaseBuffers();
+    ClearPartialPropertyRegions();
 }
 
 void Pattern::Init()

@@ -14,7 +14,9 @@
 #include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/Shape2DList.h"
 #include "PatternEditor/UBP.h"
+#include "Renderer/IRenderable.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <map>
@@ -25,11 +27,19 @@
 
 namespace Tessaly {
 
+class Camera;
 class ClothController;
+class IndexBuffer;
+class PhysicalProperty;
+class VertexBuffer;
+class VertexBuffers;
 
 using PrintTextureList = ElementVector<PrintTexture*>;
 
-class Pattern : public FabricShape2D, public PatternDynamicsProperties
+class Pattern : public FabricShape2D,
+                public PatternDynamicsProperties,
+                public IRenderable,
+                public ICopyVertexBufferHandler
 {
 public:
     // ---- Construction, defaults and ownership ----
@@ -256,6 +266,73 @@ public:
     bool FindCollapsingEdge(uint32_t triangle, uint32_t& a, uint32_t& b) const;
     bool HasDirectedEdge(uint32_t triangle, uint32_t a, uint32_t b) const;
 
+    // ---- Short outline line check ----
+    // A line of the outline or of an internal shape whose ends nearly meet; with report the user
+    // learns the piece and the two point numbers.
+    bool HasShortOutlineLine(bool report);
+
+    // ---- Validation ----
+    // The checks in order up to the first failure; with report that failure is shown.
+    virtual bool Validate(bool report);
+    bool HasCloseLinesOrPoints();
+    // True when no outline or hole segment crosses another.
+    bool ValidateOutlineIntersections(bool report);
+
+    // ---- Partial physical property regions ----
+    // A region: its property and its 2D triangles in fill order.
+    using PartialPropertyRegion = std::pair<PhysicalProperty*, std::vector<uint32_t>>;
+    void ClearPartialPropertyRegions();
+    void AddPartialPropertyRegion(const PartialPropertyRegion& region);
+    // shapeIndices index the internal shapes, properties holds one property (or null) per index;
+    // testShapes maps a shape to the shape that decides what is inside it, and boundaryLines such
+    // a shape to one further line bounding its region.
+    void BuildPartialPropertyRegions(const std::vector<uint32_t>& shapeIndices,
+                                     const std::vector<PhysicalProperty*>& properties,
+                                     const std::map<Shape2D*, Shape2D*>& testShapes,
+                                     const std::map<Shape2D*, Line*>& boundaryLines);
+    // A well-shaped triangle just inside the test shape along the boundary shape's outline, -1 for none.
+    int32_t FindRegionSeedTriangle(Shape2D* boundaryShape, Shape2D* testShape, const HashTable& table,
+                                   const std::vector<std::vector<uint32_t>>& records) const;
+
+    // ---- Render data and texture placement ----
+    const char* GetRenderName() const override;
+    void SetRenderName(const char* name) override;
+    void DrawWithIndexBuffer(int vertexSize, uint32_t primitive, uint32_t first, uint32_t count,
+                             const uint32_t* indices, IndexBuffer* buffer) override;
+    void DrawElementsWithVertexSize(int vertexSize, uint32_t primitive, uint32_t first, uint32_t count,
+                                    const uint32_t* indices) override;
+    void DrawElements(uint32_t primitive, uint32_t first, uint32_t count, const uint32_t* indices) override;
+    VertexBuffers* GetVertexBuffers() override { return vertexBuffers; }
+    const VertexBuffers* GetVertexBuffersConst() const override { return vertexBuffers; }
+    // Only when the renderer uses buffer objects.
+    void CreateBuffers() override;
+    void ReleaseBuffers() override;
+    bool HasBuffers() const override { return vertexBuffers && positionBuffer; }
+    // Not for patterns: reported and ignored.
+    void MarkDirty() override;
+    void RefreshIfDirty() override;
+    void CopyVertexData(int components, int bytesPerComponent, uint32_t first, uint32_t count,
+                        const void* data) override;
+    void CopyNormalData(int bytesPerComponent, uint32_t first, uint32_t count, const void* data) override;
+    void CopyColorData(int components, int bytesPerComponent, uint32_t first, uint32_t count,
+                       const void* data) override;
+    void CopyTexCoordData(int components, int bytesPerComponent, uint32_t first, uint32_t count,
+                          const void* data) override;
+    // (0, 0, 0) without a picked triangle.
+    Vector3 GetPickedPoint3D() const;
+    // World outline points: each line's samples, else its two ends.
+    void CollectOutlinePoints(std::vector<Vector2>& out) const;
+
+    // ---- Drawing ----
+    // Draws the piece in the 2D pattern window. flags: 0x1 material fill, 0x2 wireframe, 0x40
+    // dummy shapes, 0x80 notches, 0x100 grain line, 0x400 reference lines.
+    virtual void Draw3D(uint32_t flags, bool stateColours, int style, bool outlineFirst, const Camera* view, bool fill,
+                        bool printTextureFill);
+    virtual void DrawPickedTriangle();
+    void DrawMeshLines2D();
+    void DrawPartialPropertyRegions2D();
+    void DrawPartialPropertyRegions3D();
+
     // ---- Members of the piece ----
     Shape2DList allInternalShapes;
     // Holes and internal shapes in index order; they are also scene children.
@@ -314,6 +391,23 @@ public:
     // Mesh topology: the triangles of each edge of edgeTable, and this piece's index in the garment.
     EdgeRecords edgeRecords;
     uint32_t pieceIndex = 0;
+
+    // Regions and render buffers
+    std::vector<PartialPropertyRegion> partialPhysicalProperties;
+    std::vector<std::vector<uint32_t>> region2DIndices;
+    std::vector<std::vector<uint32_t>> region3DIndices;
+    std::vector<IndexBuffer*> region2DIndexBuffers;
+    std::vector<IndexBuffer*> region3DIndexBuffers;
+    VertexBuffers* vertexBuffers = nullptr;
+    VertexBuffer* positionBuffer = nullptr;
+    IndexBuffer* quadEdgeIndexBuffer = nullptr;
+
+private:
+    // The render name as 8-bit text for GetRenderName.
+    QByteArray renderNameBytes;
 };
+
+// "Two continuous points are crossed" with the piece number and the two point numbers.
+void ShowCrossedPointsMessage(uint32_t patternNumber, uint32_t firstPoint, uint32_t secondPoint);
 
 } // namespace Tessaly

@@ -32,6 +32,18 @@ struct ThreePointCorner
     Vector2 next;
 };
 
+// Where a triangulator input vertex came from on an outline.
+struct MeshVertexOrigin
+{
+    int32_t loopIndex = 0;
+    uint64_t lineIndex = 0;
+    // -1 for a line's start or end point.
+    int32_t sampleIndex = -1;
+    // The vertex the outgoing segment ends at.
+    int32_t nextVertex = 0;
+    bool isLineEnd = true;
+};
+
 class Shape2D : public Transformer2D
 {
 public:
@@ -178,6 +190,19 @@ public:
     bool ContainsShape(const Shape2D& other, const Matrix3& otherMatrix) const;
     bool IsShapeOutside(const Shape2D& other, const Matrix3& otherMatrix) const;
     bool IsTouchedByPolyline(const std::vector<Vector2>& worldPoints) const;
+
+    // Outline checks of validation; distances below 0.1 count as touching.
+    bool HasClosePoints() const;
+    bool HasFoldBack() const;
+    bool HasStraightLinesCloseTo(const Shape2D& other) const;
+
+    // Triangulator input: the outline (and for a pattern its internal shapes, or only its holes)
+    // as points and segments in world coordinates.
+    void CountMeshInput(int& vertexCount, int& segmentCount, bool holesOnly) const;
+    void FillMeshInput(int& vertexIndex, int& segmentIndex, double* vertices, int* segmentPairs,
+                       std::vector<MeshVertexOrigin>& origins, int& loopIndex, bool holesOnly) const;
+    // A world point strictly inside the outline.
+    Vector2 GetInteriorPoint() const;
 
     // Picking; pixelSize is one view pixel in world units.
     bool IsInPickBox(const Vector2& viewPoint, float pixelSize) const;
