@@ -116,7 +116,7 @@ void Pattern::BuildPartialPropertyRegions(const std::vector<uint32_t>& shapeIndi
 {
     const uint32_t triangleTotal = std::min<uint32_t>(Mesh2D::triangleCount, uint32_t(triangles.size() / 3));
     if (Fabric* own = GetOwnFabric()) {
-        PartialPropertyRegion whole { &own->physical, {} };
+        PartialPropertyRegion whole { &own->physicalProperty, {} };
         for (uint32_t t = 0; t < triangleTotal; ++t)
             whole.second.push_back(t);
         AddPartialPropertyRegion(whole);

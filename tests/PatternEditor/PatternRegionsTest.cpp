@@ -149,14 +149,14 @@ TEST_F(PatternRegionsTest, AShapeWithoutPropertyAddsNothingAndTheWholePieceRegio
     AddGridSquare(1, 1, 3, 3);
     AddGridSquare(0, 0, 1, 1);
     Fabric partial;
-    partial.physical.stretchWeft = -5.0f;
+    partial.physicalProperty.stretchWeft = -5.0f;
     pattern->Shape2D::fabric = &partial;
     PhysicalProperty property;
     pattern->BuildPartialPropertyRegions({ 0, 1 }, { nullptr, &property }, {}, {});
     pattern->Shape2D::fabric = nullptr;
 
     ASSERT_EQ(pattern->partialPhysicalProperties.size(), 2u);
-    EXPECT_EQ(pattern->partialPhysicalProperties[0].first, &partial.physical);
+    EXPECT_EQ(pattern->partialPhysicalProperties[0].first, &partial.physicalProperty);
     EXPECT_EQ(pattern->partialPhysicalProperties[0].second.size(), size_t(2 * kCells * kCells));
     EXPECT_EQ(pattern->partialPhysicalProperties[1].first, &property);
     EXPECT_EQ(std::set<uint32_t>(pattern->partialPhysicalProperties[1].second.begin(),

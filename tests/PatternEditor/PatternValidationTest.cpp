@@ -250,9 +250,9 @@ TEST_F(PatternValidationTest, CrossingsAreFoundInWorldCoordinatesOfAPlacedHole)
 {
     Piece piece(Square(0, 0, 100));
     Shape2D& hole = piece.AddShape(Square(0, 0, 20), true);
-    hole.localMatrix = Tessaly::Test::Translation({ 40, 40 });
+    hole.localMatrix = Tessaly::Translation({ 40, 40 });
     EXPECT_TRUE(piece.pattern.ValidateOutlineIntersections(false));
-    hole.localMatrix = Tessaly::Test::Translation({ 90, 40 });
+    hole.localMatrix = Tessaly::Translation({ 90, 40 });
     MessageSpy spy;
     EXPECT_FALSE(piece.pattern.ValidateOutlineIntersections(true));
     ASSERT_EQ(spy.messages().size(), 1);
