@@ -34,6 +34,9 @@ public:
     int32_t meshVertex = -1;
     uint32_t pinId = 0;
     uint32_t ownerId = 0;
+    // The 3D position of its vertex kept across a remesh that keeps the shape.
+    bool hasRecordedPosition = false;
+    Vector3 recordedPosition;
     // The id the next new pin takes; process-wide.
     static inline uint32_t nextPinId = 0;
 };
