@@ -6,10 +6,12 @@
 #include "Cloth/Trim/ButtonStyle.h"
 #include "Common/FileInfoRecord.h"
 #include "Ingredient/AnimationController.h"
+#include "Ingredient/Arrangement.h"
 #include "Ingredient/Camera.h"
 #include "Ingredient/ElementVector.h"
 #include "Ingredient/Image.h"
 #include "Ingredient/Material.h"
+#include "Ingredient/Pan.h"
 #include "Ingredient/SelectedElement.h"
 #include "Ingredient/Shape.h"
 #include "Ingredient/SimulationProperties.h"
@@ -30,6 +32,7 @@
 
 namespace Tessaly {
 
+class Avatar;
 class Editor2D;
 class MainFrameBase;
 class WindController;
@@ -138,6 +141,19 @@ public:
     SeamLinePairList seamLinePairList;
     ElementVector<Texture*> textureList;
     ClothController* currentClothController = nullptr;
+    // The avatar the garment is placed around; not owned, null without one.
+    Avatar* currentAvatar = nullptr;
+    // The avatar's arrangement volumes and points, in list order; not owned.
+    std::vector<Pan*> panList;
+    std::vector<Arrangement*> arrangementPointList;
+    // The first volume of that name, or null.
+    Pan* FindPanByName(const QString& panName) const
+    {
+        for (Pan* pan : panList)
+            if (pan && !panName.isEmpty() && pan->name == panName)
+                return pan;
+        return nullptr;
+    }
     WindController* currentWindController = nullptr;
     AnimationController animationController;
     Editor2D* currentEditor = nullptr;

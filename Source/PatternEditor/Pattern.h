@@ -3,6 +3,7 @@
 
 #include "Common/Matrix.h"
 #include "Geometry/HashTable.h"
+#include "Ingredient/Arrangement.h"
 #include "Ingredient/ElementVector.h"
 #include "PatternEditor/DummyShape2D.h"
 #include "PatternEditor/FabricShape2D.h"
@@ -18,10 +19,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -333,6 +336,66 @@ public:
     void DrawPartialPropertyRegions2D();
     void DrawPartialPropertyRegions3D();
 
+    // ---- Mesh generation ----
+    // Remeshes the flat outline, internal lines and holes. keepShape carries the current 3D shape
+    // over (only when there is a mesh); resetPlacement forces a new default placement. An open
+    // outline, too few boundary points or a failed triangulation keep the old mesh.
+    virtual void GenerateMesh(bool keepShape, bool resetPlacement);
+    // The triangulation input: points (x, y doubles) of the boundary-point roots in use, then the
+    // segment pairs and their shape numbers (1 the piece, 2.. the internal shapes, negative for holes).
+    void CollectMeshInput(int32_t& pointCount, int32_t& segmentCount, double* points, int32_t* segments,
+                          int32_t* segmentShapes, int32_t& shapeCounter);
+    // The piece's particle distance within its page range (1 to 700 mm).
+    float GetMeshingParticleDistance();
+    // The triangulator switches for a particle distance: "pa<area>zenYY", the area of the equilateral
+    // triangle of that side with six decimals.
+    static std::string MeshSwitches(float particleDistance);
+
+    // ---- 3D shape transfer ----
+    // Gives every new vertex a 3D position from the old mesh: interpolated where it lies over an old
+    // triangle, else spread outwards from placed triangles. Unreached vertices lie flat (Reset3DPosition).
+    void TransferShapeToNewMesh(const std::vector<Vector3>& oldPositions3D, const std::vector<Vector2>& oldPositions2D);
+    // The old triangle's affine map at point (extrapolating outside it); false when it is degenerate.
+    static bool InterpolateFromOldTriangle(const Mesh2D::TriangleBox& record, const Vector2& point,
+                                           const std::vector<Vector3>& oldPositions3D,
+                                           const std::vector<Vector2>& oldPositions2D, Vector3& out);
+    Vector3 ExtrapolateFromReferenceTriangles(uint32_t vertex, const std::set<uint32_t>& referenceSet) const;
+
+    // ---- Mesh dependents and default placement ----
+    virtual void ResetPlacement();
+    // Sets arrangementMatrix upright beside the avatar's centre; returns its z translation.
+    float ComputeDefaultPlacement();
+    virtual void AttachPinsToMesh(const Matrix3& worldMatrix);
+    virtual void UpdateStitchRegions();
+    virtual void UpdateMeshDependents(const Matrix3& worldMatrix);
+    void BuildVertexTriangleLists();
+    virtual void UpdateStitchMeshes();
+
+    // ---- 3D placement ----
+    // Every 3D position from its 2D position; flat ignores the arrangement point.
+    virtual void Reset3DPosition(bool flat);
+
+    // ---- Arrangement ----
+    // Takes the point's name, volume, position, offset and wrap direction (the piece keeps its own
+    // type, orientation and reverse flags) and the matrix, then re-places the piece.
+    virtual void SetArrangement(Arrangement point, const Matrix4& matrix);
+    void ApplyArrangementPoint(const Arrangement& point);
+    // An index outside the Library's point list assigns the default point ("not assigned").
+    void SetArrangementPointIndex(int32_t index);
+    int32_t GetArrangementPointIndex() const;
+    QStringList GetArrangementPointNames() const;
+    void SetArrangementType(Arrangement::ArrangementType type);
+    Arrangement::ArrangementType GetArrangementType() const { return arrangement.type; }
+    static QStringList GetArrangementTypeNames();
+    void SetWrapDirection(int32_t direction);
+    int32_t GetWrapDirection() const { return arrangement.wrapDirection; }
+    void SetUpDownReverse(bool reverse);
+    bool GetUpDownReverse() const { return arrangement.upDownReverse; }
+    void SetLeftRightReverse(bool reverse);
+    bool GetLeftRightReverse() const { return arrangement.leftRightReverse; }
+    // The placement frame of the piece on its volume (inflated by the offset); identity without one.
+    Matrix4 GetArrangementMatrix() const;
+
     // ---- Members of the piece ----
     Shape2DList allInternalShapes;
     // Holes and internal shapes in index order; they are also scene children.
@@ -401,6 +464,9 @@ public:
     VertexBuffers* vertexBuffers = nullptr;
     VertexBuffer* positionBuffer = nullptr;
     IndexBuffer* quadEdgeIndexBuffer = nullptr;
+
+    // Meshing and placement.
+    Arrangement arrangement;
 
 private:
     // The render name as 8-bit text for GetRenderName.

@@ -36,6 +36,9 @@ public:
     uint32_t ownerId = 0;
     // What the pin tool made it for; the pattern model only carries it.
     int32_t kind = 0;
+    // The 3D position of its vertex kept across a remesh that keeps the shape.
+    bool hasRecordedPosition = false;
+    Vector3 recordedPosition;
     // The id the next new pin takes; process-wide.
     static inline uint32_t nextPinId = 0;
 };
