@@ -199,8 +199,30 @@ Pattern::Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vect
         entries[colorway].offsetY = source.entries[colorway].offsetY;
         entries[colorway].angle = NormalizeGrainLineAngle(source.entries[colorway].angle);
     }
-    // Internal shapes, texture shapes, prints, dummy shapes, reference lines and the grain-line
-    // glyph are copied by their own classes' copies, which come with those classes.
+    // Dummy shapes are copied unmirrored and are not scene children.
+    for (DummyShape2D* from : source.dummyShapes) {
+        if (!from)
+            continue;
+        auto* copy = new DummyShape2D();
+        copy->Init(this, from->dummyKind);
+        copy->ApplyKindColour();
+        copy->CopyFrom(from, false, {}, {}, this, false, false);
+        copy->UpdateChalkLines();
+        dummyShapes.push_back(copy);
+    }
+    allDummyShapes.assign(dummyShapes.begin(), dummyShapes.end());
+    allDummyShapes.owns = true;
+
+    // Internal shapes follow the source's child order. Texture shapes and prints are copied by
+    // their own classes once those exist.
+    for (Transformer* child : source.children) {
+        auto* shape = dynamic_cast<Shape2D*>(child);
+        if (!shape || shape->type != 17)
+            continue;
+        auto* copy = new Shape2D(shape, false, {}, {}, this, keepIdentity, false);
+        internalShapes.push_back(copy);
+        AddChild(copy);
+    }
     RefreshListPairs();
 
     if (!keepIdentity) {
@@ -229,7 +251,24 @@ Pattern::Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vect
     allPins.assign(pins.begin(), pins.end());
     allPins.owns = true;
 
-    BuildPointLocation(Mesh2D::positions);
+    // The glyph takes the source's values and keeps its own element id.
+    grainLine.isVisible = source.grainLine.isVisible;
+    grainLine.reserved = source.grainLine.reserved;
+    grainLine.length = source.grainLine.length;
+    grainLine.p1 = source.grainLine.p1;
+    grainLine.p2 = source.grainLine.p2;
+    grainLine.p3 = source.grainLine.p3;
+    grainLine.p4 = source.grainLine.p4;
+    grainLine.centre = source.grainLine.centre;
+    grainLine.mirrored = source.grainLine.mirrored;
+
+    for (DummyShape2D* from : source.referenceLines)
+        if (from)
+            referenceLines.push_back(new DummyShape2D(this, from));
+    allReferenceLines.assign(referenceLines.begin(), referenceLines.end());
+    allReferenceLines.owns = true;
+
+    RebuildTriangleSearchGrid();
 }
 
 Pattern::~Pattern()

@@ -228,6 +228,9 @@ void Pattern::GenerateMesh(bool keepShape, bool resetPlacement)
         in.numberofholes = int(holes.size() / 2);
     }
 
+    // Lines learn which input points lie on them before the numbering is used.
+    AssignLineMeshPoints(true);
+
     // Refinement by area only, and no point added on any segment.
     const std::string switches = MeshSwitches(particleDistance);
     const int result = triangulate(switches.c_str(), &in, &out, nullptr);
@@ -304,8 +307,11 @@ void Pattern::GenerateMesh(bool keepShape, bool resetPlacement)
     } else {
         Reset3DPosition(false);
     }
-    BuildPointLocation(Mesh2D::positions);
+    RebuildTriangleSearchGrid();
     UpdateMeshDependents(worldMatrix);
+    // Buffers sized for the old mesh would be read past their end.
+    ReleaseBuffers();
+    CreateBuffers();
 }
 
 } // namespace Tessaly

@@ -6,6 +6,7 @@
 #include "PatternEditor/Point.h"
 #include "PatternEditor/ShapeBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -274,6 +275,47 @@ TEST_F(PatternTest, FullCopyOffsetsThe3DShapeAlongTheNormalsByTheCollisionThickn
             EXPECT_FLOAT_EQ(p.z, z) << mode;
         EXPECT_EQ(copy.fabric, fabric);
     }
+}
+
+TEST_F(PatternTest, FullCopyCopiesInternalShapesDummyShapesReferenceLinesAndTheGrainGlyph)
+{
+    Pattern source({ 0, 0 }, 40, 40, 0);
+    auto* hole = new Shape2D(std::vector<Vector2> { { -5, -5 }, { 5, -5 }, { 5, 5 } }, &source, true, true, false);
+    source.internalShapes.push_back(hole);
+    source.AddChild(hole);
+    auto* baseLine = new DummyShape2D(std::vector<Vector2> { { -10, 0 }, { 10, 0 } }, { 0, 0 }, &source,
+                                      DummyShape2D::BaseLine, false);
+    source.dummyShapes.push_back(baseLine);
+    source.referenceLines.push_back(new DummyShape2D(&source, hole));
+    source.RefreshListPairs();
+    source.allDummyShapes.assign(source.dummyShapes.begin(), source.dummyShapes.end());
+    source.allReferenceLines.assign(source.referenceLines.begin(), source.referenceLines.end());
+    source.grainLine.length = 25.0f;
+    source.grainLine.centre = { 1, 2 };
+
+    Pattern copy(source, false, {}, {}, false, 0, true, false, true);
+    ASSERT_EQ(copy.internalShapes.size(), 1u);
+    Shape2D* copiedHole = copy.internalShapes[0];
+    EXPECT_NE(copiedHole, hole);
+    EXPECT_EQ(copiedHole->parent, &copy);
+    EXPECT_EQ(copiedHole->points.size(), hole->points.size());
+    EXPECT_EQ(copy.allInternalShapes.size(), 1u);
+    EXPECT_TRUE(copy.allInternalShapes.owns);
+
+    ASSERT_EQ(copy.dummyShapes.size(), 1u);
+    EXPECT_NE(copy.dummyShapes[0], baseLine);
+    EXPECT_EQ(copy.dummyShapes[0]->dummyKind, DummyShape2D::BaseLine);
+    EXPECT_EQ(copy.dummyShapes[0]->points.size(), baseLine->points.size());
+    EXPECT_EQ(std::count(copy.children.begin(), copy.children.end(), copy.dummyShapes[0]), 0);
+    EXPECT_TRUE(copy.allDummyShapes.owns);
+
+    ASSERT_EQ(copy.referenceLines.size(), 1u);
+    EXPECT_EQ(copy.referenceLines[0]->dummyKind, DummyShape2D::ShapeReference);
+    EXPECT_TRUE(copy.allReferenceLines.owns);
+
+    EXPECT_FLOAT_EQ(copy.grainLine.length, 25.0f);
+    ExpectNear(copy.grainLine.centre, { 1, 2 });
+    EXPECT_NE(copy.grainLine.id, source.grainLine.id);
 }
 
 TEST_F(PatternTest, DestroyingAPieceDeletesAnInternalShapeTakenOutByAnEditOnce)
