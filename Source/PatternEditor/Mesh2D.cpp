@@ -213,6 +213,19 @@ bool Mesh2D::ReadVerticesInto(FILE* file, int version, uint32_t count, Mesh2D& o
     return ReadPairs(file, count, out.positions);
 }
 
+void Mesh2D::AdoptTopology(Mesh2D& read, int version)
+{
+    vertexCount = read.vertexCount;
+    triangleCount = read.triangleCount;
+    triangles = std::move(read.triangles);
+    isQuadMesh = read.isQuadMesh;
+    if (version >= kFirstQuadVersion) {
+        quadCount = read.quadCount;
+        quads = std::move(read.quads);
+        RebuildQuadEdges();
+    }
+}
+
 bool Mesh2D::ReadTopology(FILE* file, int version)
 {
     Mesh2D read;
@@ -223,15 +236,7 @@ bool Mesh2D::ReadTopology(FILE* file, int version)
             std::fseek(file, start, SEEK_SET);
         return false;
     }
-    vertexCount = read.vertexCount;
-    triangleCount = read.triangleCount;
-    triangles = std::move(read.triangles);
-    isQuadMesh = read.isQuadMesh;
-    if (version >= kFirstQuadVersion) {
-        quadCount = read.quadCount;
-        quads = std::move(read.quads);
-        RebuildQuadEdges();
-    }
+    AdoptTopology(read, version);
     return true;
 }
 
@@ -259,15 +264,7 @@ bool Mesh2D::Read(FILE* file, int version)
             std::fseek(file, start, SEEK_SET);
         return false;
     }
-    vertexCount = read.vertexCount;
-    triangleCount = read.triangleCount;
-    triangles = std::move(read.triangles);
-    isQuadMesh = read.isQuadMesh;
-    if (version >= kFirstQuadVersion) {
-        quadCount = read.quadCount;
-        quads = std::move(read.quads);
-        RebuildQuadEdges();
-    }
+    AdoptTopology(read, version);
     textureCoordinates = std::move(read.textureCoordinates);
     positions = std::move(read.positions);
     return true;

@@ -96,6 +96,8 @@ public:
 private:
     void RebuildQuadEdges();
     bool ReadTopologyInto(FILE* file, int version, Mesh2D& out) const;
+    // Takes the counts, triangles and (from the quad version) quads of a fully read record.
+    void AdoptTopology(Mesh2D& read, int version);
     bool ReadVerticesInto(FILE* file, int version, uint32_t count, Mesh2D& out) const;
 };
 

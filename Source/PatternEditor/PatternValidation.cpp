@@ -2,6 +2,7 @@
 
 #include "Common/KTMessage.h"
 #include "Common/Triangulate.h"
+#include "Temp_Quad/TriangulateIO.h"
 #include "PatternEditor/Pattern.h"
 
 #include <QObject>
@@ -26,25 +27,6 @@ uint32_t ChildNumber(const Transformer& node)
     const auto& siblings = node.parent->children;
     const auto it = std::find(siblings.begin(), siblings.end(), &node);
     return uint32_t(it - siblings.begin());
-}
-
-void ReleaseArrays(triangulateio& io)
-{
-    std::free(io.pointlist);
-    std::free(io.pointattributelist);
-    std::free(io.pointmarkerlist);
-    std::free(io.trianglelist);
-    std::free(io.triangleattributelist);
-    std::free(io.trianglearealist);
-    std::free(io.neighborlist);
-    std::free(io.segmentlist);
-    std::free(io.segmentmarkerlist);
-    std::free(io.holelist);
-    std::free(io.regionlist);
-    std::free(io.edgelist);
-    std::free(io.edgemarkerlist);
-    std::free(io.normlist);
-    io = triangulateio();
 }
 
 bool Fail(bool report, const QString& text)
@@ -149,7 +131,7 @@ bool Pattern::ValidateOutlineIntersections(bool report)
     in.pointlist = static_cast<double*>(std::calloc(size_t(std::max(pointCount, 1)) * 2, sizeof(double)));
     in.segmentlist = static_cast<int*>(std::calloc(size_t(std::max(segmentCount, 1)) * 2, sizeof(int)));
     if (!in.pointlist || !in.segmentlist) {
-        ReleaseArrays(in);
+        FreeTriangulateIO(&in);
         return Fail(report, QObject::tr("Pattern outlines and/or holes are intersecting."));
     }
     int pointIndex = 0;
@@ -183,8 +165,8 @@ bool Pattern::ValidateOutlineIntersections(bool report)
     const bool valid = out.numberofpoints == in.numberofpoints;
     out.holelist = nullptr;
     out.regionlist = nullptr;
-    ReleaseArrays(in);
-    ReleaseArrays(out);
+    FreeTriangulateIO(&in);
+    FreeTriangulateIO(&out);
     if (!valid)
         return Fail(report, QObject::tr("Pattern outlines and/or holes are intersecting."));
     return true;

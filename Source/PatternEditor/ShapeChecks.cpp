@@ -2,6 +2,7 @@
 
 #include "Common/KTMessage.h"
 #include "Common/Triangulate.h"
+#include "Temp_Quad/TriangulateIO.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Shape2D.h"
@@ -33,25 +34,6 @@ bool IsUsableLine(const Line* line)
 bool IsSampledCurve(const Line& line)
 {
     return line.curveType != 0 && line.samples.size() >= 2;
-}
-
-void ReleaseTriangulateIO(triangulateio& io)
-{
-    std::free(io.pointlist);
-    std::free(io.pointattributelist);
-    std::free(io.pointmarkerlist);
-    std::free(io.trianglelist);
-    std::free(io.triangleattributelist);
-    std::free(io.trianglearealist);
-    std::free(io.neighborlist);
-    std::free(io.segmentlist);
-    std::free(io.segmentmarkerlist);
-    std::free(io.holelist);
-    std::free(io.regionlist);
-    std::free(io.edgelist);
-    std::free(io.edgemarkerlist);
-    std::free(io.normlist);
-    io = triangulateio();
 }
 
 const ElementVector<Shape2D*>* InternalShapesOf(const Shape2D& shape)
@@ -247,7 +229,7 @@ Vector2 Shape2D::GetInteriorPoint() const
     const Matrix3 world = GetWorldMatrix();
     Vector2 result { world.m[6], world.m[7] };
     if (!in.pointlist || !in.segmentlist) {
-        ReleaseTriangulateIO(in);
+        FreeTriangulateIO(&in);
         return result;
     }
     int vertexIndex = 0;
@@ -275,8 +257,8 @@ Vector2 Shape2D::GetInteriorPoint() const
     }
     out.holelist = nullptr;
     out.regionlist = nullptr;
-    ReleaseTriangulateIO(in);
-    ReleaseTriangulateIO(out);
+    FreeTriangulateIO(&in);
+    FreeTriangulateIO(&out);
     return result;
 }
 
