@@ -288,6 +288,8 @@ private:
                              Transformer2D* owner, bool hole, const std::vector<std::vector<Vector2>>& sizePositions);
     // Removes the control points, places the origin, fills the pools and refreshes the geometry.
     void FinishOutline(Transformer2D* owner, bool recentre);
+    // The bond or skive layer of the source: its mode, percent and a copy of its own fabric.
+    void CopyOwnFabricFrom(const Shape2D& source);
 };
 
 // Finds which line of b lies on which line of a and the angle that turns a onto b; false when the

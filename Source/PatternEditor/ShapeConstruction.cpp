@@ -355,14 +355,19 @@ void Shape2D::CopyFrom(Shape2D* source, bool mirror, const Vector2& position, co
         if (stitch)
             topStitches.push_back(new ThickParametricLine(*stitch));
     AddMissing(topStitchPool, topStitches);
-    isBond = source->isBond;
-    skivePercent = source->skivePercent;
-    if (const Fabric* own = source->GetOwnFabric()) {
+    CopyOwnFabricFrom(*source);
+    UpdateGeometry(true);
+    ApplyKindColour();
+}
+
+void Shape2D::CopyOwnFabricFrom(const Shape2D& source)
+{
+    isBond = source.isBond;
+    skivePercent = source.skivePercent;
+    if (const Fabric* own = source.GetOwnFabric()) {
         delete fabric;
         fabric = new Fabric(*own);
     }
-    UpdateGeometry(true);
-    ApplyKindColour();
 }
 
 bool Shape2D::CreateMirroredCopy(Shape2D* source, const Vector2& lineStart, const Vector2& lineEnd,
@@ -428,12 +433,7 @@ bool Shape2D::CreateMirroredCopy(Shape2D* source, const Vector2& lineStart, cons
         }
     }
     sourceGid = source->tag.gid;
-    isBond = source->isBond;
-    skivePercent = source->skivePercent;
-    if (const Fabric* own = source->GetOwnFabric()) {
-        delete fabric;
-        fabric = new Fabric(*own);
-    }
+    CopyOwnFabricFrom(*source);
     UpdateGeometry(false);
     return true;
 }
@@ -467,12 +467,7 @@ void Shape2D::CreateFromOutlineRange(Shape2D* source, uint32_t firstLine, uint32
     UpdateBoundingBox(true);
     AddMissing(pointPool, points);
     AddMissing(linePool, lines);
-    isBond = source->isBond;
-    skivePercent = source->skivePercent;
-    if (const Fabric* own = source->GetOwnFabric()) {
-        delete fabric;
-        fabric = new Fabric(*own);
-    }
+    CopyOwnFabricFrom(*source);
     UpdateGeometry(false);
     ApplyKindColour();
     if (auto* pattern = dynamic_cast<Pattern*>(owner))
