@@ -6,6 +6,7 @@
 #include "Common/BinaryFile.h"
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
+#include "PatternEditor/ParametricPoint.h"
 #include "PatternEditor/Pattern.h"
 
 namespace Tessaly {
@@ -68,6 +69,15 @@ ParametricChalkPoint::ParametricChalkPoint(Pattern* ownerPattern, const Vector2&
 {
     if (initial)
         std::copy(initial, initial + 3, weights);
+    UpdateNormalOffset();
+}
+
+ParametricChalkPoint::ParametricChalkPoint(const ParametricPoint& meshPoint, bool, int32_t)
+    : Point(meshPoint.localPosition, true, 0)
+    , owner(meshPoint.pattern)
+    , triangle(meshPoint.triangleIndex)
+{
+    std::copy(meshPoint.barycentric, meshPoint.barycentric + 3, weights);
     UpdateNormalOffset();
 }
 

@@ -8,6 +8,7 @@
 
 namespace Tessaly {
 
+class ParametricPoint;
 class Pattern;
 class Shape2D;
 
@@ -18,6 +19,8 @@ public:
     // Not selected, on no triangle until the first ApplyMatrix; null weights are zero.
     ParametricChalkPoint(Pattern* ownerPattern, const Vector2& at, int32_t /*unused*/, const float* weights,
                          bool /*unused*/, int32_t kind, const std::vector<Vector2>& sizePositions = {});
+    // Selected, kind 0, with the mesh point's pattern, position, triangle and weights.
+    ParametricChalkPoint(const ParametricPoint& meshPoint, bool /*unused*/, int32_t /*unused*/);
     // A point read from a list record whose owner is stored as an index into shapes from base.
     ParametricChalkPoint(FILE* file, unsigned version, const std::vector<Shape2D*>& shapes, uint32_t base);
     ParametricChalkPoint(const ParametricChalkPoint& other);

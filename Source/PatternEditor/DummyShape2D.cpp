@@ -4,7 +4,11 @@
 #include "PatternEditor/DummyShape2D.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/CurveFromPoints.h"
+#include "Common/KTMessage.h"
+#include "Common/OutlineThinning.h"
 #include "Dialog/ColorAndStyle.h"
+#include "Geometry/ParametricChalkPoint.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Shape2DList.h"
 
@@ -94,6 +98,42 @@ DummyShape2D::DummyShape2D(Transformer2D* node, Shape2D* source)
         linePool.push_back(line);
         line->Unhighlight();
     }
+}
+
+DummyShape2D::DummyShape2D(Pattern* pattern, const std::vector<ParametricPoint>& run)
+{
+    Init(pattern, ChalkDrawing);
+    if (run.size() < 2) {
+        KT_ASSERT(run.size() >= 2);
+        return;
+    }
+    std::vector<Vector2> positions;
+    for (const ParametricPoint& p : run)
+        positions.push_back(p.localPosition);
+    std::vector<int> kinds(run.size(), CurvePoint);
+    kinds.front() = LineEndPoint;
+    kinds.back() = LineEndPoint;
+    std::vector<Vector2> control;
+    std::vector<int> controlKinds;
+    BuildCurveFromPoints(positions, kinds, control, controlKinds, ColorAndStyle::MIN_DISTANCE_CHALK_DRAW_CURVE_POINT);
+    // The ends become chalk points of their own; what lies between shapes the curve.
+    const std::vector<Vector2> interior
+        = control.size() > 2 ? std::vector<Vector2>(control.begin() + 1, control.end() - 1) : std::vector<Vector2> {};
+    auto* first = new ParametricChalkPoint(run.front(), false, 0);
+    auto* last = new ParametricChalkPoint(run.back(), false, 0);
+    points.push_back(first);
+    points.push_back(last);
+    points.RenumberPoints();
+    lines.push_back(new Line(first, last, interior, Line::CubicCurve, ElementTag {}, ElementTag {}));
+    pointPool.push_back(first);
+    pointPool.push_back(last);
+    linePool.push_back(lines.front());
+    lines.UpdateSamples();
+    lines.UpdateParameters(GetWorldMatrix());
+    UpdateBoundingBox(true);
+    UpdateChalkLines();
+    UpdateChalkLines();
+    AnchorPointsOnMesh();
 }
 
 void DummyShape2D::Init(Transformer* node, int32_t kind)

@@ -3,6 +3,7 @@
 // markers, chalk drawings and reference lines cloned from an outline or an internal shape.
 
 #include "Ingredient/ElementVector.h"
+#include "PatternEditor/ParametricPoint.h"
 #include "PatternEditor/Shape2D.h"
 
 #include <cstdint>
@@ -25,6 +26,9 @@ public:
     // A reference line cloned from a pattern (kind 5), an internal shape (kind 6) or another
     // reference line (its kind). Any other source leaves a bare shape of kind 0.
     DummyShape2D(Transformer2D* node, Shape2D* source);
+    // A chalk drawing (kind 4) on the pattern: an open curve from the run's first mesh point to its
+    // last through points fitted to the run. A run of fewer than two points makes no outline.
+    DummyShape2D(Pattern* pattern, const std::vector<ParametricPoint>& run);
     ~DummyShape2D() override = default;
 
     // Type 31 named by its id; dummy flag on, update level 0; the owner pattern is the parent when

@@ -8,6 +8,7 @@
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
+#include "Renderer/VertexBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,65 +24,6 @@ constexpr float kPinPreference = 5.0f;
 constexpr unsigned kFirstClothWindowTool = 14;
 constexpr unsigned kLastClothWindowTool = 17;
 
-// Straight closed outline through the positions, one point kind per position. Stands in for the
-// point-list builders of Shape2D until they land.
-void BuildClosedOutline(Shape2D& shape, const std::vector<Vector2>& positions, const std::vector<int32_t>& kinds)
-{
-    const size_t count = positions.size();
-    if (count < 2)
-        return;
-    for (size_t i = 0; i < count; ++i)
-        shape.AddOutlinePoint(new Point(positions[i], false, i < kinds.size() ? kinds[i] : 0));
-    for (size_t i = 0; i < count; ++i)
-        shape.AddOutlineLine(new Line(shape.points[i], shape.points[(i + 1) % count]));
-    for (Line* line : shape.lines)
-        line->UpdateSamples();
-    shape.lines.UpdateParameters(shape.GetWorldMatrix());
-    shape.UpdateBoundingBox(true);
-}
-
-// The source's outline, mirrored about mirrorCentre.x when asked, then moved by offset. Stands in
-// for Shape2D's copy until it lands: line pins and per-size positions are not carried.
-void CopyOutline(Shape2D& target, const Shape2D& source, bool mirror, const Vector2& offset,
-                 const Vector2& mirrorCentre)
-{
-    const auto place = [&](Vector2 p) {
-        if (mirror)
-            p.x = 2.0f * mirrorCentre.x - p.x;
-        return p + offset;
-    };
-    target.localMatrix = source.localMatrix;
-    std::vector<Point*> copies;
-    for (const Point* p : source.points) {
-        if (!p)
-            continue;
-        auto* copy = new Point(place(p->position), false, p->pointKind);
-        target.AddOutlinePoint(copy);
-        copies.push_back(copy);
-    }
-    const auto indexOf = [&](const Point* p) {
-        const auto found = std::find(source.points.begin(), source.points.end(), p);
-        return found == source.points.end() ? -1 : static_cast<int>(found - source.points.begin());
-    };
-    for (const Line* line : source.lines) {
-        if (!line)
-            continue;
-        const int a = indexOf(line->startPoint);
-        const int b = indexOf(line->endPoint);
-        if (a < 0 || b < 0 || a >= int(copies.size()) || b >= int(copies.size()))
-            continue;
-        std::vector<Vector2> curve;
-        for (const Point* c : line->curvePoints)
-            if (c)
-                curve.push_back(place(c->position));
-        target.AddOutlineLine(new Line(copies[a], copies[b], curve, line->curveType, line->tag, ElementTag()));
-    }
-    for (Line* line : target.lines)
-        line->UpdateSamples();
-    target.lines.UpdateParameters(target.GetWorldMatrix());
-    target.UpdateBoundingBox(true);
-}
-
 template<class Visit> void ForEachLinePin(const Shape2D& shape, Visit visit)
 {
     for (Line* line : shape.lines)
@@ -95,24 +37,6 @@ template<class Visit> void ForEachLinePin(const Shape2D& shape, Visit visit)
 Vector2 TwinPivot(const Pattern& self, const Transformer2D& twin, const Vector2& pivot)
 {
     return TransformPoint2D(twin.GetWorldMatrix(), TransformPoint2D(self.GetInverseWorldMatrix(), pivot));
-}
-
-// The node scaled along the world axes about a world pivot: old world matrix, then the scaling,
-// then the parent's inverse world matrix. Stands in for Shape2D's own until it lands.
-void ScaleInWorld(Transformer2D& node, const Vector2& factors, const Vector2& pivot)
-{
-    Matrix3 scaling;
-    scaling.m[0] = factors.x;
-    scaling.m[4] = factors.y;
-    scaling.m[6] = pivot.x - factors.x * pivot.x;
-    scaling.m[7] = pivot.y - factors.y * pivot.y;
-    Matrix3 world;
-    MultiplyMatrix3(scaling, node.GetWorldMatrix(), world);
-    const auto* parent2D = dynamic_cast<const Transformer2D*>(node.parent);
-    if (parent2D)
-        MultiplyMatrix3(parent2D->GetInverseWorldMatrix(), world, node.localMatrix);
-    else
-        node.localMatrix = world;
 }
 
 } // namespace
@@ -133,23 +57,21 @@ Pattern::Pattern(int /*auxiliary*/)
 Pattern::Pattern(const std::vector<Vector2>& points)
 {
     Init();
-    BuildClosedOutline(*this, points, {});
+    CreateFromPoints(points, nullptr, true);
     ComputeTextureCoordinates(false);
 }
 
 Pattern::Pattern(const std::vector<Vector2>& points, const std::vector<int32_t>& pointTypes)
 {
     Init();
-    BuildClosedOutline(*this, points, pointTypes);
+    CreateFromIndexedPoints(points, pointTypes, nullptr, true, false, true);
     ComputeTextureCoordinates(false);
 }
 
-Pattern::Pattern(const Shape2D& source, int /*unused*/, const Vector2& offset, bool keepIdentity)
+Pattern::Pattern(Shape2D& source, int /*unused*/, const Vector2& offset, bool keepIdentity)
 {
     Init();
-    CopyOutline(*this, source, false, offset, {});
-    if (keepIdentity)
-        sourceId = source.id;
+    Shape2D::CopyFrom(&source, false, offset, {}, nullptr, keepIdentity, true);
     ComputeTextureCoordinates(false);
 }
 
@@ -164,7 +86,7 @@ Pattern::Pattern(const Vector2& centre, float width, float height, float angle)
     std::vector<Vector2> placed;
     for (const Vector2& p : corners)
         placed.push_back({ p.x * c - p.y * s + centre.x, p.x * s + p.y * c + centre.y });
-    BuildClosedOutline(*this, placed, { 0, 0, 0, 0 });
+    CreateFromIndexedPoints(placed, { 0, 0, 0, 0 }, nullptr, true, false, false);
 }
 
 Pattern::Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vector2& mirrorCentre, bool copyMeshes,
@@ -173,10 +95,8 @@ Pattern::Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vect
 {
     KT_ASSERT(!copyButtonholes || copyPrintTextures);
     Init();
-    CopyOutline(*this, source, mirror, offset, mirrorCentre);
+    Shape2D::CopyFrom(&source, mirror, offset, mirrorCentre, nullptr, keepIdentity, true);
     name = source.name;
-    if (keepIdentity)
-        sourceId = source.id;
 
     static_cast<PatternDynamicsProperties&>(*this) = static_cast<const PatternDynamicsProperties&>(source);
     ApplySimulationProperties();
@@ -535,9 +455,8 @@ void Pattern::Scale(const Vector2& factors, const Vector2& pivot, bool update, b
     const Matrix3 old = localMatrix;
     auto* other = propagate ? dynamic_cast<Pattern*>(twin) : nullptr;
     const Vector2 twinPivot = other ? TwinPivot(*this, *other, pivot) : Vector2 {};
-    ScaleInWorld(*this, factors, pivot);
-    lines.UpdateParameters(GetWorldMatrix());
-    UpdateBoundingBox(true);
+    ScaleAboutPoint(factors, pivot);
+    UpdateGeometry(false);
     if (other)
         other->Scale(factors, twinPivot, update, keepPrintTextures, false);
     // Texture coordinates are refreshed only for textured fabrics, which this model does not hold yet.
@@ -555,6 +474,9 @@ void Pattern::CarryMeshesAlong(const Matrix3& oldLocalMatrix)
         if (print)
             for (Vector2& p : print->Mesh2D::positions)
                 p = TransformPoint2D(d, p);
+    // The first buffer holds the 2D positions: the next draw uploads them again.
+    if (VertexBuffers* set = GetVertexBuffers(); set && set->GetBuffer(0))
+        set->GetBuffer(0)->needsUpload = true;
 }
 
 void Pattern::KeepPrintTexturesInPlace(const Matrix3& oldLocalMatrix)

@@ -49,12 +49,12 @@ public:
     Pattern();
     // The curved pattern's flag constructor: no fabric is assigned or released.
     explicit Pattern(int auxiliary);
-    // A closed outline through the points.
+    // A closed outline through the points; its local origin sits at the centre of their box.
     explicit Pattern(const std::vector<Vector2>& points);
     Pattern(const std::vector<Vector2>& points, const std::vector<int32_t>& pointTypes);
-    // A piece with the outline of a plain shape, moved by offset.
-    Pattern(const Shape2D& source, int unused, const Vector2& offset, bool keepIdentity);
-    // A rectangle about centre, turned by angle (radians).
+    // A piece with the outline and local matrix of a plain shape, moved by offset in the world.
+    Pattern(Shape2D& source, int unused, const Vector2& offset, bool keepIdentity);
+    // A rectangle about centre, turned by angle (radians); its points keep the given places.
     Pattern(const Vector2& centre, float width, float height, float angle);
     // The full copy. normalOffsetMode: 0 none, 1 outward, any other value inward.
     Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vector2& mirrorCentre, bool copyMeshes,
@@ -98,6 +98,10 @@ public:
     void CarryMeshesAlong(const Matrix3& oldLocalMatrix);
     // Re-expresses every print in the new frame so that it stays where it was.
     void KeepPrintTexturesInPlace(const Matrix3& oldLocalMatrix);
+    // The glyph as tall as the outline box, at the centre of the world box (children included),
+    // turned by the grain angle and the world rotation; upright and on the fabric while the
+    // pieces are placed on the fabric. Reads the stored box.
+    void UpdateGrainLineGlyph();
 
     // ---- Cloth-window vertex selection ----
     void SelectClothWindowVertices(const std::set<uint32_t>& vertices);

@@ -206,6 +206,20 @@ Matrix3 Shape2D::GetDisplayMatrix()
     return localMatrix;
 }
 
+Matrix3 Shape2D::GetFabricPlacementMatrix()
+{
+    Pattern* pattern = nullptr;
+    if (type == 15)
+        pattern = dynamic_cast<Pattern*>(this);
+    else if (type == 17)
+        pattern = GetPattern();
+    if (!pattern)
+        return Matrix3::Identity();
+    Matrix3 grain;
+    pattern->GetGrainLineMatrix(grain);
+    return multiply(InvertMatrix3(grain), pattern->GetInverseRigidWorldMatrix());
+}
+
 Fabric* Shape2D::GetOwnFabric() const
 {
     return fabric && lines.IsClosed() && !isHole ? fabric : nullptr;

@@ -72,6 +72,9 @@ public:
     void RaiseUpdateLevel(int32_t level);
     Matrix3 GetGrainFrameMatrix();
     Matrix3 GetDisplayMatrix();
+    // For a pattern, or an internal shape through its pattern: world to the fabric's frame, the
+    // inverse rigid world matrix and then the inverse grain-line matrix. Else the identity.
+    Matrix3 GetFabricPlacementMatrix();
     // The shape's own fabric on a closed outline that is not a hole.
     Fabric* GetOwnFabric() const;
     void CopyPickFromTwin();

@@ -1,16 +1,21 @@
 #include "PatternEditor/DummyShape2D.h"
 
 #include "Dialog/ColorAndStyle.h"
+#include "Geometry/ParametricChalkPoint.h"
 #include "MarkDrawing.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternFixture.h"
 #include "ShapeBuilder.h"
+#include "Support/MessageSpy.h"
 #include "Support/TestData.h"
 #include "Support/TestFiles.h"
 
 #include <QByteArray>
 
+#include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +346,98 @@ TEST_F(MarkerDrawingTest, MarkerCrossSitsAtTheCentreOfItsPlacedBoxInABluerColour
     EXPECT_EQ(Pixel(21, 16), (Pixel3 { 127, 117, 255 }));
     EXPECT_EQ(Pixel(16, 17), (Pixel3 { 0, 0, 0 }));
     EXPECT_EQ(Pixel(19, 20), (Pixel3 { 0, 0, 0 }));
+}
+
+} // namespace
+
+namespace {
+
+class ChalkDrawingTest : public Tessaly::Test::PatternFixture
+{
+protected:
+    void SetUp() override
+    {
+        PatternFixture::SetUp();
+        GiveSquareMesh(pattern, 0.0f, 0.0f, 100.0f);
+        pattern.RebuildTriangleSearchGrid();
+        ColorAndStyle::MIN_DISTANCE_CHALK_DRAW_CURVE_POINT = 20.0f;
+    }
+
+    // The mesh points under the positions, as the chalk tool hands them over.
+    std::vector<ParametricPoint> Run(const std::vector<Vector2>& positions)
+    {
+        std::vector<ParametricPoint> run;
+        for (const Vector2& p : positions) {
+            ParametricPoint point;
+            point.pattern = &pattern;
+            point.localPosition = p;
+            pattern.LocatePoint(p, point.triangleIndex, point.barycentric);
+            run.push_back(point);
+        }
+        return run;
+    }
+
+    Pattern pattern;
+};
+
+TEST_F(ChalkDrawingTest, ARunBecomesAnOpenCurveThroughPointsTheMinimumDistanceApart)
+{
+    // An arc of radius 80 in steps of 5 degrees: neighbours lie 6.98 apart, every third 20.88.
+    std::vector<Vector2> arc;
+    for (int degrees = 10; degrees <= 80; degrees += 5) {
+        const float a = float(degrees) * 3.1415927f / 180.0f;
+        arc.push_back({ 80.0f * std::cos(a), 80.0f * std::sin(a) });
+    }
+    const std::vector<ParametricPoint> run = Run(arc);
+    DummyShape2D chalk(&pattern, run);
+
+    EXPECT_EQ(chalk.dummyKind, DummyShape2D::ChalkDrawing);
+    EXPECT_EQ(chalk.ownerPattern, &pattern);
+    ExpectRgb(chalk.colour, ColorAndStyle::CHALK_DRAWING_COLOR);
+    ASSERT_EQ(chalk.points.size(), 2u);
+    ASSERT_EQ(chalk.lines.size(), 1u);
+    EXPECT_EQ(chalk.pointPool.size(), 2u);
+    EXPECT_EQ(chalk.linePool.size(), 1u);
+    for (const auto& [point, from] : { std::pair { chalk.points[0], run.front() }, { chalk.points[1], run.back() } }) {
+        auto* onMesh = dynamic_cast<ParametricChalkPoint*>(point);
+        ASSERT_NE(onMesh, nullptr);
+        EXPECT_EQ(onMesh->position, from.localPosition);
+        EXPECT_EQ(onMesh->owner, &pattern);
+        EXPECT_EQ(onMesh->triangle, from.triangleIndex);
+        EXPECT_TRUE(onMesh->IsOnMesh());
+    }
+    const Line* curve = chalk.lines[0];
+    EXPECT_EQ(curve->startPoint, chalk.points[0]);
+    EXPECT_EQ(curve->endPoint, chalk.points[1]);
+    EXPECT_EQ(curve->curveType, Line::CubicCurve);
+    // The last one that is far enough from the one before lies too near the end.
+    const std::vector<Vector2> expected { arc[3], arc[6], arc[9] };
+    ASSERT_EQ(curve->curvePoints.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(curve->curvePoints[i]->position, expected[i]) << i;
+    EXPECT_FALSE(curve->samples.empty());
+    EXPECT_GT(chalk.boundingRectangle.maxY, 78.0f);
+    chalk.parent = nullptr;
+}
+
+TEST_F(ChalkDrawingTest, AShortRunBecomesAStraightLineOfChalkPoints)
+{
+    DummyShape2D chalk(&pattern, Run({ { 10, 10 }, { 15, 11 }, { 20, 10 } }));
+    ASSERT_EQ(chalk.lines.size(), 1u);
+    EXPECT_EQ(chalk.lines[0]->curveType, Line::Straight);
+    EXPECT_TRUE(chalk.lines[0]->curvePoints.empty());
+    EXPECT_FALSE(chalk.lines[0]->chalkPoints.empty());
+    chalk.parent = nullptr;
+}
+
+TEST_F(ChalkDrawingTest, ARunOfOnePointIsReportedAndMakesNoOutline)
+{
+    Tessaly::Test::MessageSpy spy;
+    DummyShape2D chalk(&pattern, Run({ { 10, 10 } }));
+    EXPECT_TRUE(chalk.points.empty());
+    EXPECT_TRUE(chalk.lines.empty());
+    EXPECT_FALSE(spy.messages().isEmpty());
+    chalk.parent = nullptr;
 }
 
 } // namespace

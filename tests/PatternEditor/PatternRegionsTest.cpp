@@ -74,11 +74,13 @@ protected:
         shapes.push_back(std::make_unique<Shape2D>());
         Shape2D& shape = *shapes.back();
         pattern->AddChild(&shape);
+        // The grid lies in world coordinates; the piece's frame has its origin at the centre of its box.
+        const Vector2 origin { pattern->localMatrix.m[6], pattern->localMatrix.m[7] };
         Tessaly::Test::BuildOutline(shape,
-                           { { kCell * float(i0), kCell * float(j0) },
-                             { kCell * float(i1), kCell * float(j0) },
-                             { kCell * float(i1), kCell * float(j1) },
-                             { kCell * float(i0), kCell * float(j1) } });
+                                    { Vector2 { kCell * float(i0), kCell * float(j0) } - origin,
+                                      Vector2 { kCell * float(i1), kCell * float(j0) } - origin,
+                                      Vector2 { kCell * float(i1), kCell * float(j1) } - origin,
+                                      Vector2 { kCell * float(i0), kCell * float(j1) } - origin });
         const auto run = [](Line* line, int fromI, int fromJ, int stepI, int stepJ, int count) {
             for (int k = 0; k <= count; ++k)
                 line->meshPointIndices.push_back(GridVertex(fromI + k * stepI, fromJ + k * stepJ));

@@ -46,7 +46,7 @@ TEST_F(PatternRenderDataTest, ThePickedPointLiesOnThePickedTriangleOfThe3DMesh)
 TEST_F(PatternRenderDataTest, OutlinePointsAreInWorldCoordinates)
 {
     Pattern pattern({ { 0, 0 }, { 10, 0 }, { 10, 5 } });
-    pattern.localMatrix = Tessaly::Translation({ 100, 200 });
+    pattern.Translate({ 100, 200 }, false);
     std::vector<Vector2> points;
     pattern.CollectOutlinePoints(points);
     ASSERT_FALSE(points.empty());

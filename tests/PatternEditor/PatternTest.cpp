@@ -5,6 +5,9 @@
 #include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/Point.h"
 #include "PatternEditor/ShapeBuilder.h"
+#include "Renderer/GraphicOptions.h"
+#include "Renderer/VertexBuffer.h"
+#include "Support/GLTestContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +53,7 @@ TEST_F(PatternTest, EveryConstructorYieldsTheDefaultPiece)
     {
         const char* what;
         std::function<Pattern*()> make;
+        // Copies take their source's name.
         bool ownName;
     };
     const std::vector<Vector2> triangle { { 0, 0 }, { 10, 0 }, { 0, 10 } };
@@ -71,7 +75,7 @@ TEST_F(PatternTest, EveryConstructorYieldsTheDefaultPiece)
           [&] {
               return new Pattern(static_cast<Shape2D&>(source), 0, { 1, 1 }, true);
           },
-          true },
+          false },
         { "full copy", [&] { return new Pattern(source, false, {}, {}, true, 0, true, false, true); }, false },
     };
     for (const Case& c : cases) {
@@ -121,15 +125,47 @@ TEST_F(PatternTest, RectangleCornersRunFromTheLowerLeftAndTurnAboutTheCentre)
     ExpectNear(turned.points[0]->position, { 11, 18 });
 }
 
-TEST_F(PatternTest, PieceFromAPlainShapeTakesItsOutlineMovedByTheOffset)
+TEST_F(PatternTest, PiecesFromPointsPutTheirOriginAtTheCentreOfTheirBox)
+{
+    // Control points leave the outline: the corners stay, the curve keeps its control point.
+    const std::vector<Vector2> outline { { 0, 0 }, { 10, 0 }, { 10, 6 }, { 4, 8 }, { 0, 6 } };
+    for (const bool typed : { false, true }) {
+        std::unique_ptr<Pattern> piece(typed ? new Pattern(outline, { 0, 0, 0, 1, 0 }) : new Pattern(outline));
+        ExpectNear({ piece->localMatrix.m[6], piece->localMatrix.m[7] }, { 5, 4 });
+        std::vector<Vector2> world;
+        for (const Point* p : piece->points)
+            world.push_back(Tessaly::Test::worldOf(*piece, p));
+        const std::vector<Vector2> corners
+            = typed ? std::vector<Vector2> { { 0, 0 }, { 10, 0 }, { 10, 6 }, { 0, 6 } } : outline;
+        ASSERT_EQ(world.size(), corners.size()) << typed;
+        for (size_t i = 0; i < corners.size(); ++i)
+            ExpectNear(world[i], corners[i]);
+        ASSERT_EQ(piece->lines.size(), corners.size()) << typed;
+        if (typed) {
+            const Line* curve = piece->lines[2];
+            EXPECT_EQ(curve->curveType, 1);
+            ASSERT_EQ(curve->curvePoints.size(), 1u);
+            ExpectNear(curve->curvePoints[0]->position, { -1, 4 });
+        }
+        EXPECT_EQ(piece->pointPool.size(), corners.size()) << typed;
+    }
+}
+
+TEST_F(PatternTest, PieceFromAPlainShapeKeepsItsFrameAndMovesByTheOffsetInTheWorld)
 {
     Shape2D shape;
+    shape.localMatrix = Rotation(90.0f, { 1, 2 });
     Tessaly::Test::BuildOutline(shape, { { 0, 0 }, { 4, 0 }, { 4, 3 } });
     Pattern piece(shape, 0, { 10, 0 }, true);
     ASSERT_EQ(piece.points.size(), 3u);
-    ExpectNear(piece.points[2]->position, { 14, 3 });
     EXPECT_EQ(piece.lines.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        ExpectNear(piece.points[i]->position, shape.points[i]->position);
+        ExpectNear(Tessaly::Test::worldOf(piece, piece.points[i]),
+                   Tessaly::Test::worldOf(shape, shape.points[i]) + Vector2 { 10, 0 });
+    }
     EXPECT_EQ(piece.sourceId, shape.id);
+    EXPECT_EQ(piece.type, 15);
 }
 
 TEST_F(PatternTest, AuxiliaryPieceNeitherTakesNorReleasesAFabric)
@@ -231,7 +267,7 @@ TEST_F(PatternTest, FullCopyTakesOutlineNameAndShiftsCopiedPinIds)
     Pattern copy(source, false, { 5, 0 }, {}, false, 0, false, false, true);
     EXPECT_EQ(copy.name, QStringLiteral("Front"));
     ASSERT_EQ(copy.points.size(), 4u);
-    ExpectNear(copy.points[0]->position, { 13, 19 });
+    ExpectNear(Tessaly::Test::worldOf(copy, copy.points[0]), { 13, 19 });
     ASSERT_EQ(copy.pins.size(), 2u);
     EXPECT_EQ(copy.pins[0]->pinId, 101u);
     EXPECT_EQ(copy.pins[1]->pinId, 103u);
@@ -239,6 +275,20 @@ TEST_F(PatternTest, FullCopyTakesOutlineNameAndShiftsCopiedPinIds)
     EXPECT_EQ(Pin::nextPinId, 104u);
     EXPECT_EQ(copy.allPins.size(), 2u);
     EXPECT_EQ(source.pins[0]->pinId, 10u);
+}
+
+TEST_F(PatternTest, MirroredFullCopyIsMirroredAboutTheCentreBeforeItMoves)
+{
+    Pattern source({ 10, 20 }, 4, 2, 0);
+    source.localMatrix = Rotation(0.0f, { 1, 0 });
+    Pattern copy(source, true, { 5, 0 }, { 20, 0 }, false, 0, true, false, true);
+    ASSERT_EQ(copy.points.size(), 4u);
+    // (9, 19) in the world, mirrored about x = 20, then moved by (5, 0).
+    ExpectNear(Tessaly::Test::worldOf(copy, copy.points[0]), { 36, 19 });
+    ExpectNear(Tessaly::Test::worldOf(copy, copy.points[2]), { 32, 21 });
+    EXPECT_NEAR(copy.GetWorldMatrix().m[0], -1.0f, 1e-6f);
+    // The local outline is the source's; the mirror lives in the frame.
+    ExpectNear(copy.points[0]->position, source.points[0]->position);
 }
 
 TEST_F(PatternTest, FullCopyKeepingIdentityCopiesNoPinsAndRemembersItsSource)
@@ -368,6 +418,54 @@ TEST_F(PatternTest, SettingTheSameMatrixLeavesTheMeshAlone)
     pattern.SetLocalMatrix(pattern.localMatrix, Matrix3(), false);
     for (size_t i = 0; i < mesh.size(); ++i)
         ExpectNear(pattern.Mesh2D::positions[i], mesh[i]);
+}
+
+TEST_F(PatternTest, MovingAPieceAsksForItsPositionsToBeUploadedAgainButScalingDoesNot)
+{
+    // The context outlives the piece, whose buffers need it when they go.
+    Tessaly::Test::GLTestContext gl;
+    Pattern pattern;
+    GiveSquareMesh(pattern);
+    TESSALYNE_REQUIRE_GL(gl);
+    GraphicOptions::Instance().useVBOs = true;
+    pattern.CreateBuffers();
+    GraphicOptions::Instance().useVBOs = false;
+    ASSERT_NE(pattern.GetVertexBuffers(), nullptr);
+    VertexBuffer* positions = pattern.GetVertexBuffers()->GetBuffer(0);
+    ASSERT_NE(positions, nullptr);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> edit;
+        bool refills;
+    };
+    const Case cases[] = {
+        { "translate",
+          [&] {
+              pattern.Translate({ 1, 0 }, false);
+          },
+          true },
+        { "rotate",
+          [&] {
+              pattern.Rotate(10.0f, { 0, 0 }, false);
+          },
+          true },
+        { "set matrix", [&] { pattern.SetLocalMatrix(Rotation(5.0f), Matrix3(), false); }, true },
+        // A scaling leaves the mesh to its caller.
+        { "scale",
+          [&] {
+              pattern.Scale({ 2, 2 }, { 0, 0 }, true, true, false);
+          },
+          false },
+    };
+    for (const Case& c : cases) {
+        positions->needsUpload = false;
+        c.edit();
+        EXPECT_EQ(positions->needsUpload, c.refills) << c.what;
+    }
+    GraphicOptions::Instance().useVBOs = true;
+    pattern.ReleaseBuffers();
+    GraphicOptions::Instance().useVBOs = false;
 }
 
 TEST_F(PatternTest, RotatingWithPropagationTurnsTheTwinTheOtherWay)

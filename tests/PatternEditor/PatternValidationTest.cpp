@@ -31,11 +31,13 @@ std::vector<Vector2> Square(float x0, float y0, float size)
 }
 
 // A piece with internal shapes and prints that are its scene children; they are detached before
-// anything is destroyed.
+// anything is destroyed. Shapes and prints are given in the coordinates of the outline, whose
+// origin the piece moves to the centre of its box.
 struct Piece
 {
     explicit Piece(const std::vector<Vector2>& outline)
         : pattern(outline)
+        , origin { pattern.localMatrix.m[6], pattern.localMatrix.m[7] }
     { }
     ~Piece()
     {
@@ -52,7 +54,7 @@ struct Piece
         Shape2D& shape = *shapes.back();
         shape.isHole = hole;
         pattern.AddChild(&shape);
-        BuildOutline(shape, outline);
+        BuildOutline(shape, InPieceFrame(outline));
         pattern.internalShapes.push_back(&shape);
         return shape;
     }
@@ -61,14 +63,22 @@ struct Piece
         prints.push_back(std::make_unique<PrintTexture>());
         PrintTexture& print = *prints.back();
         pattern.AddChild(&print);
-        BuildOutline(print, outline);
+        BuildOutline(print, InPieceFrame(outline));
         pattern.printTextures.push_back(&print);
         return print;
+    }
+
+    std::vector<Vector2> InPieceFrame(std::vector<Vector2> positions) const
+    {
+        for (Vector2& p : positions)
+            p = p - origin;
+        return positions;
     }
 
     std::vector<std::unique_ptr<Shape2D>> shapes;
     std::vector<std::unique_ptr<PrintTexture>> prints;
     Pattern pattern;
+    Vector2 origin;
 };
 
 class PatternValidationTest : public Test::PatternFixture
