@@ -240,17 +240,23 @@ TEST_F(SelectedElementTest, RestoringAPinSelectsItsWholeGroup)
     auto* cloth = new ClothController;
     library.AddController(cloth);
     Pattern front, back;
-    Pin a, b, c;
-    a.groupNumber = b.groupNumber = 7;
-    c.groupNumber = 8;
+    Pin a, b, c, onLine;
+    a.groupId = b.groupId = onLine.groupId = 7;
+    c.groupId = 8;
     front.pins.push_back(&a);
     back.pins.assign({ &c, &b });
+    // Pins on a line belong to the group as well.
+    Line line;
+    line.pins.push_back(&onLine);
+    back.lines.push_back(&line);
     cloth->patterns.assign({ &front, &back });
 
     SelectedElement(&a).Restore();
     EXPECT_TRUE(a.IsSelected());
     EXPECT_TRUE(b.IsSelected());
+    EXPECT_TRUE(onLine.IsSelected());
     EXPECT_FALSE(c.IsSelected());
+    static_cast<std::vector<Line*>&>(back.lines).pop_back();
     cloth->patterns.clear();
 }
 
