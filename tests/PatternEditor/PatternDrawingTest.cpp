@@ -1,6 +1,7 @@
 #include "PatternEditor/MarkDrawing.h"
 
 #include "Cloth/ClothController.h"
+#include "Cloth/Trim/ButtonBase.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Fabric.h"
@@ -288,6 +289,24 @@ TEST_F(PatternDrawingTest, TheSideMeshCountsSixIndicesPerSegmentAndBoundaryVerte
     EXPECT_EQ(piece.CountSideMeshIndices(), 6u * 3u * 7u);
     piece.internalShapes.clear();
     piece.clothController = nullptr;
+}
+
+TEST_F(PatternDrawingTest, ButtonHeadsAreDrawnOverTheOtherPieces)
+{
+    ButtonHead button;
+    button.Mesh2D::positions = { { 4, 4 }, { 28, 4 }, { 28, 28 }, { 4, 28 } };
+    button.Mesh2D::vertexCount = 4;
+    button.triangles = { 0, 1, 2, 0, 2, 3 };
+    button.Mesh2D::triangleCount = 2;
+    Pattern& piece = MakePiece();
+    piece.deactivated = true;
+    PatternList list;
+    list.push_back(&button);
+    list.push_back(&piece);
+    list.DrawPatterns2D(0, false, 0, false, nullptr, true, true, false);
+    // The unlocked button head's fill, not the locked piece's grey.
+    ExpectPixelNear(Pixel(16, 16), { 77, 0, 0 });
+    ExpectStateRestored();
 }
 
 } // namespace
