@@ -4,6 +4,8 @@
 #include "Cloth/Controller.h"
 #include "Common/ClothItems.h"
 
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace Tessaly {
@@ -48,6 +50,21 @@ public:
     int hoveredIndex = -1;
     bool isDragging = false;
     bool isDragStarted = false;
+    // ---- render and pin services for the pattern pieces ----
+    // Segments of the side strip of every boundary vertex.
+    int32_t sideStripSegmentCount = 20;
+    // A (pattern index in the cloth, local vertex index) pair.
+    using VertexPair = std::pair<int, int>;
+    // Whether the pair names an existing vertex of a pattern of the cloth.
+    bool IsValidClothVertex(const VertexPair& pair) const;
+    // Pin, toggle or unpin those vertices of active patterns (removal whatever the state). The
+    // pins live in the patterns' and lines' pin lists and mark their vertices.
+    void CreatePins(const std::set<VertexPair>& pairs);
+    void TogglePins(const std::set<VertexPair>& pairs);
+    void RemovePins(const std::set<VertexPair>& pairs);
+    // The last vertex a pattern's render mesh reported as picked, (-1, -1) for none.
+    VertexPair lastPickedVertex { -1, -1 };
 };
+
 
 } // namespace Tessaly

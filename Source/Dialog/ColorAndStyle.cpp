@@ -29,6 +29,16 @@ float ColorAndStyle::PatternNonSyncColor[4];
 float ColorAndStyle::PinColor[4];
 float ColorAndStyle::Fabric_Highlight_Color[4];
 int ColorAndStyle::TextureEdit_Pattern_Transparency;
+float ColorAndStyle::SelectedColor[4];
+float ColorAndStyle::SelectingColor[4];
+float ColorAndStyle::SymmetricSelectedColor[4];
+float ColorAndStyle::PatternEditorColor[4];
+float ColorAndStyle::SelectedSketchLineColor[4];
+float ColorAndStyle::SelectingSketchLineColor[4];
+float ColorAndStyle::SelectedSketchPointColor[4];
+float ColorAndStyle::SelectingSketchPointColor[4];
+float ColorAndStyle::RubberBandColor[4];
+float ColorAndStyle::CurveOutlineColor[4];
 
 ColorAndStyle::ColorAndStyle()
 {
@@ -54,6 +64,16 @@ void ColorAndStyle::SetDefaultStyle()
     setColour(PinColor, 218.0f, 88.0f, 90.0f, 255.0f);
     setColour(Fabric_Highlight_Color, 255.0f, 0.0f, 150.0f, 255.0f);
     TextureEdit_Pattern_Transparency = 166;
+    setColour(SelectedColor, 255.0f, 255.0f, 0.0f, 255.0f);
+    setColour(SelectingColor, 69.0f, 187.0f, 255.0f, 255.0f);
+    setColour(SymmetricSelectedColor, 88.0f, 234.0f, 247.0f, 255.0f);
+    setColour(PatternEditorColor, 199.0f, 199.0f, 199.0f, 255.0f);
+    setColour(SelectedSketchLineColor, 0.0f, 255.0f, 0.0f, 255.0f);
+    setColour(SelectingSketchLineColor, 0.0f, 255.0f, 0.0f, 255.0f);
+    setColour(SelectedSketchPointColor, 0.0f, 240.0f, 255.0f, 255.0f);
+    setColour(SelectingSketchPointColor, 0.0f, 240.0f, 255.0f, 255.0f);
+    setColour(RubberBandColor, 53.0f, 190.0f, 78.0f, 255.0f);
+    setColour(CurveOutlineColor, 202.0f, 69.0f, 3.0f, 255.0f);
 }
 
 // The one object whose construction gives every value its default before main runs.

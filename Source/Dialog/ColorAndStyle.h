@@ -32,6 +32,17 @@ public:
     static float Fabric_Highlight_Color[4];
     // 0 to 255, used as alpha / 255.
     static int TextureEdit_Pattern_Transparency;
+    // ---- selection and highlight colours of the 2D views ----
+    static float SelectedColor[4];
+    static float SelectingColor[4];
+    static float SymmetricSelectedColor[4];
+    static float PatternEditorColor[4];
+    static float SelectedSketchLineColor[4];
+    static float SelectingSketchLineColor[4];
+    static float SelectedSketchPointColor[4];
+    static float SelectingSketchPointColor[4];
+    static float RubberBandColor[4];
+    static float CurveOutlineColor[4];
 };
 
 } // namespace Tessaly

@@ -102,6 +102,8 @@ void Library::InitializeMembers()
     currentEditor = nullptr;
     mainFrame = nullptr;
     currentGarmentName = QStringLiteral("Default");
+    mouseModifiers = 0;
+    keysDown.clear();
     for (FileInfoRecord& record : currentFiles)
         record.SetFilePath(QStringLiteral("NULL"));
     startTime = ElapsedMilliseconds();

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace Tessaly {
 
@@ -163,6 +164,10 @@ public:
     ButtonHeadStyle* currentButtonHeadStyle = nullptr;
     ButtonHoleStyle* currentButtonHoleStyle = nullptr;
     int gizmoMode = 0;
+    // ---- input state of the views ----
+    // Qt modifier bits of the last mouse event and the key codes held down (W is 87).
+    int mouseModifiers = 0;
+    std::set<int> keysDown;
     int32_t topStitchStyleLoadOffset = 0;
 
     // Colourways as the pattern model sees them: their count and order, and per colourway the

@@ -86,6 +86,9 @@ public:
     // A damaged or truncated record appends nothing and answers false.
     bool Read(FILE* file, unsigned version, Pattern* owner, const QString& folder = QString(),
               int32_t bendingWingOffset = 0);
+    // ---- drawing ----
+    // Every shape with the style, flags 1 and black.
+    void DrawGL(int style, int flags);
 };
 
 } // namespace Tessaly

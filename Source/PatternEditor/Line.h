@@ -17,6 +17,7 @@
 
 namespace Tessaly {
 
+struct DisplayStatePointLine;
 class Fabric;
 class Line;
 class VirtualSeamPointPair;
@@ -151,6 +152,11 @@ public:
     void MakeQuadratic(Point* controlPoint, bool alsoTwin);
     void MakeStraight(bool alsoTwin);
 
+    // ---- 2D drawing ----
+    // The line in the width and colour its state asks for; style bit 0x8 adds the control points,
+    // 0x10 (with 0x8) redraws the selected or highlighted curve points.
+    void DrawGL(const DisplayStatePointLine& style) const;
+
     Point* startPoint = nullptr;
     Point* endPoint = nullptr;
     PointList curvePoints;
@@ -189,6 +195,9 @@ public:
 
     // The line's position in its outline list, set by LineList::UpdateLineIndices.
     int32_t lineIndex = 0;
+    // ---- split preview ----
+    // Set by the line-length dialog: which side of a split the preview shows as the first part.
+    bool splitSideFlag = false;
 
     // The record in shape records: points are named by their outline index.
     bool WriteBinary(FILE* file) const;
@@ -207,6 +216,11 @@ private:
     // The polyline the geometry tests walk: the end points of a straight line, else the samples.
     void BuildPolyline(const Matrix3& transform, std::vector<Vector2>& out) const;
 };
+
+// A GL line strip through the indexed vertices; with towardCamera each vertex moves one unit toward
+// the eye of the current model-view matrix. Indices outside the vertices are skipped.
+void DrawIndexedLineStrip(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& indices,
+                          bool towardCamera);
 
 // Same size, and every entry of a's set is in b's set.
 bool HaveSamePointerSets(const Line& a, const Line& b);

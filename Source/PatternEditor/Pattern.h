@@ -255,6 +255,12 @@ public:
     void RemovePatternPin(uint32_t index);
     void RemoveLinePin(uint32_t lineIndex, uint32_t pinIndex);
     void AppendPinSnapshots(std::vector<SelectedElement>& out);
+    // The pick of the piece in the 2D window (point only) or the 3D window (ray): a pinned vertex
+    // hands the pick to its pin; the cloth-window tool edits the vertex selection or the pins; any
+    // other tool selects the piece, and with W held pins the picked cloth vertex.
+    void SelectPicked(const Vector3& point, const Vector3& direction, bool region, bool from3D,
+                      const Camera* camera);
+    using Element::SelectPicked;
 
     // ---- 3D geometry queries ----
     // Mean of the 3D positions; without them the 2D box centre at z = 1.
@@ -343,6 +349,28 @@ public:
     void DrawMeshLines2D();
     void DrawPartialPropertyRegions2D();
     void DrawPartialPropertyRegions3D();
+    // The outline box grown by 50 in the box colour and a line from the twin's box centre to ours;
+    // nothing without a twin piece. Colours are RGBA.
+    virtual void DrawSymmetryLink(const float boxColour[4], const float linkColour[4]);
+    // The cloth-window vertices' cells; the caller opens and closes the quad primitive.
+    virtual void DrawMarkedVertexCells();
+    // Quads of the barycentric dual cell of each vertex (ascending) over the 2D or 3D positions.
+    void EmitVertexCells2D(const std::vector<Vector2>& positions, const std::set<uint32_t>& vertices) const;
+    void EmitVertexCell2D(const std::vector<Vector2>& positions, uint32_t vertex) const;
+    void EmitVertexCells3D(const std::vector<Vector3>& positions, const std::set<uint32_t>& vertices) const;
+    void EmitVertexCell3D(const std::vector<Vector3>& positions, uint32_t vertex) const;
+    // Printing: the outline in the style's colour; the flags and value are not used.
+    void Paint(QPainter& painter, bool, bool, uint32_t, int style);
+    virtual void PaintLineLengths(QPainter& painter, uint32_t value);
+    // The outline lines of every internal shape along their mesh vertices on the 3D positions.
+    void DrawInternalLinesOnMesh(const float colour[4], float width);
+    // The outline and the internal shapes' outlines on the 3D mesh, while the 3D outline is shown.
+    void DrawOutline3D();
+    // Indices of the side mesh: 6 per side-strip segment for each mesh vertex of the outline lines
+    // and hole lines that hold at least two; 0 (after a report) without a garment cloth.
+    uint32_t CountSideMeshIndices() const;
+    // The outline in the colour the fabric's and the grain-line tool's state ask for.
+    void DrawOutline2D(int flags, int style);
 
     // ---- Mesh generation ----
     // Remeshes the flat outline, internal lines and holes. keepShape carries the current 3D shape

@@ -3,14 +3,18 @@
 
 // The 2D drawing of a pattern piece with fixed-function OpenGL.
 
+#include "Cloth/ClothController.h"
 #include "Common/KTMessage.h"
 #include "Dialog/ColorAndStyle.h"
+#include "Ingredient/Library.h"
+#include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PhysicalProperty.h"
 #include "Renderer/VertexBuffer.h"
 #include "Tessalyne/ProgramMode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tessaly {
 
@@ -19,6 +23,7 @@ namespace {
 constexpr GLbitfield kSavedState
     = GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_LIGHTING_BIT;
 constexpr int kPlacementOnFabricMode = 3;
+constexpr int kGrainLineTool = 39;
 
 // The 3x3 row-vector matrix as a column-major 4x4 for the model-view stack.
 void MultiplyMatrix2D(const Matrix3& m)
@@ -53,10 +58,55 @@ private:
     bool m_texCoords;
 };
 
+// One screen pixel in units of the current model-view frame, from the projection and viewport.
+float WorldUnitsPerPixel()
+{
+    GLfloat projection[16] = {};
+    GLfloat modelView[16] = {};
+    GLint viewport[4] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // x scale of projection * model-view applied to the unit x vector.
+    const float cx = projection[0] * modelView[0] + projection[4] * modelView[1];
+    const float cy = projection[1] * modelView[0] + projection[5] * modelView[1];
+    const float scale = std::sqrt(cx * cx + cy * cy);
+    if (scale <= 0.0f || viewport[2] <= 0)
+        return 1.0f;
+    return 2.0f / (scale * float(viewport[2]));
+}
+
+bool InGrainLineTool()
+{
+    const Editor2D* editor = TheLibrary().GetPatternEditor();
+    return editor && editor->toolMode == kGrainLineTool;
+}
+
 } // namespace
 
-void Pattern::Draw3D(uint32_t flags, bool stateColours, int style, bool /*outlineFirst*/, const Camera* /*view*/,
-                     bool fill, bool /*printTextureFill*/)
+void Pattern::DrawOutline2D(int flags, int style)
+{
+    const float black[3] = { 0.0f, 0.0f, 0.0f };
+    const float* colour = black;
+    int code = style;
+    if (fabric) {
+        static const float kFabricSelected[3] = { 1.0f, 0.0f, 0.5f };
+        static const float kYellow[3] = { 1.0f, 1.0f, 0.0f };
+        const bool grainTool = InGrainLineTool();
+        if (fabric->IsSelected()) {
+            code = 8;
+            colour = kFabricSelected;
+        } else if (grainTool && IsSelected()) {
+            colour = kYellow;
+        } else if (grainTool && fabric->IsHighlighted()) {
+            colour = ColorAndStyle::Fabric_Highlight_Color;
+        }
+    }
+    Shape2D::DrawGL(code, flags, colour);
+}
+
+void Pattern::Draw3D(uint32_t flags, bool stateColours, int style, bool outlineFirst, const Camera* /*view*/, bool fill,
+                     bool /*printTextureFill*/)
 {
     if (!drawEnabled)
         return;
@@ -148,9 +198,41 @@ void Pattern::Draw3D(uint32_t flags, bool stateColours, int style, bool /*outlin
         glPolygonMode(GL_FRONT, GL_FILL);
     }
 
+    // Print-texture fills and outlines come with the print textures' own drawing.
+    const Matrix3 view = GetDisplayMatrix();
     glMatrixMode(GL_MODELVIEW);
+    if ((flags & 0x400) && !referenceLines.empty()) {
+        glPushMatrix();
+        MultiplyMatrix2D(view);
+        referenceLines.DrawGL(15, int(flags));
+        glPopMatrix();
+    }
+    if (outlineFirst)
+        DrawOutline2D(int(flags), style);
+    const float notchHalfLength = 20.0f * WorldUnitsPerPixel();
     glPushMatrix();
-    MultiplyMatrix2D(localMatrix);
+    MultiplyMatrix2D(view);
+    if (flags & 0x40)
+        dummyShapes.DrawGL(6, int(flags));
+    internalShapes.DrawGL(style, int(flags));
+    if (flags & 0x80)
+        for (const Line* line : lines)
+            if (line)
+                for (const Notch& notch : line->notches)
+                    if (notch.owner)
+                        notch.Draw(notchHalfLength);
+    glPopMatrix();
+    if (!outlineFirst)
+        DrawOutline2D(int(flags), style);
+    if ((flags & 0x100) && !IsSelected()) {
+        glPushMatrix();
+        MultiplyMatrix2D(view);
+        grainLine.Draw(false);
+        glPopMatrix();
+    }
+
+    glPushMatrix();
+    MultiplyMatrix2D(view);
     glColor4fv(ColorAndStyle::PinColor);
     glBegin(GL_POINTS);
     for (const Pin* pin : pins)
@@ -207,6 +289,9 @@ void Pattern::DrawMeshLines2D()
         ClientArrays arrays(!HasBuffers(), false);
         DrawElements(GL_TRIANGLES, 0, 3 * triangleTotal, triangles.data());
     }
+    const float black[3] = { 0.0f, 0.0f, 0.0f };
+    int code = 0;
+    Shape2D::DrawGL(code, 2, black);
     glPopAttrib();
 }
 
@@ -281,6 +366,174 @@ void Pattern::DrawPartialPropertyRegions3D()
         }
     }
     glPopAttrib();
+}
+
+void Pattern::DrawSymmetryLink(const float boxColour[4], const float linkColour[4])
+{
+    auto* other = dynamic_cast<Pattern*>(twin);
+    if (!other)
+        return;
+    const BoundingRectangle& own = boundingRectangle;
+    const BoundingRectangle& theirs = other->boundingRectangle;
+    glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
+    glColor4fv(boxColour);
+    glBegin(GL_QUADS);
+    glVertex2f(own.outlineMinX - 50.0f, own.outlineMinY - 50.0f);
+    glVertex2f(own.outlineMaxX + 50.0f, own.outlineMinY - 50.0f);
+    glVertex2f(own.outlineMaxX + 50.0f, own.outlineMaxY + 50.0f);
+    glVertex2f(own.outlineMinX - 50.0f, own.outlineMaxY + 50.0f);
+    glEnd();
+    glLineWidth(2.0f);
+    glColor4fv(linkColour);
+    glBegin(GL_LINES);
+    glVertex2f((theirs.minX + theirs.maxX) / 2.0f, (theirs.minY + theirs.maxY) / 2.0f);
+    glVertex2f((own.minX + own.maxX) / 2.0f, (own.minY + own.maxY) / 2.0f);
+    glEnd();
+    glPopAttrib();
+}
+
+void Pattern::DrawMarkedVertexCells()
+{
+    glPushAttrib(GL_CURRENT_BIT);
+    glColor4f(0.0f, 0.8f, 0.0f, 0.6f);
+    EmitVertexCells2D(Mesh2D::positions, clothWindowSelection);
+    glPopAttrib();
+}
+
+namespace {
+
+void EmitVertex(const Vector2& p)
+{
+    glVertex2f(p.x, p.y);
+}
+
+void EmitVertex(const Vector3& p)
+{
+    glVertex3f(p.x, p.y, p.z);
+}
+
+// The quads of vertex i's dual cell; the corners come from triples (3 per triangle).
+template<typename Position>
+void EmitCell(const std::vector<Position>& positions, const uint32_t* triples, size_t tripleCount,
+              const std::vector<uint32_t>& triangles, uint32_t i)
+{
+    if (!triples || i >= positions.size())
+        return;
+    for (const uint32_t t : triangles) {
+        if (t >= tripleCount)
+            continue;
+        const uint32_t* c = triples + 3 * size_t(t);
+        if (std::count(c, c + 3, i) != 1)
+            continue;
+        if (c[0] >= positions.size() || c[1] >= positions.size() || c[2] >= positions.size())
+            continue;
+        const int own = c[0] == i ? 0 : (c[1] == i ? 1 : 2);
+        const Position& pi = positions[i];
+        const Position& pa = positions[c[own == 0 ? 1 : 0]];
+        const Position& pb = positions[c[own == 2 ? 1 : 2]];
+        const Position centroid = (pi + pa + pb) * 0.33333334f;
+        const Position ma = (pi + pa) * 0.5f;
+        const Position mb = (pi + pb) * 0.5f;
+        EmitVertex(pi);
+        EmitVertex(own == 1 ? mb : ma);
+        EmitVertex(centroid);
+        EmitVertex(own == 1 ? ma : mb);
+    }
+}
+
+} // namespace
+
+void Pattern::EmitVertexCell2D(const std::vector<Vector2>& positions, uint32_t vertex) const
+{
+    if (vertexTriangles.empty() || vertexTriangles.size() != GetVertexCount() || vertex >= vertexTriangles.size())
+        return;
+    EmitCell(positions, triangles.empty() ? nullptr : triangles.data(), triangles.size() / 3, vertexTriangles[vertex],
+             vertex);
+}
+
+void Pattern::EmitVertexCells2D(const std::vector<Vector2>& positions, const std::set<uint32_t>& vertices) const
+{
+    for (const uint32_t vertex : vertices)
+        EmitVertexCell2D(positions, vertex);
+}
+
+void Pattern::EmitVertexCell3D(const std::vector<Vector3>& positions, uint32_t vertex) const
+{
+    if (vertexTriangles.empty() || vertexTriangles.size() != GetVertexCount() || vertex >= vertexTriangles.size())
+        return;
+    EmitCell(positions, GetData(), GetTriangleCount(), vertexTriangles[vertex], vertex);
+}
+
+void Pattern::EmitVertexCells3D(const std::vector<Vector3>& positions, const std::set<uint32_t>& vertices) const
+{
+    for (const uint32_t vertex : vertices)
+        EmitVertexCell3D(positions, vertex);
+}
+
+void Pattern::Paint(QPainter& painter, bool, bool, uint32_t, int style)
+{
+    if (drawEnabled)
+        Shape2D::Paint(painter, style);
+}
+
+void Pattern::PaintLineLengths(QPainter& painter, uint32_t /*value*/)
+{
+    Shape2D::PaintLineLengths(painter);
+    for (Shape2D* shape : internalShapes)
+        if (shape)
+            shape->PaintLineLengths(painter);
+}
+
+void Pattern::DrawInternalLinesOnMesh(const float colour[4], float width)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_LIGHTING);
+    for (Shape2D* shape : internalShapes) {
+        if (!shape)
+            continue;
+        for (const Line* line : shape->lines) {
+            if (!line || line->meshPointIndices.empty())
+                continue;
+            glLineWidth(width);
+            glColor4fv(colour);
+            DrawIndexedLineStrip(Mesh3D::positions, line->meshPointIndices, false);
+        }
+    }
+    glPopAttrib();
+}
+
+void Pattern::DrawOutline3D()
+{
+    if (!isShownIn3D)
+        return;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    Shape2D::DrawOutline3D(Mesh3D::positions, false);
+    for (Shape2D* shape : internalShapes)
+        if (shape)
+            shape->DrawOutline3D(Mesh3D::positions, true);
+    glPopAttrib();
+}
+
+uint32_t Pattern::CountSideMeshIndices() const
+{
+    KT_ASSERT(clothController);
+    if (!clothController)
+        return 0;
+    const uint32_t perVertex = 6 * uint32_t(std::max(0, clothController->sideStripSegmentCount));
+    uint32_t count = 0;
+    auto addLines = [&](const LineList& outline) {
+        for (const Line* line : outline)
+            if (line && line->meshPointIndices.size() >= 2)
+                count += perVertex * uint32_t(line->meshPointIndices.size());
+    };
+    addLines(lines);
+    for (const Shape2D* shape : internalShapes)
+        if (shape && shape->isHole)
+            addLines(shape->lines);
+    return count;
 }
 
 } // namespace Tessaly

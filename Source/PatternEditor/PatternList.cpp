@@ -1,10 +1,12 @@
 #include "PatternEditor/PatternList.h"
 
+#include "Cloth/Trim/ButtonBase.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Shape2DList.h"
+#include "Tessalyne/ProgramMode.h"
 
 #include <algorithm>
 
@@ -266,6 +268,58 @@ void PatternList::ArrangeInGrid(uint32_t first, uint32_t piecesPerRow)
     for (size_t i = first; i < n; ++i)
         if ((*this)[i])
             (*this)[i]->Deselect();
+}
+
+bool PatternList::ValidateAll()
+{
+    for (Pattern* pattern : *this)
+        if (pattern && !pattern->Validate(true))
+            return false;
+    return true;
+}
+
+void PatternList::MapAllLinesToMesh()
+{
+    for (Pattern* pattern : *this)
+        if (pattern)
+            pattern->MapLinesToMesh();
+}
+
+bool PatternList::AddClothTriangle(uint64_t key, int32_t clothTriangle)
+{
+    const ClothKey split = SplitKey(key);
+    if (split.first < 0 || size_t(split.first) >= size() || split.second < 0)
+        return false;
+    const Pattern* pattern = (*this)[size_t(split.first)];
+    if (!pattern || uint32_t(split.second) >= pattern->GetTriangleCount()
+        || pattern->IsTriangleDegenerate(uint32_t(split.second)))
+        return false;
+    return clothTriangleTable.emplace(split, clothTriangle).second;
+}
+
+void PatternList::DrawPatterns2D(uint32_t flags, bool stateColours, int style, bool outlineFirst, const Camera* view,
+                                 bool suppressLinks, bool fill, bool printTextureFill)
+{
+    if (ProgramMode != 3 && !suppressLinks) {
+        const float box[4] = { 0.353f, 0.667f, 1.0f, 0.2f };
+        const float link[4] = { 0.0f, 0.0f, 1.0f, 0.1f };
+        for (Pattern* pattern : *this)
+            if (pattern)
+                pattern->DrawSymmetryLink(box, link);
+    }
+    for (Pattern* pattern : *this)
+        if (pattern && !pattern->IsPipingPattern() && !dynamic_cast<ButtonHead*>(pattern))
+            pattern->Draw3D(flags, stateColours, style, outlineFirst, view, fill, printTextureFill);
+    for (Pattern* pattern : *this)
+        if (dynamic_cast<ButtonHead*>(pattern))
+            pattern->Draw3D(flags, stateColours, style, outlineFirst, view, fill, printTextureFill);
+}
+
+void PatternList::PaintPatterns(QPainter& painter, bool first, bool second, uint32_t /*value*/, int32_t mode)
+{
+    for (Pattern* pattern : *this)
+        if (pattern)
+            pattern->Paint(painter, first, second, true, mode);
 }
 
 } // namespace Tessaly

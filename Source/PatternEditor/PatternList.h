@@ -17,6 +17,7 @@ class QPainter;
 
 namespace Tessaly {
 
+class Camera;
 class Editor2D;
 class Element;
 class Image;
@@ -73,6 +74,20 @@ public:
     // Lays the pieces from first on out in rows of piecesPerRow (at least 1), row starts counted
     // from the start of the list.
     void ArrangeInGrid(uint32_t first, uint32_t piecesPerRow);
+
+    // ---- whole-list passes: validation, drawing, printing, cloth tables ----
+    // Validates every piece with its message shown; false at the first that fails.
+    bool ValidateAll();
+    void MapAllLinesToMesh();
+    // False for a triangle whose corners weld together; else whether the key was new (an existing
+    // entry keeps its value).
+    bool AddClothTriangle(uint64_t key, int32_t clothTriangle);
+    // Symmetry links (unless placing on fabric or suppressed), the pieces, then the button heads
+    // over them; piping strips are not drawn.
+    void DrawPatterns2D(uint32_t flags, bool stateColours, int style, bool outlineFirst, const Camera* view,
+                        bool suppressLinks, bool fill, bool printTextureFill);
+    // Printing: every piece in order; the value is not used.
+    void PaintPatterns(QPainter& painter, bool first, bool second, uint32_t value, int32_t mode);
 
     std::map<ClothKey, int32_t> clothVertexTable;
     std::map<ClothKey, int32_t> clothTriangleTable;

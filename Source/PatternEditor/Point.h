@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <vector>
 
+class QColor;
+class QPainter;
 class QXmlStreamWriter;
 
 namespace Tessaly {
 
 class Pattern;
+struct DisplayStatePointLine;
 
 class Point : public SymmetricElement
 {
@@ -50,6 +53,13 @@ public:
     void SetPosition(const Vector2& value, bool alsoTwin);
     // The stored position of that size, or the last stored one past the end.
     void SetSizeIndex(int sizeIndex);
+
+    // ---- 2D drawing ----
+    // A GL point in the size and colour of the state entry that matches the point's selection.
+    void DrawGL(const DisplayStatePointLine& state) const;
+    // A 6-pixel dot (SelectingColor when highlighted) with a 4-pixel white dot on top unless the
+    // point is selected and not highlighted; colour channels 0..1.
+    void Paint(QPainter& painter, const float colour[3]) const;
 
     Vector2 position;
     std::vector<Vector2> sizePositions;

@@ -10,10 +10,16 @@
 #include "PatternEditor/Segment.h"
 #include "PatternEditor/ThickParametricLine.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <cfloat>
 #include <map>
 #include <set>
 #include <vector>
+
+class QColor;
+class QPainter;
 
 namespace Tessaly {
 
@@ -235,6 +241,34 @@ public:
     void CollectStraightOutlineRun(uint32_t vertex, std::set<uint32_t>& out, bool use3D);
     void DeleteLineOwnedObjects();
 
+    // ---- Drawing in the 2D views ----
+    // Style codes pick colour, width and the selection colours (see ShapeDrawing.cpp); 7 draws an
+    // internal line or comment leader, 8 one colour for every state. Flag 0x4 draws the points.
+    void DrawGL(int& style, int flags, const float colour[3]);
+    void DrawOutlineGL(const float colour[3], float width, int flags, bool smallPoints, bool plainLineStates,
+                       bool plainPointStates, bool markParentOfSelected);
+    // The outline lines, then (outside print layout, with flag 0x4) the outline points.
+    void DrawWithState(const DisplayState2D& state);
+    void DrawInColour(const float colour[3], float size, int flags);
+    void DrawAsLineGL(const float colour[3], float width, int flags);
+    // The point-adding and line-split tools' markers and the two parts of the picked line.
+    void DrawSplitPreviewGL(const float colour[3]);
+    void Paint(QPainter& painter, int style);
+    void PaintOutline(QPainter& painter, const float colour[3]);
+    void PaintLineLengths(QPainter& painter);
+    // 3D draws over the pattern's 3D vertices, one strip per outline line through its mesh points.
+    void DrawLineStrips3D(const std::vector<Vector3>& vertices, bool towardCamera);
+    void DrawLinesWithWidth3D(const std::vector<Vector3>& vertices, const float colour[4], float width);
+    void DrawOutline3D(const std::vector<Vector3>& vertices, bool internal);
+    // The internal-line style of the property page; widths in the display unit.
+    void SetLineStyle(int32_t style) { lineStyle = style; }
+    int32_t GetLineStyle() const { return lineStyle; }
+    void SetLineColourFromQColor(const QColor& colour);
+    QColor GetLineColourAsQColor() const;
+    // Values below one millimetre are ignored.
+    void SetLineWidthInDisplayUnits(float value);
+    float GetLineWidthInDisplayUnits() const;
+
     Pattern* ownerPattern = nullptr;
     PointList points;
     LineList lines;
@@ -299,6 +333,14 @@ private:
 // outlines do not match within the length tolerance.
 bool MatchShapeOutlines(Shape2D& a, Shape2D& b, float tolerance, std::map<Line*, Line*>& lineMap,
                         std::map<Shape2D*, Shape2D*>& shapeMap, float& angle);
+
+// ---- Drawing helpers of the 2D views ----
+// A filled arrow head at `to`, pointing away from `from`.
+void DrawArrowHead(const Vector2& from, const Vector2& to, float length, float width, const float colour[3]);
+// "Normal Line" (0) and "Dotted Line" (1).
+QStringList GetLineStyleNames();
+// A length in millimetres as the labels show it: the display unit, two decimals.
+QString FormatLengthLabel(float millimetres);
 
 // Pattern pieces (not piping strips) and plain shapes.
 bool IsPatternOrShapeElement(const Element* element);

@@ -50,6 +50,9 @@ public:
     // owner when there is one. A damaged or truncated record appends nothing and answers false.
     bool Read(FILE* file, unsigned version, Pattern* owner, const QString& folder = QString(),
               int32_t bendingWingOffset = 0);
+    // ---- drawing ----
+    // Every shape, first to last, with the style, the flags and black.
+    void DrawGL(int style, int flags);
 };
 
 } // namespace Tessaly

@@ -3,6 +3,7 @@
 
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
+#include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Element.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
@@ -42,10 +43,6 @@ template<typename List> bool AllSelected(const List& list)
 
 // The appearance colours given to shapes by kind; the appearance settings replace them once
 // they are read at start-up.
-constexpr float kPatternColour[3] = { 51.0f / 255.0f, 51.0f / 255.0f, 51.0f / 255.0f };
-constexpr float kDartColour[3] = { 51.0f / 255.0f, 51.0f / 255.0f, 140.25f / 255.0f };
-constexpr float kBaseLineColour[3] = { 127.0f / 255.0f, 117.0f / 255.0f, 188.0f / 255.0f };
-constexpr float kInternalShapeColour[3] = { 140.25f / 255.0f, 51.0f / 255.0f, 51.0f / 255.0f };
 } // namespace
 
 // Geometry update
@@ -525,10 +522,10 @@ int32_t Shape2D::CountSelectedLines() const
 
 void Shape2D::ApplyKindColour()
 {
-    const float* source = type == 15 ? kPatternColour
-        : isHole                     ? kDartColour
-        : type == 31                 ? kBaseLineColour
-                                     : kInternalShapeColour;
+    const float* source = type == 15 ? ColorAndStyle::PatternColor
+        : isHole                     ? ColorAndStyle::DartColor
+        : type == 31                 ? ColorAndStyle::BaseLineColor
+                                     : ColorAndStyle::InternalShapeColor;
     std::copy(source, source + 3, colour);
 }
 

@@ -1,11 +1,16 @@
 #include "PatternEditor/PatternList.h"
 
+#include "GridMesh.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Point.h"
 #include "PatternFixture.h"
+#include "Support/MessageSpy.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -323,4 +328,70 @@ TEST_F(PatternListTest, AverageCentreOfAnEmptyListIsTheOrigin)
     EXPECT_EQ(centre.x, 0.0f);
     EXPECT_EQ(centre.y, 0.0f);
     EXPECT_EQ(centre.z, 0.0f);
+}
+
+TEST_F(PatternListTest, ValidationStopsAtTheFirstFailingPieceAndShowsOnlyItsMessage)
+{
+    PatternList list;
+    EXPECT_TRUE(list.ValidateAll());
+    list.push_back(MakeSquare(0, 0, 100));
+    {
+        Tessaly::Test::MessageSpy spy;
+        EXPECT_TRUE(list.ValidateAll());
+        EXPECT_TRUE(spy.messages().isEmpty());
+    }
+    // Two pieces whose outlines cross themselves.
+    for (int i = 0; i < 2; ++i) {
+        pieces.push_back(
+            std::make_unique<Pattern>(std::vector<Vector2> { { 0, 0 }, { 100, 0 }, { 0, 100 }, { 100, 100 } }));
+        list.push_back(pieces.back().get());
+    }
+    Tessaly::Test::MessageSpy spy;
+    EXPECT_FALSE(list.ValidateAll());
+    EXPECT_EQ(spy.messages().size(), 1);
+}
+
+TEST_F(PatternListTest, ClothTrianglesAreAddedOnceAndNeverForWeldedCorners)
+{
+    Pattern* piece = MakeSquare(0, 0, 20);
+    Tessaly::Test::GiveGridMesh(*piece);
+    // Corner 4 welds onto corner 1, so triangle 0 (0, 1, 4) collapses.
+    piece->weldSets.assign(9, {});
+    piece->weldSets[4] = { 1 };
+    PatternList list;
+    list.push_back(piece);
+    struct Case
+    {
+        int32_t patternIndex;
+        int32_t triangle;
+        int32_t clothTriangle;
+        bool added;
+    };
+    for (const Case c : { Case { 0, 0, 10, false }, Case { 0, 1, 11, true }, Case { 0, 1, 12, false },
+                          Case { 1, 0, 13, false }, Case { 0, 99, 14, false } }) {
+        EXPECT_EQ(list.AddClothTriangle(PatternList::MakeKey(c.patternIndex, c.triangle), c.clothTriangle), c.added)
+            << c.patternIndex << " " << c.triangle;
+    }
+    EXPECT_EQ(list.FindClothTriangle(PatternList::MakeKey(0, 0)), -1);
+    EXPECT_EQ(list.FindClothTriangle(PatternList::MakeKey(0, 1)), 11);
+    EXPECT_EQ(list.clothTriangleTable.size(), 1u);
+}
+
+TEST_F(PatternListTest, PrintingPaintsEveryShownPieceOutline)
+{
+    PatternList list;
+    list.push_back(MakeSquare(8.5f, 8.5f, 10));
+    list.push_back(MakeSquare(24.5f, 24.5f, 10));
+    list.back()->drawEnabled = false;
+    for (Pattern* piece : list)
+        piece->colour[0] = 1.0f;
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        list.PaintPatterns(painter, false, false, 0, 0);
+    }
+    // The shown piece's left edge runs along x = 3; the hidden piece leaves x = 19 dark.
+    EXPECT_GT(image.pixelColor(3, 8).red(), 128);
+    EXPECT_EQ(image.pixelColor(19, 24), QColor(Qt::black));
 }
