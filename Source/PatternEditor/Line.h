@@ -19,6 +19,7 @@ namespace Tessaly {
 
 class Fabric;
 class Line;
+class Segment;
 class VirtualSeamPointPair;
 
 // One point of an imported line record: its position and one position per garment size.
@@ -189,6 +190,13 @@ public:
 
     // The line's position in its outline list, set by LineList::UpdateLineIndices.
     int32_t lineIndex = 0;
+
+    // ---- Outline segments on the line ----
+    // The shape's segments that lie on the line, in outline order; the shape owns them.
+    std::vector<Segment*> segments;
+    // Line parameters where the sewing build cuts the outline for a virtual seam point.
+    std::vector<float> virtualSeamParams;
+    // ---- end of outline segments ----
 
     // The record in shape records: points are named by their outline index. A line with pins is
     // not written (pins have no record yet).
