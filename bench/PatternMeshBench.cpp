@@ -1,6 +1,9 @@
-// Meshing a whole garment: 50 pieces of realistic outlines (bodices with neck and armhole curves,
-// sleeves with curved caps, skirt panels with a waist dart and a pocket hole, collars, cuffs and
-// pockets) remeshed at the default particle distance and at half of it.
+// Meshing a whole garment: 50 pieces of realistic outlines drawn with the shape model (bodices with
+// neck and armhole curves, sleeves with curved caps, skirt panels with a waist dart and a pocket
+// hole, collars, cuffs and pockets), prepared as the synchronisation to 3D prepares them and
+// remeshed at the default particle distance and at half of it.
+#include "Ingredient/Library.h"
+#include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
 
 #include "../tests/PatternEditor/MeshInputBuilder.h"
@@ -18,93 +21,124 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Appends points of the curve f(t), t in (0, 1], about step apart along a chord of the given length.
-template<class F> void AppendCurve(std::vector<Vector2>& out, float length, float step, F f)
+// An outline as the shape model takes it: positions with their codes, 0 for a corner and 2 for a
+// point a curve passes through.
+struct Outline
 {
-    const int pieces = std::max(2, int(length / step));
-    for (int k = 1; k <= pieces; ++k)
-        out.push_back(f(float(k) / float(pieces)));
-}
+    void Corner(const Vector2& p)
+    {
+        positions.push_back(p);
+        codes.push_back(0);
+    }
+    // Points of the curve f(t), t in (0, 1], about step apart along a chord of the given length; the
+    // curve ends at a corner, and starts at one too with cornerFirst (else at the previous point).
+    template<class F> void Curve(float length, float step, bool cornerFirst, F f)
+    {
+        const int pieces = std::max(3, int(length / step));
+        for (int k = 1; k <= pieces; ++k) {
+            positions.push_back(f(float(k) / float(pieces)));
+            codes.push_back(k == pieces || (cornerFirst && k == 1) ? 0 : 2);
+        }
+    }
+    void Translate(const Vector2& offset)
+    {
+        for (Vector2& p : positions)
+            p += offset;
+    }
 
-std::vector<Vector2> Bodice(float scale)
+    std::vector<Vector2> positions;
+    std::vector<int32_t> codes;
+};
+
+Outline Bodice(float scale)
 {
     const float w = 260.0f * scale;
     const float h = 620.0f * scale;
-    std::vector<Vector2> p { { 0, 0 }, { w, 0 } };
+    Outline o;
+    o.Corner({ 0, 0 });
+    o.Corner({ w, 0 });
     // Side seam up to the armhole, then the armhole curving in to the shoulder.
-    p.push_back({ w, h * 0.62f });
-    AppendCurve(p, 220.0f * scale, 12.0f, [&](float t) {
+    o.Corner({ w, h * 0.62f });
+    o.Curve(220.0f * scale, 12.0f, false, [&](float t) {
         const float a = t * kPi / 2;
         return Vector2 { w - 70.0f * scale * std::sin(a), h * 0.62f + (h * 0.33f) * (1 - std::cos(a)) * 0.9f };
     });
-    const Vector2 shoulder = p.back();
-    p.push_back({ w * 0.45f, h });
+    o.Corner({ w * 0.45f, h });
     // Neckline: a quarter ellipse down to the centre front.
-    AppendCurve(p, 160.0f * scale, 12.0f, [&](float t) {
+    o.Curve(160.0f * scale, 12.0f, false, [&](float t) {
         const float a = t * kPi / 2;
         return Vector2 { w * 0.45f * std::cos(a), h - 90.0f * scale * std::sin(a) };
     });
-    (void)shoulder;
-    p.pop_back();
-    p.push_back({ 0, h - 90.0f * scale });
-    return p;
+    return o;
 }
 
-std::vector<Vector2> Sleeve(float scale)
+Outline Sleeve(float scale)
 {
     const float w = 360.0f * scale;
     const float cuff = 250.0f * scale;
     const float length = 580.0f * scale;
     const float cap = 150.0f * scale;
-    std::vector<Vector2> p { { (w - cuff) / 2, 0 }, { (w + cuff) / 2, 0 }, { w, length - cap } };
+    Outline o;
+    o.Corner({ (w - cuff) / 2, 0 });
+    o.Corner({ (w + cuff) / 2, 0 });
+    o.Corner({ w, length - cap });
     // The cap: a bell from the right underarm over the top to the left underarm.
-    AppendCurve(p, w * 1.3f, 12.0f, [&](float t) {
-        const float x = w * (1 - t);
+    o.Curve(w * 1.3f, 12.0f, false, [&](float t) {
         const float s = std::sin(t * kPi);
-        return Vector2 { x, length - cap + cap * s * s };
+        return Vector2 { w * (1 - t), length - cap + cap * s * s };
     });
-    p.pop_back();
-    p.push_back({ 0, length - cap });
-    return p;
+    return o;
 }
 
-std::vector<Vector2> SkirtPanel(float scale)
+Outline SkirtPanel(float scale)
 {
     const float waist = 360.0f * scale;
     const float hem = 520.0f * scale;
     const float length = 620.0f * scale;
     const float inset = (hem - waist) / 2;
-    std::vector<Vector2> p;
+    Outline o;
     // The hem curves slightly down at the middle.
-    p.push_back({ 0, 0 });
-    AppendCurve(p, hem, 15.0f, [&](float t) { return Vector2 { hem * t, -12.0f * std::sin(t * kPi) }; });
-    p.push_back({ hem - inset, length });
+    o.Corner({ 0, 0 });
+    o.Curve(hem, 15.0f, false, [&](float t) { return Vector2 { hem * t, -12.0f * std::sin(t * kPi) }; });
+    o.Corner({ hem - inset, length });
     // The waist with a dart: two legs meeting 110 mm down.
     const float dartX = hem / 2;
-    p.push_back({ dartX + 15.0f * scale, length });
-    p.push_back({ dartX, length - 110.0f * scale });
-    p.push_back({ dartX - 15.0f * scale, length });
-    p.push_back({ inset, length });
-    return p;
+    o.Corner({ dartX + 15.0f * scale, length });
+    o.Corner({ dartX, length - 110.0f * scale });
+    o.Corner({ dartX - 15.0f * scale, length });
+    o.Corner({ inset, length });
+    return o;
 }
 
-std::vector<Vector2> RoundedRectangle(float w, float h, float r)
+// Straight sides joined by quarter-circle corners.
+Outline RoundedRectangle(float w, float h, float r)
 {
-    std::vector<Vector2> p;
+    Outline o;
     const Vector2 centres[4] = { { w - r, r }, { w - r, h - r }, { r, h - r }, { r, r } };
-    for (int c = 0; c < 4; ++c)
-        AppendCurve(p, r * 1.6f, 8.0f, [&](float t) {
-            const float a = (float(c) - 0.5f + t) * kPi / 2;
+    for (int c = 0; c < 4; ++c) {
+        const float from = (float(c) - 1.0f) * kPi / 2;
+        o.Corner(centres[c] + Vector2 { r * std::cos(from), r * std::sin(from) });
+        o.Curve(r * 1.6f, 8.0f, false, [&](float t) {
+            const float a = from + t * kPi / 2;
             return centres[c] + Vector2 { r * std::cos(a), r * std::sin(a) };
         });
-    return p;
+    }
+    return o;
 }
 
-Shape2D* Hole(const std::vector<Vector2>& outline)
+std::unique_ptr<Pattern> Piece(const Outline& outline)
 {
-    auto* hole = new Shape2D(outline, nullptr, true, true, false);
-    hole->isHole = true;
-    return hole;
+    auto piece = std::make_unique<Pattern>();
+    piece->CreateFromIndexedPoints(outline.positions, outline.codes, nullptr, true, false, false);
+    return piece;
+}
+
+void AddHole(Pattern& piece, const Outline& outline)
+{
+    auto* hole = new Shape2D(outline.positions, outline.codes, &piece, true, true, true);
+    piece.AddChild(hole);
+    piece.internalShapes.push_back(hole);
+    piece.RefreshListPairs();
 }
 
 struct Garment
@@ -112,38 +146,48 @@ struct Garment
     std::vector<std::unique_ptr<Pattern>> pieces;
 };
 
+// Pieces take the library's current fabric, as in the editor.
+void EnsureCurrentFabric()
+{
+    Library& library = TheLibrary();
+    if (library.currentFabric)
+        return;
+    auto* fabric = new Fabric();
+    library.fabricList.push_back(fabric);
+    library.currentFabric = fabric;
+    library.colorwayList.assign(1, ColorWay());
+    library.currentColorwayIndex = 0;
+}
+
 Garment MakeGarment()
 {
+    EnsureCurrentFabric();
     Garment garment;
     for (int i = 0; i < 50; ++i) {
         const float scale = 0.85f + 0.03f * float(i % 10);
         std::unique_ptr<Pattern> piece;
         switch (i % 5) {
         case 0:
-            piece = std::make_unique<Pattern>(Bodice(scale));
+            piece = Piece(Bodice(scale));
             break;
         case 1:
-            piece = std::make_unique<Pattern>(Sleeve(scale));
+            piece = Piece(Sleeve(scale));
             break;
         case 2: {
-            piece = std::make_unique<Pattern>(SkirtPanel(scale));
-            std::vector<Vector2> pocket = RoundedRectangle(120.0f * scale, 30.0f * scale, 10.0f * scale);
-            for (Vector2& q : pocket)
-                q += Vector2 { 200.0f * scale, 300.0f * scale };
-            piece->internalShapes.push_back(Hole(pocket));
-            piece->RefreshListPairs();
+            piece = Piece(SkirtPanel(scale));
+            Outline pocket = RoundedRectangle(120.0f * scale, 30.0f * scale, 10.0f * scale);
+            pocket.Translate({ 200.0f * scale, 300.0f * scale });
+            AddHole(*piece, pocket);
             break;
         }
         case 3:
-            piece = std::make_unique<Pattern>(RoundedRectangle(420.0f * scale, 90.0f * scale, 30.0f * scale));
+            piece = Piece(RoundedRectangle(420.0f * scale, 90.0f * scale, 30.0f * scale));
             break;
         default: {
-            piece = std::make_unique<Pattern>(RoundedRectangle(180.0f * scale, 200.0f * scale, 25.0f * scale));
-            std::vector<Vector2> buttonhole = RoundedRectangle(24.0f, 8.0f, 3.0f);
-            for (Vector2& q : buttonhole)
-                q += Vector2 { 80.0f * scale, 160.0f * scale };
-            piece->internalShapes.push_back(Hole(buttonhole));
-            piece->RefreshListPairs();
+            piece = Piece(RoundedRectangle(180.0f * scale, 200.0f * scale, 25.0f * scale));
+            Outline buttonhole = RoundedRectangle(24.0f, 8.0f, 3.0f);
+            buttonhole.Translate({ 80.0f * scale, 160.0f * scale });
+            AddHole(*piece, buttonhole);
             break;
         }
         }
@@ -158,7 +202,7 @@ void BM_MeshGarment(benchmark::State& state)
     Garment garment = MakeGarment();
     for (auto& piece : garment.pieces) {
         piece->MeshResolution = particleDistance;
-        Test::BuildMeshSegments(*piece, particleDistance);
+        Test::PrepareForMeshing(*piece);
     }
     uint64_t vertices = 0;
     for (auto _ : state) {
@@ -178,7 +222,7 @@ void BM_RemeshGarmentKeepingShape(benchmark::State& state)
 {
     Garment garment = MakeGarment();
     for (auto& piece : garment.pieces) {
-        Test::BuildMeshSegments(*piece, 20.0f);
+        Test::PrepareForMeshing(*piece);
         piece->GenerateMesh(false, true);
     }
     for (auto _ : state) {

@@ -20,6 +20,7 @@ namespace Tessaly {
 struct DisplayStatePointLine;
 class Fabric;
 class Line;
+class Segment;
 class VirtualSeamPointPair;
 
 // One point of an imported line record: its position and one position per garment size.
@@ -198,6 +199,13 @@ public:
     // ---- split preview ----
     // Set by the line-length dialog: which side of a split the preview shows as the first part.
     bool splitSideFlag = false;
+
+    // ---- Outline segments on the line ----
+    // The shape's segments that lie on the line, in outline order; the shape owns them.
+    std::vector<Segment*> segments;
+    // Line parameters where the sewing build cuts the outline for a virtual seam point.
+    std::vector<float> virtualSeamParams;
+    // ---- end of outline segments ----
 
     // The record in shape records: points are named by their outline index.
     bool WriteBinary(FILE* file) const;

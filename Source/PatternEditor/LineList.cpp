@@ -137,6 +137,17 @@ void LineList::UpdateLineIndices()
             (*this)[i]->lineIndex = int32_t(i);
 }
 
+void LineList::ClearVirtualSeamData()
+{
+    for (Line* line : *this) {
+        if (!line)
+            continue;
+        line->virtualSeamParams.clear();
+        // The sewing build owns the pairs.
+        line->seamPointReferences.clear();
+    }
+}
+
 bool LineList::FindShortLine(int32_t& index) const
 {
     if (size() == 1 && IsClosed() && front()->curveType != 0)

@@ -40,6 +40,8 @@ public:
     void UpdateSamples();
     // Line i gets line index i.
     void UpdateLineIndices();
+    // Every line forgets its virtual seam parameters and the seam point pairs that refer to it.
+    void ClearVirtualSeamData();
 
     // i32 count, then each line's record.
     bool WriteBinary(FILE* file) const;
@@ -49,6 +51,8 @@ public:
 
     // The total length of the lines at the last UpdateParameters.
     float outlineLength = 0.0f;
+    // The length of the boundary-point chain along the outline's segments.
+    float pointChainLength = 0.0f;
 };
 
 } // namespace Tessaly

@@ -174,6 +174,17 @@ public:
     // Turns the piece by degrees about the world position of its own origin.
     void RotateAboutOrigin(float degrees);
 
+    // ---- Outline segments and boundary points for meshing ----
+    // The number of boundary points inside every outline segment of the piece and its internal
+    // shapes, from the particle distance; a closed curve of one segment gets at least two.
+    void ComputeSegmentDivisions();
+    // Renews the boundary points of every segment, the piece's first, then each internal shape's.
+    void BuildBoundaryPoints();
+    // Forgets the segments' entries and deletes the boundary points.
+    void ClearBoundaryPoints();
+    // A reference line of the piece and one of each internal shape, kept by the piece and listed in out.
+    void CloneAsReferenceLines(DummyShape2DList& out);
+
     // ---- Fold geometry on the mesh ----
     // Per edge index, the triangles that use the edge in the order they were met.
     using EdgeRecords = std::vector<std::vector<uint32_t>>;

@@ -224,11 +224,10 @@ void Pattern::Draw3D(uint32_t flags, bool stateColours, int style, bool outlineF
     glPopMatrix();
     if (!outlineFirst)
         DrawOutline2D(int(flags), style);
+    // The glyph is placed in world coordinates, so it is drawn without the piece's matrix.
     if ((flags & 0x100) && !IsSelected()) {
-        glPushMatrix();
-        MultiplyMatrix2D(view);
+        UpdateGrainLineGlyph();
         grainLine.Draw(false);
-        glPopMatrix();
     }
 
     glPushMatrix();

@@ -22,13 +22,13 @@ const char* const kSource = "PatternMeshing.cpp";
 constexpr float kMinParticleDistance = 1.0f;
 constexpr float kMaxParticleDistance = 700.0f;
 
-// A boundary-point record is an input point when it is its own root, is in use, and either its
-// second flag (a junction) is set or its first flag (merged away) is clear.
+// A boundary-point record is an input point when it is its own root, is in use, and lies on the
+// cloth boundary or carries no segment mark (marked points belong to lines off the fabric).
 bool IsMeshInputPoint(const UBP* point)
 {
     if (!point || UBP::GetRoot(const_cast<UBP*>(point)) != point || !point->usedByMesher)
         return false;
-    return point->isJunction || !point->isMerged;
+    return point->onClothBoundary || point->segmentMark == 0;
 }
 
 // The piece first, then its internal shapes in list order.
@@ -38,67 +38,6 @@ template<class Visit> void ForEachMeshShape(Pattern& pattern, Visit visit)
     for (Shape2D* shape : pattern.internalShapes)
         if (shape)
             visit(*shape);
-}
-
-// Pieces of the segments that take part in meshing; consecutive points of one root are reported.
-int32_t CountMeshSegments(const Shape2D& shape)
-{
-    int32_t count = 0;
-    for (const Segment* segment : shape.segments) {
-        if (!segment || segment->mark != 0)
-            continue;
-        const auto& points = segment->points;
-        for (size_t i = 1; i < points.size(); ++i) {
-            ktAssert(points[i - 1] && points[i] && points[i - 1]->GetRootPoint() != points[i]->GetRootPoint(), kSource,
-                     __LINE__);
-            ++count;
-        }
-    }
-    return count;
-}
-
-// A point strictly inside the closed polygon the shape's segments trace, in boundary-point
-// coordinates: the middle of the first inside span of a horizontal line through the middle.
-bool InteriorMeshPoint(const Shape2D& shape, Vector2& out)
-{
-    std::vector<Vector2> polygon;
-    for (const Segment* segment : shape.segments) {
-        if (!segment)
-            continue;
-        for (const UBPOnSegment* entry : segment->points) {
-            const UBP* root = entry ? entry->GetRootPoint() : nullptr;
-            if (!root)
-                continue;
-            if (polygon.empty() || Length(polygon.back() - root->position) > 1e-6f)
-                polygon.push_back(root->position);
-        }
-    }
-    if (polygon.size() < 3)
-        return false;
-    float minY = polygon[0].y;
-    float maxY = polygon[0].y;
-    for (const Vector2& p : polygon) {
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    // A slightly odd height avoids running exactly through a corner.
-    const double y = minY + (maxY - minY) * 0.5012345;
-    std::vector<double> crossings;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const Vector2& a = polygon[i];
-        const Vector2& b = polygon[(i + 1) % polygon.size()];
-        if ((a.y > y) == (b.y > y))
-            continue;
-        crossings.push_back(a.x + (y - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y));
-    }
-    std::sort(crossings.begin(), crossings.end());
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-        if (crossings[i + 1] - crossings[i] > 1e-6) {
-            out = { float((crossings[i] + crossings[i + 1]) * 0.5), float(y) };
-            return true;
-        }
-    }
-    return false;
 }
 
 template<class T> T* AllocateArray(size_t count)
@@ -139,29 +78,11 @@ void Pattern::CollectMeshInput(int32_t& pointCount, int32_t& segmentCount, doubl
         points[2 * pointCount + 1] = point->position.y;
         ++pointCount;
     }
+    uint32_t filled = 0;
     ForEachMeshShape(*this, [&](Shape2D& shape) {
-        for (Segment* segment : shape.segments) {
-            if (!segment)
-                continue;
-            segment->meshPointIndices.clear();
-            if (segment->mark != 0)
-                continue;
-            const auto& entries = segment->points;
-            for (size_t i = 0; i < entries.size(); ++i) {
-                const UBP* root = entries[i] ? entries[i]->GetRootPoint() : nullptr;
-                const int32_t index = root ? root->index : -1;
-                segment->meshPointIndices.push_back(index);
-                if (i == 0)
-                    continue;
-                const UBP* previous = entries[i - 1] ? entries[i - 1]->GetRootPoint() : nullptr;
-                segments[2 * segmentCount] = previous ? previous->index : -1;
-                segments[2 * segmentCount + 1] = index;
-                segmentShapes[segmentCount] = shape.isHole ? -shapeCounter : shapeCounter;
-                ++segmentCount;
-            }
-        }
-        ++shapeCounter;
+        shape.FillSegmentMeshInput(filled, segments, segmentShapes, shapeCounter, true);
     });
+    segmentCount = int32_t(filled);
 }
 
 void Pattern::GenerateMesh(bool keepShape, bool resetPlacement)
@@ -190,8 +111,9 @@ void Pattern::GenerateMesh(bool keepShape, bool resetPlacement)
             continue;
         point->index = IsMeshInputPoint(point) ? pointTotal++ : -1;
     }
-    int32_t segmentTotal = 0;
-    ForEachMeshShape(*this, [&](Shape2D& shape) { segmentTotal += CountMeshSegments(shape); });
+    uint32_t segmentPieces = 0;
+    ForEachMeshShape(*this, [&](Shape2D& shape) { shape.CountSegmentMeshInput(segmentPieces); });
+    const int32_t segmentTotal = int32_t(segmentPieces);
     if (pointTotal < 3)
         return;
 
@@ -216,11 +138,11 @@ void Pattern::GenerateMesh(bool keepShape, bool resetPlacement)
 
     std::vector<double> holes;
     for (Shape2D* shape : internalShapes) {
-        Vector2 inside;
-        if (shape && shape->isHole && InteriorMeshPoint(*shape, inside)) {
-            holes.push_back(inside.x);
-            holes.push_back(inside.y);
-        }
+        if (!shape || !shape->isHole)
+            continue;
+        const Vector2 inside = shape->GetInteriorPointFromBoundary();
+        holes.push_back(inside.x);
+        holes.push_back(inside.y);
     }
     if (!holes.empty()) {
         in.holelist = AllocateArray<double>(holes.size());

@@ -24,12 +24,12 @@ bool HasPinMark(const Pattern& pattern, uint32_t vertex)
 Pin* FindPinOn(Pattern& pattern, int32_t vertex)
 {
     for (Pin* pin : pattern.pins)
-        if (pin && pin->meshVertex == vertex)
+        if (pin && pin->vertexIndex == vertex)
             return pin;
     for (Line* line : pattern.lines)
         if (line)
             for (Pin* pin : line->pins)
-                if (pin && pin->meshVertex == vertex)
+                if (pin && pin->vertexIndex == vertex)
                     return pin;
     return nullptr;
 }

@@ -93,6 +93,7 @@ void Pattern::BuildVertexTriangleLists()
 void Pattern::UpdateMeshDependents(const Matrix3& worldMatrix)
 {
     AttachPinsToMesh(worldMatrix);
+    MapLinesToMesh();
     UpdateStitchRegions();
     ComputeTextureCoordinates(false);
     pinnedVertexMarks.assign(GetVertexCount(), 0);

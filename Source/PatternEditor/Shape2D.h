@@ -27,6 +27,8 @@ class Comment;
 class Fabric;
 class Pattern;
 class SeamLinePairList;
+class SegmentSetList;
+struct triangulateio;
 
 // Three outline positions around a corner.
 struct ThreePointCorner
@@ -213,6 +215,39 @@ public:
     // A world point strictly inside the outline.
     Vector2 GetInteriorPoint() const;
 
+    // ---- Outline segments and their boundary points ----
+    // For a pattern each of these goes on with its internal shapes.
+    // The outline parameters where the outline is cut: line starts, the end, virtual seam points.
+    void CollectSegmentParameters();
+    // One forward segment per pair of neighbouring cut parameters, each in a set of its own.
+    void BuildSegments(SegmentSetList& sets);
+    // Each segment learns the outline line that holds it (by the chain ranges with useAlternativeRange).
+    void AssignSegmentsToLines(bool useAlternativeRange);
+    void ClearSegments();
+    // The segments drop their point entries; the boundary points stay with their list.
+    void ClearSegmentPoints();
+    // Boundary points along every segment into the list, consecutive segments sharing their joint,
+    // linked along the outline. The segments must have no entries yet.
+    void CreateSegmentPoints(UBPList& list);
+    void RebuildLineSegmentLists();
+    // Entries by root, and the segment of each entry.
+    void MapSegmentPoints(std::map<UBP*, std::vector<UBPOnSegment*>>& rootMap,
+                          std::map<UBPOnSegment*, Segment*>& entryMap);
+    // The length of the boundary-point chain, and each entry's share of it.
+    void UpdatePointChainLength();
+    void UpdatePointParams();
+    void ClearVirtualSeamData();
+    // Mesh constraint segments from the unmarked segments' roots, numbered by the roots' index; a
+    // hole's marker is negated. With recordIndices the segments keep their roots' indices.
+    void CountSegmentMeshInput(uint32_t& counter) const;
+    void FillSegmentMeshInput(uint32_t& counter, int32_t* segmentList, int32_t* markerList, int32_t& marker,
+                              bool recordIndices);
+    // A point strictly inside the shape, from the owning pattern's boundary points in use.
+    Vector2 GetInteriorPointFromBoundary();
+    // Distinct mesh vertices along the outline lines.
+    int CountBoundaryMeshPoints() const;
+    // ---- end of outline segments ----
+
     // Picking; pixelSize is one view pixel in world units.
     bool IsInPickBox(const Vector2& viewPoint, float pixelSize) const;
     bool PickOutline(const Vector2& viewPoint, float tolerance, bool skipBoxTest, float pixelSize);
@@ -341,6 +376,9 @@ void DrawArrowHead(const Vector2& from, const Vector2& to, float length, float w
 QStringList GetLineStyleNames();
 // A length in millimetres as the labels show it: the display unit, two decimals.
 QString FormatLengthLabel(float millimetres);
+// Triangulates the input ("pzYP") and gives the centroid of the last triangle that has an area (the
+// mean of the input points when none has); frees the arrays of both records.
+Vector2 FindInteriorPoint(triangulateio& in, triangulateio& out);
 
 // Pattern pieces (not piping strips) and plain shapes.
 bool IsPatternOrShapeElement(const Element* element);

@@ -225,7 +225,7 @@ Vector2 Shape2D::GetInteriorPoint() const
     triangulateio out;
     in.pointlist = static_cast<double*>(std::calloc(size_t(std::max(vertexCount, 1)) * 2, sizeof(double)));
     in.segmentlist = static_cast<int*>(std::calloc(size_t(std::max(segmentCount, 1)) * 2, sizeof(int)));
-    // Without a usable triangle the shape's origin stands in.
+    // Without memory for the input the shape's origin stands in.
     const Matrix3 world = GetWorldMatrix();
     Vector2 result { world.m[6], world.m[7] };
     if (!in.pointlist || !in.segmentlist) {
@@ -240,26 +240,7 @@ Vector2 Shape2D::GetInteriorPoint() const
     KT_ASSERT(vertexIndex == vertexCount && segmentIndex == segmentCount);
     in.numberofpoints = vertexIndex;
     in.numberofsegments = segmentIndex;
-
-    triangulate("pzYP", &in, &out, nullptr);
-    KT_ASSERT(out.numberoftriangles > 0);
-    for (int t = 0; t < out.numberoftriangles; ++t) {
-        const int* corner = out.trianglelist + 3 * t;
-        if (std::min({ corner[0], corner[1], corner[2] }) < 0
-            || std::max({ corner[0], corner[1], corner[2] }) >= out.numberofpoints)
-            continue;
-        const float xa = float(out.pointlist[2 * corner[0]]), ya = float(out.pointlist[2 * corner[0] + 1]);
-        const float xb = float(out.pointlist[2 * corner[1]]), yb = float(out.pointlist[2 * corner[1] + 1]);
-        const float xc = float(out.pointlist[2 * corner[2]]), yc = float(out.pointlist[2 * corner[2] + 1]);
-        const float twiceArea = (yc - ya) * (xb - xa) - (yb - ya) * (xc - xa);
-        if (std::fabs(twiceArea) > 0.0f)
-            result = { (xa + xb + xc) * 0.33333334f, (ya + yb + yc) * 0.33333334f };
-    }
-    out.holelist = nullptr;
-    out.regionlist = nullptr;
-    FreeTriangulateIO(&in);
-    FreeTriangulateIO(&out);
-    return result;
+    return FindInteriorPoint(in, out);
 }
 
 } // namespace Tessaly

@@ -37,7 +37,7 @@ protected:
     // A 100 x 50 piece, meshed.
     static void Mesh(Pattern& pattern)
     {
-        BuildMeshSegments(pattern, 20.0f);
+        PrepareForMeshing(pattern);
         pattern.GenerateMesh(false, false);
     }
     static float DistanceFromAxis(const Vector3& p) { return std::hypot(p.x, p.z); }

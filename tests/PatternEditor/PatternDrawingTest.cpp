@@ -154,7 +154,7 @@ TEST_F(PatternDrawingTest, BufferObjectsAndClientArraysDrawTheSamePicture)
         PinList lineBefore;
         piece.pinVertexMarks.assign(4, 0);
         piece.AddPinAtMeshVertex(2, line, before, lineBefore, 0);
-        PhysicalProperty property;
+        PatternPhysicalProperty property;
         property.stretchWeft = 3.0f;
         piece.CreateBuffers();
         piece.AddPartialPropertyRegion({ &property, { 1 } });

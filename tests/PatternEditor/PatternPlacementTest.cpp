@@ -23,7 +23,7 @@ protected:
 TEST_F(PatternPlacementTest, PieceWithoutAvatarStandsUprightAtTheSpecifiedHeight)
 {
     Pattern pattern({ { 10, 20 }, { 110, 20 }, { 110, 70 }, { 10, 70 } });
-    BuildMeshSegments(pattern, 20.0f);
+    PrepareForMeshing(pattern);
     pattern.GenerateMesh(false, false);
 
     EXPECT_FLOAT_EQ(pattern.arrangementMatrix.m[14], 200.0f);

@@ -83,7 +83,7 @@ TEST_F(PatternShapeTransferTest, DisjointMeshesSeedTheFirstTriangleFromAnOldTria
 TEST_F(PatternShapeTransferTest, KeepShapeRemeshOfADrapedPieceKeepsTheOldPositionsOfCoincidentVertices)
 {
     Pattern pattern({ { 0, 0 }, { 100, 0 }, { 100, 50 }, { 0, 50 } });
-    BuildMeshSegments(pattern, 20.0f);
+    PrepareForMeshing(pattern);
     pattern.GenerateMesh(false, false);
     // Drape it: bend the piece around the y axis.
     for (uint32_t i = 0; i < pattern.Mesh2D::vertexCount; ++i) {
@@ -111,7 +111,7 @@ TEST_F(PatternShapeTransferTest, KeepShapeRemeshOfADrapedPieceKeepsTheOldPositio
 TEST_F(PatternShapeTransferTest, KeepShapeWithoutAMeshLaysThePieceOut)
 {
     Pattern pattern({ { 0, 0 }, { 100, 0 }, { 100, 50 }, { 0, 50 } });
-    BuildMeshSegments(pattern, 20.0f);
+    PrepareForMeshing(pattern);
     pattern.GenerateMesh(true, false);
     ASSERT_GT(pattern.Mesh2D::vertexCount, 0u);
     for (const Vector3& p : pattern.Mesh3D::positions)
