@@ -29,6 +29,9 @@ float ColorAndStyle::PatternNonSyncColor[4];
 float ColorAndStyle::PinColor[4];
 float ColorAndStyle::Fabric_Highlight_Color[4];
 int ColorAndStyle::TextureEdit_Pattern_Transparency;
+float ColorAndStyle::AVATAR_SELECTED_AMBIENT[4];
+float ColorAndStyle::AVATAR_SELECTED_DIFFUSE[4];
+float ColorAndStyle::PrintTextureColor[4];
 
 ColorAndStyle::ColorAndStyle()
 {
@@ -54,6 +57,12 @@ void ColorAndStyle::SetDefaultStyle()
     setColour(PinColor, 218.0f, 88.0f, 90.0f, 255.0f);
     setColour(Fabric_Highlight_Color, 255.0f, 0.0f, 150.0f, 255.0f);
     TextureEdit_Pattern_Transparency = 166;
+    setColour(AVATAR_SELECTED_AMBIENT, 255.0f, 255.0f, 0.0f, 50.0f);
+    setColour(AVATAR_SELECTED_DIFFUSE, 255.0f, 255.0f, 255.0f, 255.0f);
+    PrintTextureColor[0] = 0.31f;
+    PrintTextureColor[1] = 0.59f;
+    PrintTextureColor[2] = 0.44f;
+    PrintTextureColor[3] = 1.0f;
 }
 
 // The one object whose construction gives every value its default before main runs.

@@ -32,6 +32,10 @@ public:
     static float Fabric_Highlight_Color[4];
     // 0 to 255, used as alpha / 255.
     static int TextureEdit_Pattern_Transparency;
+    // ---- materials and prints ----
+    static float AVATAR_SELECTED_AMBIENT[4];
+    static float AVATAR_SELECTED_DIFFUSE[4];
+    static float PrintTextureColor[4];
 };
 
 } // namespace Tessaly
