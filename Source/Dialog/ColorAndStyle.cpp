@@ -39,6 +39,9 @@ float ColorAndStyle::SelectedSketchPointColor[4];
 float ColorAndStyle::SelectingSketchPointColor[4];
 float ColorAndStyle::RubberBandColor[4];
 float ColorAndStyle::CurveOutlineColor[4];
+float ColorAndStyle::AVATAR_SELECTED_AMBIENT[4];
+float ColorAndStyle::AVATAR_SELECTED_DIFFUSE[4];
+float ColorAndStyle::PrintTextureColor[4];
 
 ColorAndStyle::ColorAndStyle()
 {
@@ -74,6 +77,12 @@ void ColorAndStyle::SetDefaultStyle()
     setColour(SelectingSketchPointColor, 0.0f, 240.0f, 255.0f, 255.0f);
     setColour(RubberBandColor, 53.0f, 190.0f, 78.0f, 255.0f);
     setColour(CurveOutlineColor, 202.0f, 69.0f, 3.0f, 255.0f);
+    setColour(AVATAR_SELECTED_AMBIENT, 255.0f, 255.0f, 0.0f, 50.0f);
+    setColour(AVATAR_SELECTED_DIFFUSE, 255.0f, 255.0f, 255.0f, 255.0f);
+    PrintTextureColor[0] = 0.31f;
+    PrintTextureColor[1] = 0.59f;
+    PrintTextureColor[2] = 0.44f;
+    PrintTextureColor[3] = 1.0f;
 }
 
 // The one object whose construction gives every value its default before main runs.

@@ -43,6 +43,10 @@ public:
     static float SelectingSketchPointColor[4];
     static float RubberBandColor[4];
     static float CurveOutlineColor[4];
+    // ---- materials and prints ----
+    static float AVATAR_SELECTED_AMBIENT[4];
+    static float AVATAR_SELECTED_DIFFUSE[4];
+    static float PrintTextureColor[4];
 };
 
 } // namespace Tessaly

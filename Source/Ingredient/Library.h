@@ -45,6 +45,10 @@ struct ColorWay
 {
     // One per pattern of the garment, in pattern order.
     std::vector<GrainLineInfo> grainLines;
+    // ---- print textures ----
+    // This colourway's entry of every print's fabric, in pattern and print order; null for a
+    // fabric without entries.
+    std::vector<ColorwayInfo*> printTextures;
 };
 
 // Timing of the scene step's skin pass, from a counter that tests can replace.
@@ -175,6 +179,19 @@ public:
     unsigned GetColorwayCount() const { return static_cast<unsigned>(colorwayList.size()); }
     void StoreColorwayGrainLines();
     std::vector<ColorWay> colorwayList = std::vector<ColorWay>(1);
+
+    // ---- fabrics and prints ----
+    // Refills every colourway's print entries from the prints of the garment's patterns.
+    void StoreColorwayPrintTextures();
+    // The first visible fabric of the list equivalent to the fabric, or null.
+    Fabric* FindEquivalentFabric(const Fabric* fabric, const std::vector<Fabric*>& fabrics) const;
+    // The name of a new element of the kind: for fabrics (34) "Default_Fabric" while the list is
+    // empty, else "FABRIC_" and one more than the largest number among the visible fabrics' names.
+    // Other kinds give empty text.
+    QString MakeDefaultName(int kind) const;
+    // Appends the fabric to the working and visible lists. Only the form without an undo record
+    // exists: the selection and the current fabric stay as they were.
+    void AddFabric(Fabric* fabric, bool undoable);
 
 private:
     void SweepControllers();

@@ -1,20 +1,116 @@
 #pragma once
+// The visual description of a surface: OpenGL-style front and back colours, blending and
+// transparency, reference-counted textures told apart by their kind, the normal-map and
+// desaturation settings and a small preview picture.
 
 #include "Ingredient/Element.h"
 
+#include <QString>
+
+#include <cstdio>
+#include <set>
 #include <vector>
+
+class QPixmap;
 
 namespace Tessaly {
 
+class Image;
 class Texture;
 
-// The visual description of one face of a fabric.
 class Material : public Element
 {
 public:
-    Material() { type = 38; }
+    Material();
+    Material(const Material& other);
+    // The deep copy: fresh copies of the other's textures.
+    Material& operator=(const Material& other);
+    ~Material() override;
 
+    Material* GetMaterial(unsigned* face) override;
+
+    // Name "Material<id>", kind 38 and every default value. The texture list and the saved
+    // normal-map values are left alone, and the preview is forgotten without being deleted, so a
+    // used material runs ReleaseTextures first.
+    void InitDefaults();
+    // The colours and settings of other, and other's textures shared (one more reference each).
+    void CopyProperties(const Material& other);
+    Material& Assign(const Material& other);
+    bool IsEqual(const Material& other) const;
+
+    // Textures
+    // The first texture of the kind in list order, or null.
+    Texture* FindTexture(int kind) const;
+    // Replaces the texture of the same kind in place, else appends; a normal map switches the
+    // normal-map mode to the user's image.
+    void SetTexture(Texture* texture);
+    // Kind 0 removes every texture: a material without colour texture keeps no other.
+    void RemoveTexture(int kind);
+    void RemoveAllTextures();
+    // Drops every texture reference and the preview; the Library is not purged.
+    void ReleaseTextures();
+    void SetTextureAngle(float angle, int kind);
+    void CollectImages(std::set<Image*>& images) const;
+    QString GetTexturePath() const;
+
+    // Colours
+    void SetBaseColor(const float rgb[3]);
+    void SetAmbientIntensity(float value);
+    void SetDiffuseIntensity(float value);
+    void SetShininess(int value);
+    void SetOpacityPercent(float value);
+    void EnableDesaturation(int intensity, int brightness);
+    void UpdateNormalMap(int intensity, bool silent);
+
+    // Records. The writer gives the current binary record; ReadFromStream reads garment and project
+    // streams of the given version (the text form below 50), ReadFromFabricStream the face
+    // materials of fabric records. Textures are looked up in folder. False on a short or damaged
+    // record; the fields read so far stay, as the callers reset the material before reading.
+    bool WriteToStream(FILE* file) const;
+    bool ReadFromStream(FILE* file, const QString& folder, unsigned version);
+    bool ReadFromFabricStream(FILE* file, const QString& folder, unsigned version, bool keepIntensities);
+
+    float baseColor[3];
+    float frontAmbient[4];
+    float backAmbient[4];
+    float ambientIntensity = 0.0f;
+    float frontDiffuse[4];
+    float backDiffuse[4];
+    float diffuseIntensity = 0.0f;
+    float frontSpecular[4];
+    float backSpecular[4];
+    float frontEmission[4];
+    float backEmission[4];
+    float selectedAmbient[4];
+    float selectedDiffuse[4];
+    float frontShininess = 5.0f;
+    float backShininess = 5.0f;
+    int32_t blendSource = 770;
+    int32_t blendDestination = 771;
+    float transparentColor[4];
+    int32_t transparencyMode = 0;
     std::vector<Texture*> textures;
+    QString savedNormalMapPath;
+    float savedNormalMapSize[2] = { 1.0f, 1.0f };
+    float savedNormalMapAngle = 0.0f;
+    QPixmap* previewPixmap = nullptr;
+    Material* sourceMaterial = nullptr;
+    bool opacitySet = false;
+    QString spareText;
+    int32_t normalMapMode = 1;
+    int32_t normalMapIntensity = 0;
+    bool desaturation = false;
+    int32_t shadowIntensity = 0;
+    int32_t shadowBrightness = 0;
+
+private:
+    void CopyFields(const Material& other);
+    // Count, then the texture records; textures whose picture is missing are dropped.
+    bool ReadTextures(FILE* file, const QString& folder, unsigned version, bool binaryOnly);
+    bool ReadTextForm(FILE* file, const QString& folder, unsigned version);
+    // The five trailing fields in their raw form.
+    bool ReadTrailer(FILE* file, float& desaturationValue, float& modeValue);
+    void DropTexture(Texture* texture);
 };
 
 } // namespace Tessaly

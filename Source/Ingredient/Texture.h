@@ -2,19 +2,84 @@
 
 #include "Ingredient/Element.h"
 
+#include <QString>
+
+#include <cstdio>
+
 namespace Tessaly {
 
 class Image;
 
-// An image placed on a material (kind 0 colour, 4 normal map).
+// One use of an image: its role in a material, how it is sampled and how it is placed (the size of
+// one repeat and a rotation). Holds one reference on its image.
 class Texture : public Element
 {
 public:
-    Texture() = default;
+    // The roles a texture plays in a material.
+    enum Kind : int32_t {
+        ColorTexture = 0,
+        DiffuseMap = 1,
+        AmbientMap = 2,
+        SpecularMap = 3,
+        NormalMap = 4,
+        OpacityMap = 6,
+        EmissionMap = 8,
+    };
 
-    int kind = 0;
-    QString filePath;
+    Texture();
+    // Loads the picture at path, or the file of that name in folder when path holds none.
+    Texture(const QString& path, const QString& folder);
+    // Shares the other's image and copies its settings.
+    explicit Texture(const Texture& other);
+    Texture& operator=(const Texture&) = delete;
+    ~Texture() override;
+
+    void Init();
+    // False, with the texture unchanged, when no readable picture is found.
+    bool LoadImage(const QString& path, const QString& folder);
+    void AttachImage(Image* newImage);
+    // Everything but the image and the target kind; the rotation goes through SetRotation.
+    void CopySettings(const Texture& other);
+    // A negative angle gets one turn added, then whole turns are removed: 365 gives 5, -10 gives
+    // 350, -400 gives -40.
+    void SetRotation(float degrees);
+    QString GetFilePath() const;
+    // Width and height of the picture in millimetres; (0, 0) without image.
+    void GetImageSizeMM(float& widthMM, float& heightMM) const;
+
+    // The record inside material records: path, kind, sampling, border colour, auxiliary pair,
+    // scale and rotation. Stored paths name files of the record's folder.
+    bool WriteRecord(FILE* file) const;
+    // Text form below version 50, binary from it. False on a short or damaged record; the picture
+    // is looked up in folder by its file name and a missing one leaves the texture without image.
+    bool ReadRecord(FILE* file, const QString& folder, unsigned version);
+    bool ReadRecordBinary(FILE* file, const QString& folder);
+
     Image* image = nullptr;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    int32_t targetKind = 0;
+    int32_t kind = ColorTexture;
+    int32_t wrapS = 0x2901; // GL_REPEAT
+    int32_t wrapT = 0x2901; // GL_REPEAT
+    int32_t minFilter = 0x2703; // GL_LINEAR_MIPMAP_LINEAR
+    int32_t magFilter = 0x2601; // GL_LINEAR
+    float borderColor[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    // The placement offset of old records; stored, copied and saved only.
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    float rotation = 0.0f;
+
+private:
+    // After the fields: the rotation rule, then the picture from the recorded name.
+    void FinishRecord(const QString& path, const QString& folder);
 };
+
+// The texture rotation rule as a plain function.
+float NormalizeTextureAngle(float degrees);
+
+// The file a name recorded in a file stands for: its last path section inside folder, else in the
+// program's own topstitch images. Empty when the name is unusable or no such file exists.
+QString ResolveRecordedImagePath(const QString& recordedPath, const QString& folder);
 
 } // namespace Tessaly

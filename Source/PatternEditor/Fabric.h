@@ -2,6 +2,7 @@
 // A fabric: per-colourway face materials and the physical property.
 
 #include "Ingredient/ElementVector.h"
+#include "PatternEditor/Material2D.h"
 #include "PatternEditor/PatternPhysicalProperty.h"
 
 #include <QString>
@@ -11,23 +12,22 @@
 
 namespace Tessaly {
 
-class ColorwayInfoList
-{
-public:
-    virtual ~ColorwayInfoList() = default;
-};
-
 class Fabric : public ColorwayInfoList, public Element
 {
 public:
-    Fabric() { type = 34; }
+    // One face-material entry per colourway, default physical values, then InitDefaults.
+    Fabric();
+    // The whole fabric: element fields and name, flags, all physical values and the materials
+    // (shared, not duplicated). The copy has its own id and no references.
+    Fabric(const Fabric& other);
+    Fabric& operator=(const Fabric& other);
 
     // Physical values and the rigid fusible preset, as bond and skive layers of shapes use them.
     // Without a loaded "Fusible_Rigid" preset the built-in rigid values apply.
     void SetFusibleRigid();
 
-    // The fabric record of shape and line records. Face materials have no record yet: the writer
-    // stores an empty colourway list and the reader refuses a non-empty one.
+    // The fabric record of shape, line and print records: name, face flags, the per-colourway face
+    // materials and the physical record.
     bool WriteToStream(FILE* file) const;
     // False, with the fabric unchanged, on a short or damaged record.
     bool ReadFromStream(FILE* file, const QString& folder, unsigned version);
@@ -40,13 +40,45 @@ public:
         : Fabric()
     {
         name = fabricName;
-        colorwayListKind = colorwayKind;
-        isPrint = printMark;
+        colorwayFlag = uint8_t(colorwayKind);
+        UpdateMaterialNames();
+        if (printMark) {
+            ownedByShape = true;
+            if (FaceMaterial* front = GetColorwayFace(TheLibraryColorway(), 0))
+                front->lockAspectRatio = true;
+        }
     }
 
     PatternPhysicalProperty physicalProperty;
-    int colorwayListKind = 0;
-    bool isPrint = false;
+
+    // ---- materials and equivalence ----
+    // Kind 34, cleared flags, the name "Fabric<id>" and the face material names; the physical
+    // values and materials stay.
+    void InitDefaults();
+    // The front material is named <name>_FRONT_<id>, a separate back <name>_BACK_<id>, a separate
+    // side <name>_SIDE_<id> (current colourway).
+    void UpdateMaterialNames();
+    // Flags, per-colourway materials (deep or shared textures), physical values and source path.
+    void CopyFrom(const Fabric& source, bool deep);
+    // The same fabric, or equal materials and physical values and then a default fabric or the
+    // same source path.
+    bool IsEquivalent(const Fabric& other) const;
+    // The face material of the colourway, the front one when the face has none, null without.
+    FaceMaterial* GetColorwayFace(unsigned colorway, int face) const;
+    Material* GetMaterial(unsigned* face) override;
+    void CollectImages(std::set<Image*>& images) const;
+    // Refreshes what shows the fabric's look.
+    void Rebuild();
+
+    bool isDefaultFabric = false;
+    QString sourcePath;
+    bool ownedByShape = false;
+    float rollWidth = 1117.6f;
+    float rollLength = 10000.0f;
+    int32_t rollWidthPreset = 1;
+
+private:
+    static unsigned TheLibraryColorway();
 };
 
 class FabricLibrary : public ElementVector<Fabric*>

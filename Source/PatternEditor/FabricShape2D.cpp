@@ -6,6 +6,7 @@
 #include "GuiBase/MainFrameBase.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Shape.h"
+#include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
 
@@ -217,22 +218,30 @@ void FabricShape2D::CollectSelectedSiblings(std::vector<FabricShape2D*>& out) co
 
 bool FabricShape2D::WriteRecord(FILE* file) const
 {
-    if (!file || HasPrivateFabric())
+    if (!file)
         return false;
-    const FabricLibrary& fabrics = TheLibrary().fabricList;
-    const auto found = std::find(fabrics.begin(), fabrics.end(), fabric);
-    const int32_t index = found == fabrics.end() ? -1 : static_cast<int32_t>(found - fabrics.begin());
-    return WriteI32(file, index) && GrainLineInfoList::Write(file) && Mesh2D::Write(file);
+    if (!HasPrivateFabric()) {
+        const FabricLibrary& fabrics = TheLibrary().fabricList;
+        const auto found = std::find(fabrics.begin(), fabrics.end(), fabric);
+        const int32_t index = found == fabrics.end() ? -1 : static_cast<int32_t>(found - fabrics.begin());
+        if (!WriteI32(file, index))
+            return false;
+    }
+    if (!GrainLineInfoList::Write(file) || !Mesh2D::Write(file))
+        return false;
+    if (HasPrivateFabric() && !sharesFabric)
+        return fabric && fabric->WriteToStream(file);
+    return true;
 }
 
-bool FabricShape2D::ReadRecord(FILE* file, int version, const QString& /*folder*/, int32_t* fabricIndex,
+bool FabricShape2D::ReadRecord(FILE* file, int version, const QString& folder, int32_t* fabricIndex,
                                bool readFabricIndex)
 {
     // Older records carry no fabric-shape section.
     if (!file || version <= kLastVersionWithoutSection)
         return false;
-    // The private fabric body has no reader yet; refuse rather than misread what follows.
-    if (version >= kFirstPrivateFabricBodyVersion && HasPrivateFabric() && !sharesFabric)
+    const bool readsPrivateFabric = version >= kFirstPrivateFabricBodyVersion && HasPrivateFabric() && !sharesFabric;
+    if (readsPrivateFabric && !fabric)
         return false;
     const long start = std::ftell(file);
     const auto fail = [&] {
@@ -264,13 +273,21 @@ bool FabricShape2D::ReadRecord(FILE* file, int version, const QString& /*folder*
             info.angle = angle;
         }
         if (version < kFirstVersionWithoutTextureScale) {
-            // The colour-texture scale of the front material; this model keeps no textures yet.
             float scale[2];
             if (!ReadF32(file, scale[0]) || !ReadF32(file, scale[1]))
                 return fail();
+            // The colour-texture scale of the front material, when there is one.
+            Material* front = fabric ? fabric->GetColorwayFace(TheLibrary().currentColorwayIndex, 0) : nullptr;
+            KT_ASSERT(front);
+            if (Texture* texture = front ? front->FindTexture(Texture::ColorTexture) : nullptr) {
+                texture->scaleX = scale[0];
+                texture->scaleY = scale[1];
+            }
         }
     }
     if (!Mesh2D::Read(file, version))
+        return fail();
+    if (readsPrivateFabric && !fabric->ReadFromStream(file, folder, unsigned(version)))
         return fail();
     entries = std::move(grain.entries);
     if (readFabricIndex && fabricIndex)

@@ -64,8 +64,7 @@ public:
     void CollectSelectedSiblings(std::vector<FabricShape2D*>& out) const;
 
     // The fabric-shape section of the pattern and print records: fabric index (plain shapes),
-    // grain-line block, mesh block. Shapes with a private fabric of their own are refused: the
-    // fabric body has no writer yet.
+    // grain-line block, mesh block, and the body of a private fabric the shape owns.
     bool WriteRecord(FILE* file) const;
     // readFabricIndex: the pattern record always, prints up to version 210. False on a short or
     // damaged section; the shape keeps what it had.

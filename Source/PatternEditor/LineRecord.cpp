@@ -88,7 +88,10 @@ bool Line::WriteBinary(FILE* file) const
         return false;
     if (tapingFabric)
         return tapingFabric->WriteToStream(file);
-    return Fabric().WriteToStream(file);
+    // A line without taping stores a default fabric; without a name the bytes do not depend on ids.
+    Fabric placeholder;
+    placeholder.name.clear();
+    return placeholder.WriteToStream(file);
 }
 
 bool Line::ReadRecord(FILE* file, unsigned version, const PointList& points, int32_t pinContext)

@@ -1,6 +1,7 @@
 #include "PatternEditor/Pattern.h"
 
 #include "Cloth/ClothController.h"
+#include "Cloth/Trim/ButtonBase.h"
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
 #include "Ingredient/Library.h"
@@ -133,15 +134,22 @@ Pattern::Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vect
     allDummyShapes.assign(dummyShapes.begin(), dummyShapes.end());
     allDummyShapes.owns = true;
 
-    // Internal shapes follow the source's child order. Texture shapes and prints are copied by
-    // their own classes once those exist.
+    // Internal shapes and prints follow the source's child order. Texture shapes are copied by
+    // their own class once it exists; buttonhole copies belong to the trims.
     for (Transformer* child : source.children) {
         auto* shape = dynamic_cast<Shape2D*>(child);
-        if (!shape || shape->type != 17)
-            continue;
-        auto* copy = new Shape2D(shape, false, {}, {}, this, keepIdentity, false);
-        internalShapes.push_back(copy);
-        AddChild(copy);
+        if (shape && shape->type == 17) {
+            auto* copy = new Shape2D(shape, false, {}, {}, this, keepIdentity, false);
+            internalShapes.push_back(copy);
+            AddChild(copy);
+        } else if (auto* print = dynamic_cast<PrintTexture*>(child); print && print->type == 24 && copyPrintTextures) {
+            if (dynamic_cast<ButtonHole*>(print))
+                continue;
+            auto* copy = new PrintTexture(*print, Vector2 {}, false, false);
+            copy->ownerPattern = this;
+            printTextures.push_back(copy);
+            AddChild(copy);
+        }
     }
     RefreshListPairs();
 

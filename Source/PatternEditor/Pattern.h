@@ -37,7 +37,6 @@ class IndexBuffer;
 class VertexBuffer;
 class VertexBuffers;
 
-using PrintTextureList = ElementVector<PrintTexture*>;
 
 class Pattern : public FabricShape2D,
                 public PatternDynamicsProperties,

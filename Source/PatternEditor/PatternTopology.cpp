@@ -309,10 +309,10 @@ void Pattern::FlipNormal()
     for (PrintTexture* print : printTextures) {
         if (!print)
             continue;
-        if (print->side == 2)
-            print->side = 1;
-        else if (print->side == 1)
-            print->side = 2;
+        if (print->face == 2)
+            print->face = 1;
+        else if (print->face == 1)
+            print->face = 2;
     }
     auto reverse = [](std::vector<uint32_t>& corners, uint32_t count) {
         for (size_t t = 0; t < count && t * 3 + 2 < corners.size(); ++t)

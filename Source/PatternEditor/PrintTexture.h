@@ -1,17 +1,93 @@
 #pragma once
+// A graphic print on a pattern piece: a rectangle in the piece's frame with a private fabric whose
+// front materials carry the picture, one per colourway. Buttonholes derive from it.
 
+#include "Common/Vector.h"
+#include "Geometry/HashTable.h"
+#include "Ingredient/ElementVector.h"
 #include "PatternEditor/FabricShape2D.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <vector>
 
 namespace Tessaly {
 
-// A print (graphic) placed on a pattern.
+class Fabric;
+class Material;
+class Pattern;
+class Texture;
+
 class PrintTexture : public FabricShape2D
 {
 public:
-    PrintTexture() { Init(false, 24); }
+    // The face the print is drawn on.
+    enum FaceSide : int32_t { BothFaces = 0, FrontFace = 1, BackFace = 2 };
 
-    // The face of the piece the print lies on (1 or 2); turning the piece over swaps them.
-    int32_t side = 0;
+    // An empty print, as records are read into; a borrowed fabric is assigned by its owner.
+    explicit PrintTexture(bool borrowsFabric = false);
+    // The rectangle of the given size about centre, in the owner's frame (the owner may be null).
+    PrintTexture(Pattern* owner, float width, float height, const Vector2& centre, bool singleGrainLineEntry,
+                 bool borrowsFabric);
+    // A copy for paste and edits: placed by a world offset, owned by owner, with its own fabric.
+    PrintTexture(PrintTexture& source, const Vector2& position, Pattern* owner);
+    // A copy without owner, as pattern copies and trim styles make them.
+    PrintTexture(PrintTexture& source, const Vector2& position, bool singleGrainLineEntry, bool borrowsFabric);
+    ~PrintTexture() override = default;
+
+    void Init();
+
+    // The corners of a print cannot be dragged one by one.
+    void MoveSelectedPoints(const Vector2& /*offset*/, int32_t /*mode*/) override { }
+    // Vertex positions in the print's own frame.
+    void UpdateTextureCoordinates(void* parameter) override;
+
+    // The front material of the current colourway of the print's fabric; null after a report.
+    Material* GetPrintMaterial() const;
+    Texture* GetColorTexture() const;
+
+    QString GetName() const { return name; }
+    void SetName(const QString& text);
+    int32_t GetFace() const { return face; }
+    void SetFace(int32_t value) { face = value; }
+
+    // The print record of pattern records: name, fabric-shape section, shape record, picture
+    // size, texture coordinates, triangles, triangle points and face.
+    bool WriteBinary(FILE* file);
+    // Binary records (version 50 and later) only. False on a short or damaged record; the print
+    // is then to be discarded.
+    bool ReadBinary(FILE* file, unsigned version, Pattern* owner, const QString& folder, int32_t shapeIndexBase,
+                    int32_t fabricIndexBase);
+
+    HashTable edgeTable;
+    float initTextureWidth = 0.0f;
+    float initTextureHeight = 0.0f;
+    int32_t face = FrontFace;
+
+private:
+    void CopyPlacementFrom(PrintTexture& source);
+    void CopyColorTextureSize(const PrintTexture& source);
+    void ApplyOutlineColour();
+};
+
+// The prints and buttonholes of a pattern. Owns its items only when told to.
+class PrintTextureList : public ElementVector<PrintTexture*>
+{
+public:
+    explicit PrintTextureList(bool ownsElements = false)
+        : ElementVector<PrintTexture*>(ownsElements)
+    { }
+
+    // int32 count, then per item a kind byte (0 print, 1 buttonhole) and its record. Buttonhole
+    // records are not written here: a list holding one is refused.
+    bool WriteBinary(FILE* file) const;
+    // Appends the items of a binary record (a kind byte per item from version 243). The whole
+    // record is read before anything is appended; a damaged record, an older text record or a
+    // buttonhole entry appends nothing and answers false.
+    bool Read(FILE* file, unsigned version, Pattern* pattern, int32_t startIndex, const QString& folder,
+              bool passThrough, const std::vector<Fabric*>& fabrics, int32_t fabricIndexOffset,
+              int32_t buttonholeStyleIndexOffset, int32_t redundantFabricAnswer);
 };
 
 } // namespace Tessaly

@@ -83,7 +83,7 @@ TEST_F(FabricShape2DTest, PlainShapesHoldOneReferenceOfTheirFabric)
     FabricShape2D print(true, false, false, false);
     ASSERT_NE(print.fabric, nullptr);
     EXPECT_EQ(print.fabric->name, QStringLiteral("PT_FABRIC"));
-    EXPECT_TRUE(print.fabric->isPrint);
+    EXPECT_TRUE(print.fabric->ownedByShape);
     EXPECT_EQ(fabric->referCount, 0u);
 }
 

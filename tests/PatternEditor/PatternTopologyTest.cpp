@@ -200,11 +200,11 @@ TEST_F(PatternTopologyTest, FlippingTwiceRestoresTrianglesAndPrintSides)
     Pattern pattern({ { 0, 0 }, { 20, 0 }, { 20, 20 }, { 0, 20 } });
     Tessaly::Test::GiveGridMesh(pattern);
     PrintTexture front;
-    front.side = 1;
+    front.face = 1;
     PrintTexture back;
-    back.side = 2;
+    back.face = 2;
     PrintTexture other;
-    other.side = 3;
+    other.face = 3;
     pattern.printTextures.assign({ &front, &back, &other });
     const std::vector<uint32_t> triangles = pattern.triangles;
     const std::vector<Vector3> positions3D = pattern.Mesh3D::positions;
@@ -213,17 +213,17 @@ TEST_F(PatternTopologyTest, FlippingTwiceRestoresTrianglesAndPrintSides)
     EXPECT_EQ(pattern.triangles[0], triangles[0]);
     EXPECT_EQ(pattern.triangles[1], triangles[2]);
     EXPECT_EQ(pattern.triangles[2], triangles[1]);
-    EXPECT_EQ(front.side, 2);
-    EXPECT_EQ(back.side, 1);
-    EXPECT_EQ(other.side, 3);
+    EXPECT_EQ(front.face, 2);
+    EXPECT_EQ(back.face, 1);
+    EXPECT_EQ(other.face, 3);
     ASSERT_EQ(pattern.Mesh3D::positions.size(), positions3D.size());
     for (size_t v = 0; v < positions3D.size(); ++v)
         EXPECT_EQ(pattern.Mesh3D::positions[v].x, positions3D[v].x);
 
     pattern.FlipNormal();
     EXPECT_EQ(pattern.triangles, triangles);
-    EXPECT_EQ(front.side, 1);
-    EXPECT_EQ(back.side, 2);
+    EXPECT_EQ(front.face, 1);
+    EXPECT_EQ(back.face, 2);
     pattern.printTextures.clear();
 }
 

@@ -25,7 +25,7 @@ TEST(Shape2DTest, NamesFollowTheKindAndElementId)
     EXPECT_EQ(shape.type, 17);
     EXPECT_EQ(pattern.name, QStringLiteral("Pattern2D_%1").arg(pattern.id));
     EXPECT_EQ(pattern.type, 15);
-    EXPECT_EQ(print.name, QString::number(print.id));
+    EXPECT_EQ(print.name, QStringLiteral("Graphic_%1").arg(print.id));
 }
 
 TEST(Shape2DTest, ResetKeepingTheNameKeepsKindAndFoldButNothingElse)
