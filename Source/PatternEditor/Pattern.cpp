@@ -281,6 +281,9 @@ Pattern::~Pattern()
     boundaryPoints.Clear(true);
     ReleaseBuffers();
     ClearPartialPropertyRegions();
+    for (PhysicalProperty* property : ownedPartialProperties)
+        delete property;
+    ownedPartialProperties.clear();
 }
 
 void Pattern::Init()

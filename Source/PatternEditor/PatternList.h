@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -19,6 +20,7 @@ namespace Tessaly {
 
 class Editor2D;
 class Element;
+class Fabric;
 class Image;
 class Pattern;
 class Shape2D;
@@ -73,6 +75,20 @@ public:
     // Lays the pieces from first on out in rows of piecesPerRow (at least 1), row starts counted
     // from the start of the list.
     void ArrangeInGrid(uint32_t first, uint32_t piecesPerRow);
+
+    // ---- Pattern list record ----
+    // The kind code a piece is stored under: 0 plain, 1 curved, 2 piping, 3 button head.
+    static int32_t GetPatternKind(const Pattern* pattern);
+    // Sizes, pieces with their kinds, then the twin of each piece. False when a write failed or a
+    // piece cannot be stored.
+    bool Save(FILE* file);
+    // Reads the record of the given garment version and adds its pieces after the startIndex pieces
+    // the editor held; with merge their twin indices are shifted by startIndex. A damaged or
+    // truncated record shows the load failure and changes neither the list, the editor, the
+    // Library nor the fabric vector.
+    bool Load(FILE* file, int version, Editor2D* editor, const QString& garmentPath, int32_t startIndex,
+              int32_t ignored, bool merge, std::vector<Fabric*>& fabrics, int32_t fabricOffset,
+              int32_t buttonStyleOffset, int32_t buttonholeStyleOffset, bool askAboutRedundantFabrics);
 
     std::map<ClothKey, int32_t> clothVertexTable;
     std::map<ClothKey, int32_t> clothTriangleTable;
