@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 
 namespace Tessaly {
 
@@ -21,10 +22,15 @@ public:
         panName.clear();
         type = static_cast<ArrangementType>(currentType);
         positionX = positionY = offset = orientation = 0.0f;
-        visible = true;
+        shown = true;
         upDownReverse = leftRightReverse = false;
         wrapDirection = 1;
     }
+
+    // The arrangement record of .arr files and pattern records: binary from file version 50 (the wrap
+    // direction from 88), text before. A short or damaged record fails and changes nothing.
+    bool Write(FILE* file) const;
+    bool Read(FILE* file, unsigned version);
 
     int32_t elementKind = 41;
     QString name = QStringLiteral("Arrangement Point");
@@ -40,7 +46,8 @@ public:
     float orientation = 0.0f;
     bool upDownReverse = false;
     bool leftRightReverse = false;
-    bool visible = true;
+    // Drawn in the 3D window; not stored.
+    bool shown = true;
     // 1: the smallest perimeter coordinate of the piece lies on the surface; above 1 the largest.
     int32_t wrapDirection = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "Common/BinaryFile.h"
 #include "Common/KTMessage.h"
+#include "Common/LengthPrefixedString.h"
 #include "Ingredient/SelectedElement.h"
 
 #include <QCoreApplication>
@@ -128,16 +129,10 @@ bool Element::ReadName(FILE* file, unsigned version)
         name = QString::fromLocal8Bit(field, end ? end - field : qsizetype(sizeof field));
         return true;
     }
-    int32_t count = 0;
-    if (!ReadExactly(file, &count, sizeof count) || count < 0)
+    QString read;
+    if (!ReadLengthPrefixedString(file, read))
         return false;
-    const long long left = BytesLeft(file);
-    if (left >= 0 && count > left)
-        return false;
-    QByteArray bytes(count, Qt::Uninitialized);
-    if (!ReadExactly(file, bytes.data(), size_t(count)))
-        return false;
-    name = QString::fromLocal8Bit(bytes);
+    name = read;
     return true;
 }
 

@@ -61,7 +61,7 @@ void SelectedElement::Restore() const
     if (!resolved)
         return;
     if (auto* pin = dynamic_cast<Pin*>(resolved)) {
-        pin->SelectPinGroup();
+        pin->SelectGroup();
         return;
     }
     if (auto* button = dynamic_cast<ButtonBase*>(resolved)) {

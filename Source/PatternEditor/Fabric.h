@@ -2,7 +2,7 @@
 // A fabric: per-colourway face materials and the physical property.
 
 #include "Ingredient/ElementVector.h"
-#include "PatternEditor/PhysicalProperty.h"
+#include "PatternEditor/PatternPhysicalProperty.h"
 
 #include <QString>
 
@@ -31,11 +31,6 @@ public:
     bool WriteToStream(FILE* file) const;
     // False, with the fabric unchanged, on a short or damaged record.
     bool ReadFromStream(FILE* file, const QString& folder, unsigned version);
-    // The physical-property record: i32 version (6 written), name, values.
-    static bool WritePhysicalRecord(FILE* file, const PhysicalProperty& physical, const QString& name);
-    static bool ReadPhysicalRecord(FILE* file, PhysicalProperty& physical, QString& name);
-
-    QString physicalName;
     bool separateBack = false;
     bool separateSide = false;
 
@@ -49,7 +44,7 @@ public:
         isPrint = printMark;
     }
 
-    PhysicalProperty physicalProperty;
+    PatternPhysicalProperty physicalProperty;
     int colorwayListKind = 0;
     bool isPrint = false;
 };

@@ -190,11 +190,11 @@ public:
     // The line's position in its outline list, set by LineList::UpdateLineIndices.
     int32_t lineIndex = 0;
 
-    // The record in shape records: points are named by their outline index. A line with pins is
-    // not written (pins have no record yet).
+    // The record in shape records: points are named by their outline index.
     bool WriteBinary(FILE* file) const;
     // Into a line constructed empty; text before version 50. False on a short or damaged record or
-    // a point index outside points; the caller then discards the line.
+    // a point index outside points; the caller then discards the line. pinContext is the element id
+    // of the pattern that the line's pins belong to.
     bool ReadRecord(FILE* file, unsigned version, const PointList& points, int32_t pinContext);
 
 private:

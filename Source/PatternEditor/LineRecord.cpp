@@ -40,8 +40,7 @@ bool Line::WriteBinary(FILE* file) const
         ktAssert(false, "..\\Source\\PatternEditor\\Line", 3905);
         return false;
     }
-    // Pins have no record of their own yet: a line that carries pins is not written half.
-    if (!pins.empty() || !startPoint || !endPoint)
+    if (!startPoint || !endPoint)
         return false;
     bool ok = WriteValue(file, curveType) && WriteValue(file, label.subGid);
     if (curveType == 0) {
@@ -72,9 +71,12 @@ bool Line::WriteBinary(FILE* file) const
     ok = ok && WriteValue(file, springCount);
     for (int32_t spring : springIndices)
         ok = ok && WriteValue(file, spring);
-    const uint32_t pinCount = 0;
+    const uint32_t pinCount = uint32_t(pins.size());
     ok = ok && WriteFlag(file, elastic) && WriteValue(file, elasticStrength) && WriteValue(file, elasticRatio)
-        && WriteValue(file, pinCount) && WriteFlag(file, label.flagA) && WriteValue(file, label.gid);
+        && WriteValue(file, pinCount);
+    for (const Pin* pin : pins)
+        ok = ok && pin && pin->WriteBinary(file);
+    ok = ok && WriteFlag(file, label.flagA) && WriteValue(file, label.gid);
     const uint32_t notchCount = uint32_t(notches.size());
     ok = ok && WriteValue(file, notchCount);
     for (const Notch& notch : notches)
@@ -89,7 +91,7 @@ bool Line::WriteBinary(FILE* file) const
     return Fabric().WriteToStream(file);
 }
 
-bool Line::ReadRecord(FILE* file, unsigned version, const PointList& points, int32_t /*pinContext*/)
+bool Line::ReadRecord(FILE* file, unsigned version, const PointList& points, int32_t pinContext)
 {
     if (version <= 49)
         return ReadTextRecord(file, version, points);
@@ -183,10 +185,22 @@ bool Line::ReadRecord(FILE* file, unsigned version, const PointList& points, int
         return false;
     if (version >= 70) {
         uint32_t pinCount = 0;
-        // Pin records are not read yet: a line with pins is refused rather than misread.
-        if (!ReadValue(file, pinCount) || pinCount != 0)
+        if (!ReadValue(file, pinCount) || !CountFits(file, pinCount, version >= 209 ? 49 : 45))
             return false;
+        // The group counter moves only once every pin of the line has been read.
+        uint32_t groupCounter = Pin::nextPinGroupId;
+        PinList read(true);
+        for (uint32_t k = 0; k < pinCount; ++k) {
+            auto pin = std::make_unique<Pin>();
+            pin->patternId = uint32_t(pinContext);
+            if (!pin->ReadBinary(file, version, groupCounter))
+                return false;
+            read.push_back(pin.release());
+        }
+        Pin::nextPinGroupId = groupCounter;
         pins.clear();
+        pins.assign(read.begin(), read.end());
+        read.clear();
         RefreshOwnedPins();
     }
     if (version >= 85) {
@@ -238,14 +252,11 @@ bool Line::ReadRecord(FILE* file, unsigned version, const PointList& points, int
         if (!ReadValue(file, tapingWidth))
             return false;
         if (version == 260) {
-            PhysicalProperty physical;
-            QString physicalName;
-            if (!Fabric::ReadPhysicalRecord(file, physical, physicalName))
+            PatternPhysicalProperty physical;
+            if (!physical.Read(file, QString(), true))
                 return false;
-            if (tapingFabric) {
+            if (tapingFabric)
                 tapingFabric->physicalProperty = physical;
-                tapingFabric->physicalName = physicalName;
-            }
         } else {
             Fabric scratch;
             if (!(tapingFabric ? tapingFabric : &scratch)->ReadFromStream(file, QString(), version))

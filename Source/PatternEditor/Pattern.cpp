@@ -229,24 +229,24 @@ Pattern::Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vect
         pins.clear();
         for (const Pin* from : source.pins)
             if (from)
-                pins.push_back(new Pin(from->parameter, from->position, from->meshVertex, from->pinId, id));
-        ForEachLinePin(*this, [&](Pin* pin) { pin->ownerId = id; });
+                pins.push_back(new Pin(from->lineParameter, from->localPosition, from->vertexIndex, from->groupId, id));
+        ForEachLinePin(*this, [&](Pin* pin) { pin->patternId = id; });
         // Copies keep their spacing and start after the counter. Line pins count too, so that no
         // copied id can meet one the counter hands out later.
         uint32_t lo = std::numeric_limits<uint32_t>::max();
         uint32_t hi = 0;
         const auto note = [&](const Pin* pin) {
-            lo = std::min(lo, pin->pinId);
-            hi = std::max(hi, pin->pinId);
+            lo = std::min(lo, pin->groupId);
+            hi = std::max(hi, pin->groupId);
         };
         for (const Pin* pin : pins)
             note(pin);
         ForEachLinePin(*this, note);
-        const uint32_t shift = Pin::nextPinId - lo;
+        const uint32_t shift = Pin::nextPinGroupId - lo;
         for (Pin* pin : pins)
-            pin->pinId += shift + 1;
-        ForEachLinePin(*this, [&](Pin* pin) { pin->pinId += shift + 1; });
-        Pin::nextPinId = shift + hi + 2;
+            pin->groupId += shift + 1;
+        ForEachLinePin(*this, [&](Pin* pin) { pin->groupId += shift + 1; });
+        Pin::nextPinGroupId = shift + hi + 2;
     }
     allPins.assign(pins.begin(), pins.end());
     allPins.owns = true;
@@ -354,6 +354,7 @@ void Pattern::ApplyFabricPhysicalProperties()
     SetClothFriction(physical.friction);
     SetClothBucklingStiffnessWeft(physical.bucklingStiffnessWeft);
     SetClothBucklingStiffnessWarp(physical.bucklingStiffnessWarp);
+    ApplyPartialPhysicalProperties();
 }
 
 void Pattern::ApplySimulationProperties()
@@ -387,8 +388,8 @@ void Pattern::UpdatePinVertexMarks()
         return;
     pinVertexMarks.assign(count, 0);
     const auto mark = [&](const Pin* pin) {
-        if (pin && pin->meshVertex >= 0 && static_cast<uint32_t>(pin->meshVertex) < count)
-            pinVertexMarks[pin->meshVertex] = 1;
+        if (pin && pin->vertexIndex >= 0 && static_cast<uint32_t>(pin->vertexIndex) < count)
+            pinVertexMarks[pin->vertexIndex] = 1;
     };
     for (const Pin* pin : pins)
         mark(pin);
@@ -426,12 +427,12 @@ int32_t Pattern::PickTriangle(const Vector3& origin, const Vector3& direction, V
     float nearest = std::numeric_limits<float>::max();
     int64_t pinned = -1;
     const auto tryPin = [&](const Pin* pin) {
-        if (!pin || pin->meshVertex < 0 || static_cast<size_t>(pin->meshVertex) >= p.size())
+        if (!pin || pin->vertexIndex < 0 || static_cast<size_t>(pin->vertexIndex) >= p.size())
             return;
         float s = 0.0f;
-        if (nearRay(p[pin->meshVertex], s) && s < nearest) {
+        if (nearRay(p[pin->vertexIndex], s) && s < nearest) {
             nearest = s;
-            pinned = pin->meshVertex;
+            pinned = pin->vertexIndex;
         }
     };
     for (const Pin* pin : pins)

@@ -11,6 +11,7 @@
 #include "PatternEditor/Memo.h"
 #include "PatternEditor/PatternDynamicsProperties.h"
 #include "PatternEditor/PatternList.h"
+#include "PatternEditor/PatternPhysicalProperty.h"
 #include "PatternEditor/Pin.h"
 #include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/Shape2DList.h"
@@ -33,7 +34,6 @@ namespace Tessaly {
 class Camera;
 class ClothController;
 class IndexBuffer;
-class PhysicalProperty;
 class VertexBuffer;
 class VertexBuffers;
 
@@ -297,19 +297,23 @@ public:
 
     // ---- Partial physical property regions ----
     // A region: its property and its 2D triangles in fill order.
-    using PartialPropertyRegion = std::pair<PhysicalProperty*, std::vector<uint32_t>>;
+    using PartialPropertyRegion = std::pair<PatternPhysicalProperty*, std::vector<uint32_t>>;
     void ClearPartialPropertyRegions();
     void AddPartialPropertyRegion(const PartialPropertyRegion& region);
     // shapeIndices index the internal shapes, properties holds one property (or null) per index;
     // testShapes maps a shape to the shape that decides what is inside it, and boundaryLines such
     // a shape to one further line bounding its region.
     void BuildPartialPropertyRegions(const std::vector<uint32_t>& shapeIndices,
-                                     const std::vector<PhysicalProperty*>& properties,
+                                     const std::vector<PatternPhysicalProperty*>& properties,
                                      const std::map<Shape2D*, Shape2D*>& testShapes,
                                      const std::map<Shape2D*, Line*>& boundaryLines);
     // A well-shaped triangle just inside the test shape along the boundary shape's outline, -1 for none.
     int32_t FindRegionSeedTriangle(Shape2D* boundaryShape, Shape2D* testShape, const HashTable& table,
                                    const std::vector<std::vector<uint32_t>>& records) const;
+    // Adds each region's stretch, bending, shear and density onto its cloth triangles in the solver,
+    // within the ranges of the property page's sliders; only while the cloth is simulation-ready and
+    // the piece not deactivated.
+    void ApplyPartialPhysicalProperties();
 
     // ---- Render data and texture placement ----
     const char* GetRenderName() const override;
@@ -471,6 +475,8 @@ public:
 
     // Regions and render buffers
     std::vector<PartialPropertyRegion> partialPhysicalProperties;
+    // The region properties read with the piece; they live as long as the piece.
+    std::vector<std::unique_ptr<PatternPhysicalProperty>> ownedPartialProperties;
     std::vector<std::vector<uint32_t>> region2DIndices;
     std::vector<std::vector<uint32_t>> region3DIndices;
     std::vector<IndexBuffer*> region2DIndexBuffers;

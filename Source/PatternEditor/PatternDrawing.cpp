@@ -155,14 +155,14 @@ void Pattern::Draw3D(uint32_t flags, bool stateColours, int style, bool /*outlin
     glBegin(GL_POINTS);
     for (const Pin* pin : pins)
         if (pin)
-            glVertex2f(pin->position.x, pin->position.y);
+            glVertex2f(pin->localPosition.x, pin->localPosition.y);
     for (const Line* line : lines) {
         if (!line)
             continue;
         for (const Pin* pin : line->pins) {
             if (!pin)
                 continue;
-            const Vector2 p = line->GetPointAtParameter(pin->parameter);
+            const Vector2 p = line->GetPointAtParameter(pin->lineParameter);
             glVertex2f(p.x, p.y);
         }
     }

@@ -19,10 +19,11 @@ public:
     virtual bool IsFrozen() const { return frozen; }
 
     // 22 bytes: shrinkage weft, warp, layer, active, additional collision thickness, frozen, pressure.
-    bool Write(FILE* file) const;
-    // The dynamics section of a pattern record of version 200 or later (pressure from 207). Older
-    // records also carry the fabric's physical values, which are not read here: refused. False on a
-    // short section, which changes nothing.
+    bool WriteBinary(FILE* file) const;
+    // The dynamics section of a pattern record of the given file version. Records before version
+    // 200 also carry the pattern's physical values, which go into the fabric's physical property:
+    // the fabric must be set for them. False on a short or unreadable section, which changes
+    // neither these values nor the fabric.
     bool Read(FILE* file, int version, Fabric* fabric);
 
     float shrinkageWeft = 1.0f;

@@ -249,9 +249,9 @@ void Pattern::GenerateMesh(bool keepShape, bool resetPlacement)
         && Mesh2D::positions.size() >= Mesh2D::vertexCount;
     const auto recordPin = [&](Pin* pin) {
         pin->hasRecordedPosition
-            = transfer && pin->meshVertex >= 0 && size_t(pin->meshVertex) < Mesh3D::positions.size();
+            = transfer && pin->vertexIndex >= 0 && size_t(pin->vertexIndex) < Mesh3D::positions.size();
         if (pin->hasRecordedPosition)
-            pin->recordedPosition = Mesh3D::positions[size_t(pin->meshVertex)];
+            pin->recordedPosition = Mesh3D::positions[size_t(pin->vertexIndex)];
     };
     for (Pin* pin : pins)
         if (pin)

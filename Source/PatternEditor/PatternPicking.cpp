@@ -83,16 +83,15 @@ Pin* Pattern::AddPinAtMeshVertex(int32_t vertex, Line*& line, PinList& patternPi
         Vector2 nearest;
         float parameter = 0.0f;
         line->FindNearestPoint(local, nearest, parameter);
-        pin = new Pin(parameter, {}, vertex, Pin::nextPinId++, id);
+        pin = new Pin(parameter, vertex, uint32_t(pinKind), id);
         line->pins.push_back(pin);
         line->ownedPins.push_back(pin);
     } else {
         patternPinsBefore = pins;
-        pin = new Pin(0.0f, local, vertex, Pin::nextPinId++, id);
+        pin = new Pin(local, vertex, uint32_t(pinKind), id);
         pins.push_back(pin);
         allPins.push_back(pin);
     }
-    pin->kind = pinKind;
     SetPinMark(*this, vertex, 1);
     pin->Select();
     return pin;
@@ -110,7 +109,7 @@ void Pattern::RemovePinAtMeshVertex(int32_t vertex, Line*& line, PinList& patter
         if (!candidate)
             continue;
         const auto found = std::find_if(candidate->pins.begin(), candidate->pins.end(),
-                                        [&](const Pin* pin) { return pin && pin->meshVertex == vertex; });
+                                        [&](const Pin* pin) { return pin && pin->vertexIndex == vertex; });
         if (found == candidate->pins.end())
             continue;
         line = candidate;
@@ -122,7 +121,7 @@ void Pattern::RemovePinAtMeshVertex(int32_t vertex, Line*& line, PinList& patter
     if (!line) {
         patternPinsBefore = pins;
         const auto found
-            = std::find_if(pins.begin(), pins.end(), [&](const Pin* pin) { return pin && pin->meshVertex == vertex; });
+            = std::find_if(pins.begin(), pins.end(), [&](const Pin* pin) { return pin && pin->vertexIndex == vertex; });
         if (found != pins.end()) {
             pins.erase(found);
             removed = true;
@@ -141,10 +140,10 @@ Pin* Pattern::FindPinAtMeshVertex(int32_t vertex)
     for (Line* line : lines)
         if (line)
             for (Pin* pin : line->pins)
-                if (pin && pin->meshVertex == vertex)
+                if (pin && pin->vertexIndex == vertex)
                     return pin;
     for (Pin* pin : pins)
-        if (pin && pin->meshVertex == vertex)
+        if (pin && pin->vertexIndex == vertex)
             return pin;
     return nullptr;
 }
@@ -156,7 +155,7 @@ void Pattern::RemovePatternPin(uint32_t index)
         return;
     }
     if (pins[index])
-        SetPinMark(*this, pins[index]->meshVertex, 0);
+        SetPinMark(*this, pins[index]->vertexIndex, 0);
     pins.erase(pins.begin() + index);
 }
 
@@ -168,7 +167,7 @@ void Pattern::RemoveLinePin(uint32_t lineIndex, uint32_t pinIndex)
         return;
     }
     if (line->pins[pinIndex])
-        SetPinMark(*this, line->pins[pinIndex]->meshVertex, 0);
+        SetPinMark(*this, line->pins[pinIndex]->vertexIndex, 0);
     line->pins.erase(line->pins.begin() + pinIndex);
 }
 

@@ -55,14 +55,14 @@ void Pattern::AttachPinsToMesh(const Matrix3& worldMatrix)
         return;
     for (Pin* pin : pins)
         if (pin)
-            pin->meshVertex = NearestVertex(Mesh2D::positions, count, TransformPoint2D(worldMatrix, pin->position));
+            pin->vertexIndex = NearestVertex(Mesh2D::positions, count, TransformPoint2D(worldMatrix, pin->localPosition));
     for (Line* line : lines) {
         if (!line)
             continue;
         for (Pin* pin : line->pins)
             if (pin)
-                pin->meshVertex = NearestVertex(
-                    Mesh2D::positions, count, TransformPoint2D(worldMatrix, line->GetPointAtParameter(pin->parameter)));
+                pin->vertexIndex = NearestVertex(
+                    Mesh2D::positions, count, TransformPoint2D(worldMatrix, line->GetPointAtParameter(pin->lineParameter)));
     }
 }
 

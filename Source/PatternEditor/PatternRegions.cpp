@@ -1,12 +1,15 @@
 // Partial physical property regions: parts of a piece that behave like another fabric, found on
 // the mesh by a flood fill that the region's outline stops.
 
+#include "Cloth/ClothController.h"
 #include "Common/KTMessage.h"
+#include "Common/SliderLevels.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
 #include "Renderer/GraphicOptions.h"
 #include "Renderer/VertexBuffer.h"
+#include "Solver/DeforTessal.h"
 
 #include <deque>
 #include <map>
@@ -16,43 +19,22 @@ namespace Tessaly {
 
 namespace {
 
-// The unwelded edge table of the 2D mesh: every side of every triangle with the triangles that use
-// it. Stands in for the topology's BuildEdgeTable without welding until that lands.
-void BuildPlainEdgeTable(const Pattern& pattern, HashTable& table, std::vector<std::vector<uint32_t>>& records)
+// The bounds of a region's added values: the property page's slider range of each value.
+struct PartialSetter
 {
-    const uint32_t triangleTotal
-        = std::min<uint32_t>(pattern.Mesh2D::triangleCount, uint32_t(pattern.triangles.size() / 3));
-    table.Clear();
-    table.SetBucketCount(std::max<uint32_t>(3 * triangleTotal, 1));
-    records.clear();
-    const auto side = [&](uint32_t a, uint32_t b) {
-        ElementInfo found;
-        if (a == b || table.Find(a, b, found))
-            return;
-        table.Insert(a, b, int32_t(records.size()));
-        records.emplace_back();
-    };
-    for (uint32_t t = 0; t < triangleTotal; ++t) {
-        const uint32_t* c = pattern.triangles.data() + 3 * t;
-        side(c[0], c[1]);
-        side(c[2], c[1]);
-        side(c[2], c[0]);
-    }
-    for (uint32_t t = 0; t < triangleTotal; ++t) {
-        const uint32_t* c = pattern.triangles.data() + 3 * t;
-        for (int k = 0; k < 3; ++k) {
-            ElementInfo found;
-            const uint32_t a = c[k];
-            const uint32_t b = c[(k + 1) % 3];
-            if (a == b)
-                continue;
-            if (table.Find(a, b, found) && found.value >= 0 && size_t(found.value) < records.size())
-                records[size_t(found.value)].push_back(t);
-            else
-                KT_ASSERT(false);
-        }
-    }
-}
+    void (DeforTessal::*add)(uint32_t, const uint32_t*, float, float, float);
+    float PhysicalProperty::*value;
+    int sliderKind;
+};
+
+const PartialSetter kPartialSetters[] = {
+    { &DeforTessal::AddStretchWeft, &PhysicalProperty::stretchWeft, 1 },
+    { &DeforTessal::AddStretchWarp, &PhysicalProperty::stretchWarp, 0 },
+    { &DeforTessal::AddBendingWeft, &PhysicalProperty::bendingWeft, 4 },
+    { &DeforTessal::AddBendingWarp, &PhysicalProperty::bendingWarp, 3 },
+    { &DeforTessal::AddShear, &PhysicalProperty::shear, 2 },
+    { &DeforTessal::AddDensity, &PhysicalProperty::density, 10 },
+};
 
 } // namespace
 
@@ -110,12 +92,13 @@ void Pattern::AddPartialPropertyRegion(const PartialPropertyRegion& region)
 }
 
 void Pattern::BuildPartialPropertyRegions(const std::vector<uint32_t>& shapeIndices,
-                                          const std::vector<PhysicalProperty*>& properties,
+                                          const std::vector<PatternPhysicalProperty*>& properties,
                                           const std::map<Shape2D*, Shape2D*>& testShapes,
                                           const std::map<Shape2D*, Line*>& boundaryLines)
 {
     const uint32_t triangleTotal = std::min<uint32_t>(Mesh2D::triangleCount, uint32_t(triangles.size() / 3));
-    if (Fabric* own = GetOwnFabric()) {
+    Fabric* own = GetOwnFabric();
+    if (own && lines.IsClosed() && !isHole) {
         PartialPropertyRegion whole { &own->physicalProperty, {} };
         for (uint32_t t = 0; t < triangleTotal; ++t)
             whole.second.push_back(t);
@@ -125,8 +108,8 @@ void Pattern::BuildPartialPropertyRegions(const std::vector<uint32_t>& shapeIndi
         return;
 
     HashTable table;
-    std::vector<std::vector<uint32_t>> records;
-    BuildPlainEdgeTable(*this, table, records);
+    EdgeRecords records;
+    BuildEdgeTable(table, records, false);
 
     for (size_t i = 0; i < shapeIndices.size(); ++i) {
         if (shapeIndices[i] >= internalShapes.size() || !internalShapes[shapeIndices[i]]) {
@@ -240,6 +223,37 @@ int32_t Pattern::FindRegionSeedTriangle(Shape2D* boundaryShape, Shape2D* testSha
         }
     }
     return -1;
+}
+
+void Pattern::ApplyPartialPhysicalProperties()
+{
+    ClothController* cloth = clothController;
+    if (!cloth || !cloth->IsSimulationReady() || IsDeactivated())
+        return;
+    const int index = cloth->IndexOfPattern(this);
+    if (index < 0)
+        return;
+    KT_ASSERT(GetFabric() != nullptr);
+    if (!GetFabric())
+        return;
+    DeforTessal* solver = cloth->solver;
+    for (const PartialPropertyRegion& region : partialPhysicalProperties) {
+        if (!region.first)
+            continue;
+        std::vector<uint32_t> clothTriangles;
+        clothTriangles.reserve(region.second.size());
+        for (uint32_t t : region.second) {
+            const int32_t found = cloth->patterns.FindClothTriangle(PatternList::MakeKey(index, int32_t(t)));
+            if (found >= 0 && uint32_t(found) < solver->triangleCount)
+                clothTriangles.push_back(uint32_t(found));
+        }
+        if (clothTriangles.empty())
+            continue;
+        for (const PartialSetter& setter : kPartialSetters)
+            (solver->*setter.add)(uint32_t(clothTriangles.size()), clothTriangles.data(), region.first->*setter.value,
+                                  LevelToPhysicalValue(0, setter.sliderKind),
+                                  LevelToPhysicalValue(100, setter.sliderKind));
+    }
 }
 
 } // namespace Tessaly

@@ -595,7 +595,9 @@ void Shape2D::DerivePhysicalFromPattern(Shape2D& shape, int32_t percent)
     if (!shape.fabric || !pattern)
         return;
     const Fabric* source = pattern->fabric;
-    PhysicalProperty physical = source ? source->physicalProperty : PhysicalProperty {};
+    PhysicalProperty physical;
+    if (source)
+        physical = source->physicalProperty;
     const float factor = float(percent) * 0.01f - 1.0f;
     physical.density *= factor;
     physical.stretchWeft *= factor;
@@ -603,7 +605,8 @@ void Shape2D::DerivePhysicalFromPattern(Shape2D& shape, int32_t percent)
     physical.shear *= factor;
     physical.bendingWeft *= factor;
     physical.bendingWarp *= factor;
-    shape.fabric->physicalProperty = physical;
+    // The values only: the shape's fabric keeps its own property name.
+    static_cast<PhysicalProperty&>(shape.fabric->physicalProperty) = physical;
 }
 
 } // namespace Tessaly

@@ -241,8 +241,8 @@ TEST_F(SelectedElementTest, RestoringAPinSelectsItsWholeGroup)
     library.AddController(cloth);
     Pattern front, back;
     Pin a, b, c;
-    a.groupNumber = b.groupNumber = 7;
-    c.groupNumber = 8;
+    a.groupId = b.groupId = 7;
+    c.groupId = 8;
     front.pins.push_back(&a);
     back.pins.assign({ &c, &b });
     cloth->patterns.assign({ &front, &back });

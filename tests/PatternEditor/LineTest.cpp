@@ -100,7 +100,7 @@ TEST(LineTest, CopySharesEndPointsAndDuplicatesEverythingItOwns)
     source->seamTaping = true;
     source->tapingFabric = new Fabric();
     source->pins.push_back(new Pin());
-    source->pins[0]->groupNumber = 7;
+    source->pins[0]->groupId = 7;
     source->ownedPins.push_back(source->pins[0]);
     source->notches.push_back({ source.get(), 0.25f });
     source->linkedMeasureIndex = 3;
@@ -118,7 +118,7 @@ TEST(LineTest, CopySharesEndPointsAndDuplicatesEverythingItOwns)
     ASSERT_EQ(copy.pins.size(), 1u);
     EXPECT_NE(copy.pins[0], source->pins[0]);
     EXPECT_NE(copy.pins[0]->id, source->pins[0]->id);
-    EXPECT_EQ(copy.pins[0]->groupNumber, 7);
+    EXPECT_EQ(copy.pins[0]->groupId, 7);
     ASSERT_EQ(copy.notches.size(), 1u);
     EXPECT_EQ(copy.notches[0].owner, &copy);
     EXPECT_EQ(copy.linkedMeasureIndex, -1); // links to measures stay with the original

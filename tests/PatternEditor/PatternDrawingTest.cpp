@@ -1,7 +1,7 @@
 #include "PatternEditor/MarkDrawing.h"
 
 #include "PatternEditor/Pattern.h"
-#include "PatternEditor/PhysicalProperty.h"
+#include "PatternEditor/PatternPhysicalProperty.h"
 #include "Renderer/GraphicOptions.h"
 #include "Tessalyne/ProgramMode.h"
 
@@ -106,7 +106,7 @@ TEST_F(PatternDrawingTest, RegionsAreTintedByTheSignOfTheirWeftStretch)
             GraphicOptions::Instance().useVBOs = buffers;
             Pattern& piece = MakePiece();
             piece.CreateBuffers();
-            PhysicalProperty property;
+            PatternPhysicalProperty property;
             property.stretchWeft = c.stretch;
             piece.AddPartialPropertyRegion({ &property, { 0 } });
             EXPECT_EQ(piece.region2DIndexBuffers.size(), buffers ? 1u : 0u);
@@ -123,7 +123,7 @@ TEST_F(PatternDrawingTest, RegionsAreTintedByTheSignOfTheirWeftStretch)
 TEST_F(PatternDrawingTest, PlacementOnFabricLeavesTheRegionsOut)
 {
     Pattern& piece = MakePiece();
-    PhysicalProperty property;
+    PatternPhysicalProperty property;
     piece.AddPartialPropertyRegion({ &property, { 0, 1 } });
     ProgramMode = 3;
     piece.Draw3D(0, false, 0, false, nullptr, false, false);

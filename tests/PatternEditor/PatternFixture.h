@@ -22,7 +22,7 @@ protected:
         library.colorwayList.assign(1, ColorWay());
         library.currentColorwayIndex = 0;
         library.current3DTool = 0;
-        Pin::nextPinId = 0;
+        Pin::nextPinGroupId = 0;
     }
     void TearDown() override
     {

@@ -52,12 +52,12 @@ TEST_F(PatternPickingTest, PinOnAnOutlineVertexGoesToTheLineWithItsParameter)
     EXPECT_TRUE(lineBefore.empty());
     EXPECT_EQ(bottom->pins.back(), pin);
     EXPECT_TRUE(pattern->pins.empty());
-    EXPECT_EQ(pin->meshVertex, 1);
-    EXPECT_EQ(pin->kind, 3);
-    EXPECT_EQ(pin->ownerId, pattern->id);
+    EXPECT_EQ(pin->vertexIndex, 1);
+    EXPECT_EQ(pin->groupId, 3u);
+    EXPECT_EQ(pin->patternId, pattern->id);
     EXPECT_TRUE(pin->IsSelected());
     EXPECT_EQ(pattern->pinVertexMarks[1], 1);
-    const Vector2 at = TransformPoint2D(pattern->GetWorldMatrix(), bottom->GetPointAtParameter(pin->parameter));
+    const Vector2 at = TransformPoint2D(pattern->GetWorldMatrix(), bottom->GetPointAtParameter(pin->lineParameter));
     EXPECT_NEAR(at.x, 10.0f, 1e-3f);
     EXPECT_NEAR(at.y, 0.0f, 1e-3f);
     EXPECT_EQ(pattern->FindPinAtMeshVertex(1), pin);
@@ -73,7 +73,7 @@ TEST_F(PatternPickingTest, PinOnAnInnerVertexGoesToThePieceWithItsLocalPosition)
     EXPECT_EQ(line, nullptr);
     EXPECT_TRUE(patternBefore.empty());
     EXPECT_EQ(pattern->pins.back(), pin);
-    const Vector2 at = TransformPoint2D(pattern->GetWorldMatrix(), pin->position);
+    const Vector2 at = TransformPoint2D(pattern->GetWorldMatrix(), pin->localPosition);
     EXPECT_NEAR(at.x, 10.0f, 1e-3f);
     EXPECT_NEAR(at.y, 10.0f, 1e-3f);
     EXPECT_EQ(pattern->pinVertexMarks[4], 1);
@@ -118,7 +118,7 @@ TEST_F(PatternPickingTest, RemovingPinsClearsTheirMarksButKeepsThePins)
     EXPECT_EQ(patternBefore[0], inside);
     EXPECT_TRUE(pattern->pins.empty());
     EXPECT_EQ(pattern->pinVertexMarks[4], 0);
-    EXPECT_EQ(inside->meshVertex, 4);
+    EXPECT_EQ(inside->vertexIndex, 4);
 }
 
 TEST_F(PatternPickingTest, RemovingFromAVertexWithoutPinChangesNothingButHandsBackTheList)

@@ -68,8 +68,8 @@ TEST_F(PatternPlacementTest, PinsAttachToTheNearestVertexAndTheLowerIndexOnATie)
     pattern.pins.push_back(near);
     pattern.RefreshListPairs();
     pattern.AttachPinsToMesh(Matrix3::Identity());
-    EXPECT_EQ(between->meshVertex, 0);
-    EXPECT_EQ(near->meshVertex, 2);
+    EXPECT_EQ(between->vertexIndex, 0);
+    EXPECT_EQ(near->vertexIndex, 2);
 }
 
 TEST_F(PatternPlacementTest, VertexTriangleListsHoldTheirTrianglesInAscendingOrder)

@@ -98,7 +98,7 @@ protected:
 TEST_F(PatternRegionsTest, AShapeOverSeveralTrianglesGetsExactlyTheTrianglesInsideItsOutline)
 {
     AddGridSquare(1, 1, 3, 3);
-    PhysicalProperty property;
+    PatternPhysicalProperty property;
     pattern->BuildPartialPropertyRegions({ 0 }, { &property }, {}, {});
 
     ASSERT_EQ(pattern->partialPhysicalProperties.size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(PatternRegionsTest, ATestShapeAndABoundaryLineCloseARegionTheShapeLeavesO
     pattern->internalShapes.pop_back();
     Line divider;
     divider.meshPointIndices = { GridVertex(2, 0), GridVertex(2, 1), GridVertex(2, 2) };
-    PhysicalProperty property;
+    PatternPhysicalProperty property;
     pattern->BuildPartialPropertyRegions({ 0 }, { &property }, { { &boundary, &test } }, { { &boundary, &divider } });
 
     ASSERT_EQ(pattern->partialPhysicalProperties.size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(PatternRegionsTest, AShapeWithoutPropertyAddsNothingAndTheWholePieceRegio
     Fabric partial;
     partial.physicalProperty.stretchWeft = -5.0f;
     pattern->Shape2D::fabric = &partial;
-    PhysicalProperty property;
+    PatternPhysicalProperty property;
     pattern->BuildPartialPropertyRegions({ 0, 1 }, { nullptr, &property }, {}, {});
     pattern->Shape2D::fabric = nullptr;
 
@@ -169,12 +169,33 @@ TEST_F(PatternRegionsTest, AShapeWithoutPropertyAddsNothingAndTheWholePieceRegio
     EXPECT_TRUE(pattern->region3DIndices.empty());
 }
 
+TEST_F(PatternRegionsTest, AHolePieceOrAnOpenOutlineGetsNoWholePieceRegion)
+{
+    Fabric partial;
+    pattern->Shape2D::fabric = &partial;
+    pattern->isHole = true;
+    pattern->BuildPartialPropertyRegions({}, {}, {}, {});
+    EXPECT_TRUE(pattern->partialPhysicalProperties.empty());
+
+    pattern->isHole = false;
+    Line* last = pattern->lines.back();
+    pattern->lines.pop_back();
+    pattern->BuildPartialPropertyRegions({}, {}, {}, {});
+    EXPECT_TRUE(pattern->partialPhysicalProperties.empty());
+
+    pattern->lines.push_back(last);
+    pattern->BuildPartialPropertyRegions({}, {}, {}, {});
+    EXPECT_EQ(pattern->partialPhysicalProperties.size(), 1u);
+    pattern->ClearPartialPropertyRegions();
+    pattern->Shape2D::fabric = nullptr;
+}
+
 TEST_F(PatternRegionsTest, AShapeThatNoTriangleStraddlesGivesNoRegion)
 {
     Shape2D& shape = AddGridSquare(1, 1, 3, 3);
     for (Line* line : shape.lines)
         line->meshPointIndices.clear();
-    PhysicalProperty property;
+    PatternPhysicalProperty property;
     pattern->BuildPartialPropertyRegions({ 0 }, { &property }, {}, {});
     EXPECT_TRUE(pattern->partialPhysicalProperties.empty());
 }

@@ -309,3 +309,51 @@ TEST_F(PatternSimulationTest, DummyShapeListCopyKeepsPointersAndOwnership)
     EXPECT_EQ(copy.size(), piece.dummyShapes.size());
     EXPECT_EQ(copy.owns, piece.dummyShapes.owns);
 }
+
+// ---- Partial physical properties ----
+
+TEST_F(PatternSimulationTest, RegionsAddTheirValuesOnceToTheirClothTrianglesWithinTheSliderRanges)
+{
+    PatternPhysicalProperty extra;
+    extra.stretchWeft = 2000.0f;
+    extra.stretchWarp = 2000.0f;
+    extra.bendingWeft = 50.0f;
+    extra.bendingWarp = 2000.0f;
+    extra.shear = 2000.0f;
+    extra.density = 0.0005f;
+    piece.AddPartialPropertyRegion({ &extra, { 1 } });
+    DeforTessalTriangle& inside = solver.solverTriangles[2];
+    inside.stretchWeft = 1e5f;
+    inside.stretchWarp = 9.999e6f;
+    inside.bendingWeft = 100.0f;
+    inside.bendingWarp = 1.999e6f;
+    inside.shear = 5000.0f;
+    inside.density = 0.002f;
+    const DeforTessalTriangle outside = solver.solverTriangles[3];
+    const DeforTessalTriangle otherPiece = solver.solverTriangles[0];
+
+    piece.ApplyPartialPhysicalProperties();
+    EXPECT_FLOAT_EQ(inside.stretchWeft, 102000.0f);
+    EXPECT_FLOAT_EQ(inside.stretchWarp, 1e7f);
+    EXPECT_FLOAT_EQ(inside.bendingWeft, 150.0f);
+    EXPECT_FLOAT_EQ(inside.bendingWarp, 2e6f);
+    // Shear once; the sixth value is the density, held to its page range.
+    EXPECT_FLOAT_EQ(inside.shear, 7000.0f);
+    EXPECT_FLOAT_EQ(inside.density, 0.0021f);
+    EXPECT_EQ(solver.solverTriangles[3].shear, outside.shear);
+    EXPECT_EQ(solver.solverTriangles[3].density, outside.density);
+    EXPECT_EQ(solver.solverTriangles[0].stretchWeft, otherPiece.stretchWeft);
+
+    // Applying the fabric sets its values and then adds the regions' on top.
+    fabric->physicalProperty.shear = 4000.0f;
+    piece.ApplyFabricPhysicalProperties();
+    EXPECT_FLOAT_EQ(inside.shear, 6000.0f);
+    EXPECT_FLOAT_EQ(solver.solverTriangles[3].shear, 4000.0f);
+
+    // A deactivated piece adds nothing.
+    piece.active = false;
+    piece.ApplyPartialPhysicalProperties();
+    EXPECT_FLOAT_EQ(inside.shear, 6000.0f);
+    piece.active = true;
+    piece.ClearPartialPropertyRegions();
+}

@@ -157,7 +157,7 @@ TEST_F(PatternTest, DynamicsRecordIsTwentyTwoBytesInFieldOrder)
     d.frozen = true;
     d.pressure = -2.0f;
     FILE* file = std::tmpfile();
-    ASSERT_TRUE(d.Write(file));
+    ASSERT_TRUE(d.WriteBinary(file));
     ASSERT_EQ(std::ftell(file), 22);
     std::rewind(file);
     unsigned char bytes[22];
@@ -190,7 +190,7 @@ TEST_F(PatternTest, DynamicsRecordFollowsItsVersionGates)
                            { 206, 0, 2.5f, 0.0f, 18 } };
     for (const Case& c : cases) {
         FILE* file = std::tmpfile();
-        ASSERT_TRUE(written.Write(file));
+        ASSERT_TRUE(written.WriteBinary(file));
         std::rewind(file);
         PatternDynamicsProperties read;
         ASSERT_TRUE(read.Read(file, c.version, nullptr)) << c.version;
@@ -202,13 +202,13 @@ TEST_F(PatternTest, DynamicsRecordFollowsItsVersionGates)
     }
 }
 
-TEST_F(PatternTest, ShortOrOldDynamicsRecordChangesNothing)
+TEST_F(PatternTest, ShortDynamicsRecordChangesNothing)
 {
     PatternDynamicsProperties written;
     written.layer = 9;
-    for (const auto& [version, cut] : { std::pair { 300, 3L }, { 199, 0L } }) {
+    for (const auto& [version, cut] : { std::pair { 300, 3L }, { 206, 5L } }) {
         FILE* file = std::tmpfile();
-        ASSERT_TRUE(written.Write(file));
+        ASSERT_TRUE(written.WriteBinary(file));
         std::fflush(file);
         ASSERT_EQ(ftruncate(fileno(file), 22 - cut), 0);
         std::rewind(file);
@@ -227,18 +227,18 @@ TEST_F(PatternTest, FullCopyTakesOutlineNameAndShiftsCopiedPinIds)
     source.name = QStringLiteral("Front");
     AddPin(source, 0, 10);
     AddPin(source, 1, 12);
-    Pin::nextPinId = 100;
+    Pin::nextPinGroupId = 100;
     Pattern copy(source, false, { 5, 0 }, {}, false, 0, false, false, true);
     EXPECT_EQ(copy.name, QStringLiteral("Front"));
     ASSERT_EQ(copy.points.size(), 4u);
     ExpectNear(copy.points[0]->position, { 13, 19 });
     ASSERT_EQ(copy.pins.size(), 2u);
-    EXPECT_EQ(copy.pins[0]->pinId, 101u);
-    EXPECT_EQ(copy.pins[1]->pinId, 103u);
-    EXPECT_EQ(copy.pins[0]->ownerId, copy.id);
-    EXPECT_EQ(Pin::nextPinId, 104u);
+    EXPECT_EQ(copy.pins[0]->groupId, 101u);
+    EXPECT_EQ(copy.pins[1]->groupId, 103u);
+    EXPECT_EQ(copy.pins[0]->patternId, copy.id);
+    EXPECT_EQ(Pin::nextPinGroupId, 104u);
     EXPECT_EQ(copy.allPins.size(), 2u);
-    EXPECT_EQ(source.pins[0]->pinId, 10u);
+    EXPECT_EQ(source.pins[0]->groupId, 10u);
 }
 
 TEST_F(PatternTest, FullCopyKeepingIdentityCopiesNoPinsAndRemembersItsSource)

@@ -386,7 +386,7 @@ TEST(ShapeFabricTest, BondReplacesASkiveAndIgnoresLaterPercentChanges)
     f.shape.SetSkivePercent(40);
     f.shape.SetBond(true);
     ASSERT_TRUE(f.shape.IsBond());
-    EXPECT_EQ(f.shape.fabric->physicalName, QStringLiteral("Fusible_Rigid"));
+    EXPECT_EQ(f.shape.fabric->physicalProperty.name, QStringLiteral("Fusible_Rigid"));
     EXPECT_FLOAT_EQ(f.shape.fabric->physicalProperty.stretchWeft, 1.7e6f);
     f.shape.SetSkivePercent(20);
     EXPECT_EQ(f.shape.GetSkivePercent(), 20);

@@ -50,6 +50,11 @@ void Decorate(Shape2D& shape)
     shape.lines[1]->notches.push_back({ shape.lines[1], 0.5f });
     shape.lines[2]->elastic = true;
     shape.lines[2]->elasticStrength = 500.0f;
+    auto* pin = new Pin(0.25f, 4, 30, 0);
+    pin->attachedToAvatar = true;
+    pin->triangleIndex = 8;
+    shape.lines[2]->pins.push_back(pin);
+    shape.lines[2]->ownedPins.push_back(pin);
     shape.fabric = new Fabric();
     shape.fabric->name = QStringLiteral("skive");
     shape.fabric->physicalProperty.density = 0.125f;
@@ -79,6 +84,47 @@ TEST(ShapeRecordTest, CurrentRecordRoundTripsByteForByte)
     EXPECT_EQ(read.skivePercent, 30);
     EXPECT_EQ(read.pointPool.size(), read.points.size());
     EXPECT_TRUE(read.pointPool.owns && read.linePool.owns);
+}
+
+TEST(ShapeRecordTest, LinePinsComeBackOwnedByTheLineForTheReadingPatternAndRaiseTheGroupCounter)
+{
+    Shape2D shape(kSquare, nullptr, true, false, false);
+    for (uint32_t group : { 30u, 31u }) {
+        auto* pin = new Pin(0.5f, int32_t(group), group, 0);
+        shape.lines[1]->pins.push_back(pin);
+        shape.lines[1]->ownedPins.push_back(pin);
+    }
+    const std::string bytes = Written(shape);
+    Pattern owner;
+    Pin::nextPinGroupId = 5;
+    RecordFile in(bytes);
+    Shape2D read;
+    ASSERT_TRUE(read.ReadBinary(in.file, kCurrent, &owner, QString(), 0));
+    EXPECT_EQ(Pin::nextPinGroupId, 32u);
+    const Line& line = *read.lines[1];
+    ASSERT_EQ(line.pins.size(), 2u);
+    EXPECT_TRUE(line.ownedPins.owns);
+    EXPECT_EQ(std::vector<Pin*>(line.ownedPins), std::vector<Pin*>(line.pins));
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(line.pins[k]->patternId, owner.id);
+        EXPECT_EQ(line.pins[k]->groupId, 30u + k);
+        EXPECT_EQ(line.pins[k]->vertexIndex, int32_t(30 + k));
+    }
+    EXPECT_EQ(Written(read), bytes);
+
+    // A record cut inside the pins fails and leaves the counter alone.
+    Pin::nextPinGroupId = 5;
+    RecordFile pinFile("");
+    ASSERT_TRUE(line.pins[1]->WriteBinary(pinFile.file));
+    std::string pinBytes(49, '\0');
+    std::rewind(pinFile.file);
+    ASSERT_EQ(std::fread(pinBytes.data(), 1, 49, pinFile.file), 49u);
+    const size_t second = bytes.find(pinBytes);
+    ASSERT_NE(second, std::string::npos);
+    RecordFile cut(bytes.substr(0, second + 20));
+    Shape2D partial;
+    EXPECT_FALSE(partial.ReadBinary(cut.file, kCurrent, &owner, QString(), 0));
+    EXPECT_EQ(Pin::nextPinGroupId, 5u);
 }
 
 TEST(ShapeRecordTest, AShapeWithoutWingsOrFabricWritesACountOfZeroAndEndsWithOneZeroByte)
