@@ -281,9 +281,6 @@ Pattern::~Pattern()
     boundaryPoints.Clear(true);
     ReleaseBuffers();
     ClearPartialPropertyRegions();
-    for (PhysicalProperty* property : ownedPartialProperties)
-        delete property;
-    ownedPartialProperties.clear();
 }
 
 void Pattern::Init()

@@ -488,10 +488,6 @@ public:
     // Meshing and placement.
     Arrangement arrangement;
 
-    // ---- Pattern record ----
-    // The region properties read with the piece; deleted with it.
-    std::vector<PhysicalProperty*> ownedPartialProperties;
-
 private:
     // The render name as 8-bit text for GetRenderName.
     QByteArray renderNameBytes;

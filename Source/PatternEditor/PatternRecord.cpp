@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace Tessaly {
@@ -88,46 +89,6 @@ bool SkipString(FILE* file)
 }
 
 // The records of neighbouring classes, taken through their own readers and writers.
-template<class A> bool WriteArrangementRecord(FILE* file, const A& arrangement)
-{
-    if constexpr (requires { arrangement.Write(file); })
-        return arrangement.Write(file);
-    else
-        return false;
-}
-
-template<class A> bool ReadArrangementRecord(FILE* file, int version, A& arrangement)
-{
-    if constexpr (requires { arrangement.Read(file, version); })
-        return arrangement.Read(file, version);
-    else
-        return false;
-}
-
-template<class P> bool WritePinRecord(FILE* file, const P& pin)
-{
-    if constexpr (requires { pin.Write(file); })
-        return pin.Write(file);
-    else
-        return false;
-}
-
-template<class P = Pin> P* ReadPinRecord(FILE* file, int version, uint32_t owner)
-{
-    if constexpr (requires { P(file, version, Pin::nextPinId, owner); }) {
-        auto* pin = new P(file, version, Pin::nextPinId, owner);
-        if constexpr (requires { pin->IsValid(); }) {
-            if (!pin->IsValid()) {
-                delete pin;
-                return nullptr;
-            }
-        }
-        return pin;
-    } else {
-        return nullptr;
-    }
-}
-
 template<class L> bool WritePrintTextures(FILE* file, const L& list)
 {
     if constexpr (requires { list.Write(file); })
@@ -184,15 +145,6 @@ template<class E> void RebuildElement(E* element)
             element->Rebuild();
 }
 
-// The region property: its own record where it has one, else the plain physical values.
-template<class P> bool WriteRegionProperty(FILE* file, const P* property)
-{
-    if constexpr (requires { property->Write(file); })
-        return property && property->Write(file);
-    else
-        return false;
-}
-
 // "Label: 1.5" or "Label:1.5" in the C locale.
 bool ReadLabelledFloat(FILE* file, const char* label, float& value)
 {
@@ -226,12 +178,6 @@ bool ReadTextFloats(FILE* file, float* values, int count)
         if (!ReadTextFloat(file, values[i]))
             return false;
     return true;
-}
-
-// Regions need the region property record; until it is here only an empty list is taken.
-bool ReadRegions(FILE* /*file*/, Pattern& /*pattern*/, uint32_t /*count*/)
-{
-    return false;
 }
 
 } // namespace
@@ -269,10 +215,10 @@ bool Pattern::Save(FILE* file)
     const uint32_t vertexCount = GetVertexCount();
     if (Mesh3D::positions.size() < vertexCount)
         return false;
-    bool ok = FabricShape2D::WriteRecord(file) && PatternDynamicsProperties::Write(file)
+    bool ok = FabricShape2D::WriteRecord(file) && PatternDynamicsProperties::WriteBinary(file)
         && WriteLengthPrefixedString(file, name) && WriteFlag(file, Draped) && WriteF32(file, MeshResolution)
-        && WriteF32(file, VisualThickness) && WriteI32(file, tag.gid) && WriteBinary(file) && internalShapes.Write(file)
-        && dummyShapes.WriteBinary(file)
+        && WriteF32(file, VisualThickness) && WriteI32(file, tag.gid) && Shape2D::WriteBinary(file)
+        && internalShapes.Write(file) && dummyShapes.WriteBinary(file)
         && WritePrintTextures(file, printTextures)
         // The initial texture size is only read from old files.
         && WriteF32(file, 0.0f) && WriteF32(file, 0.0f);
@@ -280,17 +226,18 @@ bool Pattern::Save(FILE* file)
         const Vector3& p = Mesh3D::positions[i];
         ok = WriteF32(file, p.x) && WriteF32(file, p.y) && WriteF32(file, p.z);
     }
-    ok = ok && WriteArrangementRecord(file, arrangement);
+    ok = ok && arrangement.Write(file);
     for (int i = 0; ok && i < 16; ++i)
         ok = WriteF32(file, arrangementMatrix.m[i]);
     ok = ok && WriteI32(file, static_cast<int32_t>(pins.size()));
     for (size_t i = 0; ok && i < pins.size(); ++i)
-        ok = pins[i] && WritePinRecord(file, *pins[i]);
+        ok = pins[i] && pins[i]->WriteBinary(file);
     ok = ok && WriteFlag(file, strengthened) && WriteLengthPrefixedString(file, category) && WriteI32(file, quantity)
         && WriteI32(file, static_cast<int32_t>(partialPhysicalProperties.size()));
     for (size_t i = 0; ok && i < partialPhysicalProperties.size(); ++i) {
         const PartialPropertyRegion& region = partialPhysicalProperties[i];
-        ok = WriteRegionProperty(file, region.first) && WriteI32(file, static_cast<int32_t>(region.second.size()));
+        ok = region.first && region.first->WriteBinary(file)
+            && WriteI32(file, static_cast<int32_t>(region.second.size()));
         for (size_t k = 0; ok && k < region.second.size(); ++k)
             ok = WriteI32(file, static_cast<int32_t>(region.second[k]));
     }
@@ -427,7 +374,7 @@ bool LoadTextRecord(FILE* file, int v, Pattern& piece, const RecordContext& c)
     }
     if (!piece.Mesh2D::IsConsistent() || !piece.Mesh3D::IsConsistent())
         return false;
-    if (v >= kFirstArrangementTextVersion && !ReadArrangementRecord(file, v, piece.arrangement))
+    if (v >= kFirstArrangementTextVersion && !piece.arrangement.Read(file, unsigned(v)))
         return false;
     if (v >= kFirstMatrixTextVersion && !ReadTextFloats(file, piece.arrangementMatrix.m, 16))
         return false;
@@ -599,7 +546,7 @@ bool Pattern::Load(FILE* file, int version, const QString& garmentPath, int32_t 
     if (!Mesh2D::IsConsistent() || !Mesh3D::IsConsistent())
         return false;
 
-    if (!ReadArrangementRecord(file, v, arrangement))
+    if (!arrangement.Read(file, unsigned(v)))
         return false;
     for (float& value : arrangementMatrix.m)
         if (!ReadF32(file, value))
@@ -613,14 +560,15 @@ bool Pattern::Load(FILE* file, int version, const QString& garmentPath, int32_t 
         if (!ReadCount(file, 4, count))
             return false;
         for (uint32_t i = 0; i < count; ++i) {
-            Pin* pin = ReadPinRecord(file, v, id);
-            if (!pin) {
+            auto pin = std::make_unique<Pin>();
+            pin->patternId = id;
+            if (!pin->ReadBinary(file, unsigned(v), Pin::nextPinGroupId)) {
                 // Those read so far are deleted with the piece.
                 allPins.assign(pins.begin(), pins.end());
                 allPins.owns = true;
                 return false;
             }
-            pins.push_back(pin);
+            pins.push_back(pin.release());
         }
         allPins.assign(pins.begin(), pins.end());
         allPins.owns = true;
@@ -637,8 +585,21 @@ bool Pattern::Load(FILE* file, int version, const QString& garmentPath, int32_t 
         uint32_t count = 0;
         if (!ReadCount(file, 8, count))
             return false;
-        if (count > 0 && !ReadRegions(file, *this, count))
-            return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            auto property = std::make_unique<PatternPhysicalProperty>();
+            uint32_t triangleCount = 0;
+            if (!property->Read(file, QString(), true) || !ReadCount(file, 4, triangleCount))
+                return false;
+            std::vector<uint32_t> indices(triangleCount);
+            for (uint32_t& index : indices) {
+                int32_t value = 0;
+                if (!ReadI32(file, value) || value < 0 || uint32_t(value) >= Mesh2D::triangleCount)
+                    return false;
+                index = uint32_t(value);
+            }
+            AddPartialPropertyRegion({ property.get(), indices });
+            ownedPartialProperties.push_back(std::move(property));
+        }
     }
     if (v >= kFirstMemoVersion && !memos.Read(file, unsigned(v), this))
         return false;

@@ -38,6 +38,13 @@ std::string WrittenBy(PatternList& list)
     return bytes;
 }
 
+void PutI32(std::string& bytes, size_t at, int32_t value)
+{
+    std::string field;
+    AppendU32(field, uint32_t(value));
+    bytes.replace(at, 4, field);
+}
+
 class PatternListRecordTest : public PatternFixture
 {
 public:
@@ -90,6 +97,81 @@ public:
     std::vector<std::unique_ptr<Pattern>> pieces;
 };
 
+TEST_F(PatternListRecordTest, SavedListLoadsBackWithKindsSizesAndPairs)
+{
+    Pattern* plain = MakePiece(QStringLiteral("Front"));
+    auto* curved = MakePiece<CurvedPattern>(QStringLiteral("Cap"));
+    curved->Mesh3D::positions = { { 0, 0, 0 }, { 10, 0, 1 }, { 0, 10, 2 } };
+    curved->Mesh3D::vertexCount = 3;
+    curved->Mesh3D::indices = { 0, 1, 2 };
+    curved->Mesh3D::triangleCount = 1;
+    curved->mesh3DFlag = false;
+    curved->auxValues = { 7, 9 };
+    auto* piping = MakePiece<PipingPattern>(QStringLiteral("Piping"));
+    piping->width = 12.0f;
+    piping->height = 3.0f;
+    Pattern* back = MakePiece(QStringLiteral("Back"));
+    plain->SetSymmetricPair(back);
+    source.assign({ plain, curved, piping, back });
+    source.sizeNames = { QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L") };
+    source.currentSizeIndex = 1;
+    const std::string bytes = WrittenBy(source);
+    ASSERT_FALSE(bytes.empty());
+
+    long left = -1;
+    ASSERT_TRUE(LoadRecord(bytes, kGarmentFileVersion, false, 0, false, &left));
+    EXPECT_EQ(left, 0);
+    PatternList& list = editor.patterns;
+    ASSERT_EQ(list.size(), 4u);
+    const int32_t kinds[] = { 0, 1, 2, 0 };
+    const char* names[] = { "Front", "Cap", "Piping", "Back" };
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(PatternList::GetPatternKind(list[i]), kinds[i]) << i;
+        EXPECT_EQ(list[i]->name, QLatin1String(names[i])) << i;
+        EXPECT_EQ(list[i]->parent, static_cast<Transformer*>(static_cast<Transformer2D*>(&editor))) << i;
+        EXPECT_TRUE(library.patternList.Contains(list[i])) << i;
+    }
+    EXPECT_EQ(list[0]->twin, list[3]);
+    EXPECT_EQ(list[3]->twin, list[0]);
+    EXPECT_EQ(list[1]->twin, nullptr);
+    EXPECT_EQ(list.sizeNames, source.sizeNames);
+    EXPECT_EQ(list.currentSizeIndex, 1);
+
+    auto* readPiping = dynamic_cast<PipingPattern*>(list[2]);
+    ASSERT_NE(readPiping, nullptr);
+    EXPECT_EQ(readPiping->width, 12.0f);
+    EXPECT_EQ(readPiping->height, 3.0f);
+    auto* readCurved = dynamic_cast<CurvedPattern*>(list[1]);
+    ASSERT_NE(readCurved, nullptr);
+    EXPECT_EQ(readCurved->Mesh3D::indices, curved->Mesh3D::indices);
+    EXPECT_FALSE(readCurved->mesh3DFlag);
+    EXPECT_EQ(readCurved->auxValues, curved->auxValues);
+    ASSERT_EQ(readCurved->Mesh3D::positions.size(), 3u);
+    EXPECT_EQ(readCurved->Mesh3D::positions[2].z, 2.0f);
+}
+
+TEST_F(PatternListRecordTest, MergingShiftsTwinIndicesPastThePiecesAlreadyThere)
+{
+    for (const char* name : { "a", "b", "c" })
+        AddToEditor(QLatin1String(name));
+    std::vector<Pattern*> loaded;
+    for (const char* name : { "w", "x", "y", "z" })
+        loaded.push_back(MakePiece(QLatin1String(name)));
+    loaded[0]->SetSymmetricPair(loaded[1]);
+    source.assign(loaded.begin(), loaded.end());
+    const std::string bytes = WrittenBy(source);
+    ASSERT_FALSE(bytes.empty());
+
+    ASSERT_TRUE(LoadRecord(bytes, kGarmentFileVersion, true, 3));
+    PatternList& list = editor.patterns;
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(list[3]->name, QStringLiteral("w"));
+    EXPECT_EQ(list[3]->twin, list[4]);
+    EXPECT_EQ(list[4]->twin, list[3]);
+    for (size_t i : { 0, 1, 2, 5, 6 })
+        EXPECT_EQ(list[i]->twin, nullptr) << i;
+}
+
 TEST_F(PatternListRecordTest, EmptyListWritesItsSizesAndAZeroCount)
 {
     source.sizeNames = { QStringLiteral("XS") };
@@ -126,7 +208,8 @@ TEST_F(PatternListRecordTest, SizePartFollowsItsVersionGate)
         // An empty name is skipped; the current index stays as stored.
         { 91, withSizes, { QStringLiteral("S"), QStringLiteral("L") }, 2 },
         { kGarmentFileVersion, withSizes, { QStringLiteral("S"), QStringLiteral("L") }, 2 },
-        // Before 91 the record starts with the piece count; the sizes stay as they were.
+        // Before 91 the record starts with the piece count; the sizes stay as
+        // they were.
         { 90, countOnly, { QStringLiteral("keep") }, 5 },
     };
     for (const auto& c : cases) {
@@ -141,8 +224,8 @@ TEST_F(PatternListRecordTest, SizePartFollowsItsVersionGate)
     }
 }
 
-// Loads each record and checks that it fails with the text and leaves the editor, the Library and
-// the fabric vector as they were.
+// Loads each record and checks that it fails with the text and leaves the
+// editor, the Library and the fabric vector as they were.
 void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std::string, QString>>& cases);
 
 TEST_F(PatternListRecordTest, UnknownKindsAndButtonHeadsAreRefused)
@@ -169,6 +252,18 @@ TEST_F(PatternListRecordTest, UnknownKindsAndButtonHeadsAreRefused)
     ExpectRefused(*this, cases);
 }
 
+TEST_F(PatternListRecordTest, TruncatedRecordChangesNothingAndSaysSo)
+{
+    source.assign({ MakePiece(QStringLiteral("one")), MakePiece(QStringLiteral("two")) });
+    source.sizeNames = { QStringLiteral("S") };
+    const std::string bytes = WrittenBy(source);
+    ASSERT_FALSE(bytes.empty());
+    std::vector<std::pair<std::string, QString>> cases;
+    for (size_t length = 0; length < bytes.size(); ++length)
+        cases.push_back({ bytes.substr(0, length), kCorrupted });
+    ExpectRefused(*this, cases);
+}
+
 void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std::string, QString>>& cases)
 {
     Pattern* present = test.AddToEditor(QStringLiteral("present"));
@@ -189,6 +284,26 @@ void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std:
         EXPECT_EQ(library.patternList.size(), libraryPieces);
         EXPECT_EQ(library.fabricList.size(), libraryFabrics);
         EXPECT_TRUE(test.fabrics.empty());
+    }
+}
+
+TEST_F(PatternListRecordTest, TwinIndicesOutsideTheListOrOnThePieceItselfAreIgnored)
+{
+    source.assign({ MakePiece(QStringLiteral("one")), MakePiece(QStringLiteral("two")) });
+    const std::string bytes = WrittenBy(source);
+    ASSERT_FALSE(bytes.empty());
+    for (const auto& [first, second] : { std::pair { 2, -1 }, { 0, 1000 }, { -7, 1 } }) {
+        SCOPED_TRACE(first);
+        std::string damaged = bytes;
+        PutI32(damaged, damaged.size() - 8, first);
+        PutI32(damaged, damaged.size() - 4, second);
+        ASSERT_TRUE(LoadRecord(damaged, kGarmentFileVersion));
+        ASSERT_EQ(editor.patterns.size(), 2u);
+        EXPECT_EQ(editor.patterns[0]->twin, nullptr);
+        EXPECT_EQ(editor.patterns[1]->twin, nullptr);
+        for (Pattern* piece : editor.patterns)
+            piece->DetachFromParent();
+        editor.patterns.clear();
     }
 }
 
