@@ -79,6 +79,20 @@ public:
     // The process-wide counter behind the render names "Pattern0", "Pattern1", ...
     static inline uint32_t renderNameCounter = 0;
 
+    // ---- Pattern record ----
+    // Writes the current binary record. False when a write failed or the piece holds something
+    // the record cannot store.
+    virtual bool Save(FILE* file);
+    // Reads one record (binary from version 50, text before) into a piece fresh from its default
+    // constructor. False on a damaged or truncated record: the piece is then half-read and the
+    // caller discards it.
+    virtual bool Load(FILE* file, int version, const QString& garmentPath, int32_t startIndex, bool passThrough,
+                      std::vector<Fabric*>& fabrics, int32_t fabricOffset, int32_t buttonStyleOffset,
+                      int32_t buttonholeStyleOffset, int32_t redundantFabricAnswer, bool merge);
+    // A notch for each local position on the nearest line of lines closer than 5; none for a
+    // position farther from every line.
+    void AttachNotchesAtPositions(const std::vector<Vector2>& positions, const LineList& lines);
+
     // ---- Meshes and ray picks ----
     // Pins first (within 7 of the ray), then triangles, corners and at last the nearest edge.
     int32_t PickTriangle(const Vector3& origin, const Vector3& direction, Vector3& hit) override;

@@ -3,8 +3,10 @@
 #include "Cloth/Trim/ButtonBase.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Fabric.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/Shape2DList.h"
 #include "Tessalyne/ProgramMode.h"
 
@@ -283,6 +285,19 @@ void PatternList::MapAllLinesToMesh()
     for (Pattern* pattern : *this)
         if (pattern)
             pattern->MapLinesToMesh();
+}
+
+void PatternList::CollectFabricImages(std::set<Image*>& images) const
+{
+    for (const Pattern* pattern : *this) {
+        if (!pattern)
+            continue;
+        if (const Fabric* fabric = pattern->GetFabric())
+            fabric->CollectImages(images);
+        for (const PrintTexture* print : pattern->printTextures)
+            if (const Fabric* fabric = print ? print->GetFabric() : nullptr)
+                fabric->CollectImages(images);
+    }
 }
 
 bool PatternList::AddClothTriangle(uint64_t key, int32_t clothTriangle)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -20,6 +21,7 @@ namespace Tessaly {
 class Camera;
 class Editor2D;
 class Element;
+class Fabric;
 class Image;
 class Pattern;
 class Shape2D;
@@ -88,6 +90,21 @@ public:
                         bool suppressLinks, bool fill, bool printTextureFill);
     // Printing: every piece in order; the value is not used.
     void PaintPatterns(QPainter& painter, bool first, bool second, uint32_t value, int32_t mode);
+    // The images a garment file must store: each piece's fabric, then the fabrics of its prints.
+    void CollectFabricImages(std::set<Image*>& images) const;
+    // ---- Pattern list record ----
+    // The kind code a piece is stored under: 0 plain, 1 curved, 2 piping, 3 button head.
+    static int32_t GetPatternKind(const Pattern* pattern);
+    // Sizes, pieces with their kinds, then the twin of each piece. False when a write failed or a
+    // piece cannot be stored.
+    bool Save(FILE* file);
+    // Reads the record of the given garment version and adds its pieces after the startIndex pieces
+    // the editor held; with merge their twin indices are shifted by startIndex. A damaged or
+    // truncated record shows the load failure and changes neither the list, the editor, the
+    // Library nor the fabric vector.
+    bool Load(FILE* file, int version, Editor2D* editor, const QString& garmentPath, int32_t startIndex,
+              int32_t ignored, bool merge, std::vector<Fabric*>& fabrics, int32_t fabricOffset,
+              int32_t buttonStyleOffset, int32_t buttonholeStyleOffset, bool askAboutRedundantFabrics);
 
     std::map<ClothKey, int32_t> clothVertexTable;
     std::map<ClothKey, int32_t> clothTriangleTable;

@@ -3,13 +3,16 @@
 #include "../Geometry/GarmentRecordTestFile.h"
 #include "../Ingredient/PictureFolder.h"
 #include "Dialog/ColorAndStyle.h"
+#include "Ingredient/Material.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/PatternFixture.h"
+#include "PatternEditor/PatternList.h"
 #include "PatternEditor/Point.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using namespace Tessaly;
@@ -200,3 +203,29 @@ TEST_F(PrintTextureTest, AFullCopyOfAPieceCopiesItsPrintsWhenAsked)
 }
 
 } // namespace
+
+TEST_F(PrintTextureTest, AListCollectsTheImagesOfItsPiecesFabricsAndOfTheirPrintsOnce)
+{
+    auto* cloth = new Texture(pictures.Add(QStringLiteral("cloth.png")), QString());
+    library.textureList.push_back(cloth);
+    fabric->GetColorwayFace(0, 0)->SetTexture(cloth);
+    Pattern first;
+    Pattern second;
+    ASSERT_EQ(first.GetFabric(), fabric);
+    ASSERT_EQ(second.GetFabric(), fabric);
+    PrintTexture* print = MakeDecoratedPrint(&first);
+    first.printTextures.push_back(print);
+    first.allPrintTextures.push_back(print);
+    first.allPrintTextures.owns = true;
+
+    PatternList list;
+    list.push_back(&first);
+    list.push_back(&second);
+    std::set<Image*> images;
+    list.CollectFabricImages(images);
+
+    const Texture* logo = print->GetPrintMaterial()->FindTexture(Texture::ColorTexture);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(images, (std::set<Image*> { cloth->image, logo->image }));
+    EXPECT_EQ(images.count(nullptr), 0u);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Buttons and buttonholes: where they are attached on the garment.
 
+#include "PatternEditor/CurvedPattern.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PrintTexture.h"
 
@@ -28,10 +29,22 @@ public:
     std::vector<AttachmentPoint> attachments;
 };
 
-class ButtonHead : public Pattern, public ButtonBase
+class ButtonHead : public CurvedPattern, public ButtonBase
 {
 public:
-    ButtonHead() = default;
+    ButtonHead()
+        : CurvedPattern(1)
+    { }
+    // The head record (style, points, thread length, mesh, placement) is not built yet: refused, so
+    // that no head is ever written or read in the curved-pattern layout.
+    bool Save(FILE* /*file*/) override { return false; }
+    bool Load(FILE* /*file*/, int /*version*/, const QString& /*garmentPath*/, int32_t /*startIndex*/,
+              bool /*passThrough*/, std::vector<Fabric*>& /*fabrics*/, int32_t /*fabricOffset*/,
+              int32_t /*buttonStyleOffset*/, int32_t /*buttonholeStyleOffset*/, int32_t /*redundantFabricAnswer*/,
+              bool /*merge*/) override
+    {
+        return false;
+    }
     void AppendSelectedSnapshot(std::vector<SelectedElement>& out) override { AppendPointSnapshot(this, out); }
 };
 

@@ -1,0 +1,334 @@
+#include "PatternEditor/PatternList.h"
+
+#include "../Geometry/GarmentRecordTestFile.h"
+#include "../Support/MessageSpy.h"
+#include "Cloth/Trim/ButtonBase.h"
+#include "Cloth/Trim/PipingPattern.h"
+#include "GuiBase/GarmentFileVersion.h"
+#include "Ingredient/Library.h"
+#include "PatternEditor/CurvedPattern.h"
+#include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Pattern.h"
+#include "PatternFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Tessaly;
+using namespace Tessaly::Test;
+
+namespace {
+
+const QString kCorrupted = QStringLiteral("Failed to load. Corrupted file.");
+
+std::string WrittenBy(PatternList& list)
+{
+    RecordFile out("");
+    if (!list.Save(out.file))
+        return {};
+    const long size = std::ftell(out.file);
+    std::string bytes(size_t(size), '\0');
+    std::rewind(out.file);
+    if (std::fread(bytes.data(), 1, bytes.size(), out.file) != bytes.size())
+        return {};
+    return bytes;
+}
+
+void PutI32(std::string& bytes, size_t at, int32_t value)
+{
+    std::string field;
+    AppendU32(field, uint32_t(value));
+    bytes.replace(at, 4, field);
+}
+
+class PatternListRecordTest : public PatternFixture
+{
+public:
+    void TearDown() override
+    {
+        for (Pattern* piece : editor.patterns)
+            if (piece)
+                piece->DetachFromParent();
+        editor.patterns.clear();
+        source.clear();
+        pieces.clear();
+        PatternFixture::TearDown();
+    }
+
+    template<class Kind = Pattern> Kind* MakePiece(const QString& name)
+    {
+        auto piece = std::make_unique<Kind>();
+        piece->name = name;
+        Kind* raw = piece.get();
+        pieces.push_back(std::move(piece));
+        return raw;
+    }
+
+    // A piece already in the editor before a load.
+    Pattern* AddToEditor(const QString& name)
+    {
+        auto* piece = new Pattern();
+        piece->name = name;
+        editor.patterns.AddPattern(piece, &editor);
+        return piece;
+    }
+
+    bool LoadRecord(const std::string& bytes, int version, bool merge = false, int32_t start = 0, bool ask = false,
+                    long* left = nullptr)
+    {
+        RecordFile in(bytes);
+        const bool ok = editor.patterns.Load(in.file, version, &editor, QStringLiteral("/tmp/garment/coat.pac"), start,
+                                             0, merge, fabrics, 0, 0, 0, ask);
+        if (left) {
+            const long here = std::ftell(in.file);
+            std::fseek(in.file, 0, SEEK_END);
+            *left = std::ftell(in.file) - here;
+        }
+        return ok;
+    }
+
+    PatternEditor editor;
+    PatternList source;
+    std::vector<Fabric*> fabrics;
+    std::vector<std::unique_ptr<Pattern>> pieces;
+};
+
+TEST_F(PatternListRecordTest, SavedListLoadsBackWithKindsSizesAndPairs)
+{
+    Pattern* plain = MakePiece(QStringLiteral("Front"));
+    auto* curved = MakePiece<CurvedPattern>(QStringLiteral("Cap"));
+    curved->Mesh3D::positions = { { 0, 0, 0 }, { 10, 0, 1 }, { 0, 10, 2 } };
+    curved->Mesh3D::vertexCount = 3;
+    curved->Mesh3D::indices = { 0, 1, 2 };
+    curved->Mesh3D::triangleCount = 1;
+    curved->mesh3DFlag = false;
+    curved->auxValues = { 7, 9 };
+    auto* piping = MakePiece<PipingPattern>(QStringLiteral("Piping"));
+    piping->width = 12.0f;
+    piping->height = 3.0f;
+    Pattern* back = MakePiece(QStringLiteral("Back"));
+    plain->SetSymmetricPair(back);
+    source.assign({ plain, curved, piping, back });
+    source.sizeNames = { QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L") };
+    source.currentSizeIndex = 1;
+    const std::string bytes = WrittenBy(source);
+    ASSERT_FALSE(bytes.empty());
+
+    long left = -1;
+    ASSERT_TRUE(LoadRecord(bytes, kGarmentFileVersion, false, 0, false, &left));
+    EXPECT_EQ(left, 0);
+    PatternList& list = editor.patterns;
+    ASSERT_EQ(list.size(), 4u);
+    const int32_t kinds[] = { 0, 1, 2, 0 };
+    const char* names[] = { "Front", "Cap", "Piping", "Back" };
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(PatternList::GetPatternKind(list[i]), kinds[i]) << i;
+        EXPECT_EQ(list[i]->name, QLatin1String(names[i])) << i;
+        EXPECT_EQ(list[i]->parent, static_cast<Transformer*>(static_cast<Transformer2D*>(&editor))) << i;
+        EXPECT_TRUE(library.patternList.Contains(list[i])) << i;
+    }
+    EXPECT_EQ(list[0]->twin, list[3]);
+    EXPECT_EQ(list[3]->twin, list[0]);
+    EXPECT_EQ(list[1]->twin, nullptr);
+    EXPECT_EQ(list.sizeNames, source.sizeNames);
+    EXPECT_EQ(list.currentSizeIndex, 1);
+
+    auto* readPiping = dynamic_cast<PipingPattern*>(list[2]);
+    ASSERT_NE(readPiping, nullptr);
+    EXPECT_EQ(readPiping->width, 12.0f);
+    EXPECT_EQ(readPiping->height, 3.0f);
+    auto* readCurved = dynamic_cast<CurvedPattern*>(list[1]);
+    ASSERT_NE(readCurved, nullptr);
+    EXPECT_EQ(readCurved->Mesh3D::indices, curved->Mesh3D::indices);
+    EXPECT_FALSE(readCurved->mesh3DFlag);
+    EXPECT_EQ(readCurved->auxValues, curved->auxValues);
+    ASSERT_EQ(readCurved->Mesh3D::positions.size(), 3u);
+    EXPECT_EQ(readCurved->Mesh3D::positions[2].z, 2.0f);
+}
+
+TEST_F(PatternListRecordTest, MergingShiftsTwinIndicesPastThePiecesAlreadyThere)
+{
+    for (const char* name : { "a", "b", "c" })
+        AddToEditor(QLatin1String(name));
+    std::vector<Pattern*> loaded;
+    for (const char* name : { "w", "x", "y", "z" })
+        loaded.push_back(MakePiece(QLatin1String(name)));
+    loaded[0]->SetSymmetricPair(loaded[1]);
+    source.assign(loaded.begin(), loaded.end());
+    const std::string bytes = WrittenBy(source);
+    ASSERT_FALSE(bytes.empty());
+
+    ASSERT_TRUE(LoadRecord(bytes, kGarmentFileVersion, true, 3));
+    PatternList& list = editor.patterns;
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(list[3]->name, QStringLiteral("w"));
+    EXPECT_EQ(list[3]->twin, list[4]);
+    EXPECT_EQ(list[4]->twin, list[3]);
+    for (size_t i : { 0, 1, 2, 5, 6 })
+        EXPECT_EQ(list[i]->twin, nullptr) << i;
+}
+
+TEST_F(PatternListRecordTest, EmptyListWritesItsSizesAndAZeroCount)
+{
+    source.sizeNames = { QStringLiteral("XS") };
+    source.currentSizeIndex = 0;
+    std::string expected;
+    AppendU32(expected, 0);
+    AppendU32(expected, 1);
+    AppendU32(expected, 2);
+    expected += "XS";
+    AppendU32(expected, 0);
+    EXPECT_EQ(WrittenBy(source), expected);
+}
+
+TEST_F(PatternListRecordTest, SizePartFollowsItsVersionGate)
+{
+    std::string withSizes;
+    AppendU32(withSizes, 2);
+    AppendU32(withSizes, 3);
+    for (const char* name : { "S", "", "L" }) {
+        AppendU32(withSizes, uint32_t(std::strlen(name)));
+        withSizes += name;
+    }
+    AppendU32(withSizes, 0);
+    std::string countOnly;
+    AppendU32(countOnly, 0);
+
+    const struct
+    {
+        int version;
+        std::string bytes;
+        std::vector<QString> names;
+        int32_t current;
+    } cases[] = {
+        // An empty name is skipped; the current index stays as stored.
+        { 91, withSizes, { QStringLiteral("S"), QStringLiteral("L") }, 2 },
+        { kGarmentFileVersion, withSizes, { QStringLiteral("S"), QStringLiteral("L") }, 2 },
+        // Before 91 the record starts with the piece count; the sizes stay as
+        // they were.
+        { 90, countOnly, { QStringLiteral("keep") }, 5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        editor.patterns.sizeNames = { QStringLiteral("keep") };
+        editor.patterns.currentSizeIndex = 5;
+        long left = -1;
+        ASSERT_TRUE(LoadRecord(c.bytes, c.version, false, 0, false, &left));
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(editor.patterns.sizeNames, c.names);
+        EXPECT_EQ(editor.patterns.currentSizeIndex, c.current);
+    }
+}
+
+// Loads each record and checks that it fails with the text and leaves the
+// editor, the Library and the fabric vector as they were.
+void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std::string, QString>>& cases);
+
+TEST_F(PatternListRecordTest, UnknownKindsAndButtonHeadsAreRefused)
+{
+    const struct
+    {
+        int32_t kind;
+        QString message;
+    } kinds[] = {
+        { 7, kCorrupted },
+        { -1, kCorrupted },
+        { 3, QStringLiteral("Failed to load. Buttons cannot be read by this version.") },
+    };
+    std::vector<std::pair<std::string, QString>> cases;
+    for (const auto& k : kinds) {
+        std::string bytes;
+        AppendU32(bytes, 0);
+        AppendU32(bytes, 0);
+        AppendU32(bytes, 2);
+        AppendU32(bytes, uint32_t(k.kind));
+        bytes += std::string(64, '\0');
+        cases.push_back({ bytes, k.message });
+    }
+    ExpectRefused(*this, cases);
+}
+
+TEST_F(PatternListRecordTest, TruncatedRecordChangesNothingAndSaysSo)
+{
+    source.assign({ MakePiece(QStringLiteral("one")), MakePiece(QStringLiteral("two")) });
+    source.sizeNames = { QStringLiteral("S") };
+    const std::string bytes = WrittenBy(source);
+    ASSERT_FALSE(bytes.empty());
+    std::vector<std::pair<std::string, QString>> cases;
+    for (size_t length = 0; length < bytes.size(); ++length)
+        cases.push_back({ bytes.substr(0, length), kCorrupted });
+    ExpectRefused(*this, cases);
+}
+
+void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std::string, QString>>& cases)
+{
+    Pattern* present = test.AddToEditor(QStringLiteral("present"));
+    test.editor.patterns.sizeNames = { QStringLiteral("M") };
+    Library& library = TheLibrary();
+    const size_t libraryPieces = library.patternList.size();
+    const size_t libraryFabrics = library.fabricList.size();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        MessageSpy spy;
+        EXPECT_FALSE(test.LoadRecord(cases[i].first, kGarmentFileVersion));
+        ASSERT_EQ(spy.messages().size(), 1);
+        EXPECT_EQ(spy.messages()[0].text, cases[i].second);
+        ASSERT_EQ(test.editor.patterns.size(), 1u);
+        EXPECT_EQ(test.editor.patterns[0], present);
+        EXPECT_EQ(test.editor.children.size(), 1u);
+        EXPECT_EQ(test.editor.patterns.sizeNames, std::vector<QString> { QStringLiteral("M") });
+        EXPECT_EQ(library.patternList.size(), libraryPieces);
+        EXPECT_EQ(library.fabricList.size(), libraryFabrics);
+        EXPECT_TRUE(test.fabrics.empty());
+    }
+}
+
+TEST_F(PatternListRecordTest, TwinIndicesOutsideTheListOrOnThePieceItselfAreIgnored)
+{
+    source.assign({ MakePiece(QStringLiteral("one")), MakePiece(QStringLiteral("two")) });
+    const std::string bytes = WrittenBy(source);
+    ASSERT_FALSE(bytes.empty());
+    for (const auto& [first, second] : { std::pair { 2, -1 }, { 0, 1000 }, { -7, 1 } }) {
+        SCOPED_TRACE(first);
+        std::string damaged = bytes;
+        PutI32(damaged, damaged.size() - 8, first);
+        PutI32(damaged, damaged.size() - 4, second);
+        ASSERT_TRUE(LoadRecord(damaged, kGarmentFileVersion));
+        ASSERT_EQ(editor.patterns.size(), 2u);
+        EXPECT_EQ(editor.patterns[0]->twin, nullptr);
+        EXPECT_EQ(editor.patterns[1]->twin, nullptr);
+        for (Pattern* piece : editor.patterns)
+            piece->DetachFromParent();
+        editor.patterns.clear();
+    }
+}
+
+TEST_F(PatternListRecordTest, RedundantFabricQuestionIsAskedOnlyForOldGarments)
+{
+    std::string empty;
+    AppendU32(empty, 0);
+    AppendU32(empty, 0);
+    AppendU32(empty, 0);
+    const struct
+    {
+        int version;
+        bool ask;
+        int questions;
+    } cases[] = { { 201, true, 1 }, { 201, false, 0 }, { 202, true, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        MessageSpy spy(1);
+        ASSERT_TRUE(LoadRecord(empty, c.version, false, 0, c.ask));
+        ASSERT_EQ(spy.messages().size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(spy.messages()[0].text, QStringLiteral("Do you want to remove redundant Fabrics?"));
+            EXPECT_EQ(spy.messages()[0].type, 3);
+        }
+    }
+}
+
+} // namespace
