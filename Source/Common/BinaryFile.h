@@ -76,6 +76,15 @@ inline bool ReadU32(FILE* file, std::uint32_t& value)
     return true;
 }
 
+inline bool ReadI32(FILE* file, std::int32_t& value)
+{
+    std::uint32_t bits = 0;
+    if (!ReadU32(file, bits))
+        return false;
+    value = static_cast<std::int32_t>(bits);
+    return true;
+}
+
 inline bool ReadF32(FILE* file, float& value)
 {
     std::uint32_t bits = 0;

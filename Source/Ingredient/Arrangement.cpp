@@ -12,15 +12,6 @@ constexpr unsigned kFirstBinaryVersion = 50;
 constexpr unsigned kFirstWrapVersion = 88;
 constexpr unsigned kFirstTextReverseVersion = 40;
 
-bool ReadI32(FILE* file, int32_t& value)
-{
-    uint32_t bits = 0;
-    if (!ReadU32(file, bits))
-        return false;
-    value = static_cast<int32_t>(bits);
-    return true;
-}
-
 // The line break that ends a text record; blanks before it are skipped.
 void SkipLineEnd(FILE* file)
 {

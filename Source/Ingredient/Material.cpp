@@ -479,16 +479,7 @@ bool Material::ReadTextForm(FILE* file, const QString& folder, unsigned version)
     if (!ReadTextFloat(file, shininess[0]) || !ReadTextFloat(file, shininess[1]) || !ReadTextInt(file, blend[0])
         || !ReadTextInt(file, blend[1]) || !ReadTextColour(file, transparent) || !ReadTextInt(file, mode))
         return false;
-    float* targets[8] = { frontAmbient,  backAmbient,  frontDiffuse,  backDiffuse,
-                          frontSpecular, backSpecular, frontEmission, backEmission };
-    for (int i = 0; i < 8; ++i)
-        std::copy(colours[i], colours[i] + 4, targets[i]);
-    frontShininess = shininess[0];
-    backShininess = shininess[1];
-    blendSource = blend[0];
-    blendDestination = blend[1];
-    std::copy(transparent, transparent + 4, transparentColor);
-    transparencyMode = mode;
+    ApplyColourFields(colours, shininess, blend, transparent, mode);
     if (version <= kLastTransparencyInAlphaVersion) {
         frontDiffuse[3] = transparentColor[3];
         transparentColor[3] = 1.0f;
@@ -526,16 +517,7 @@ bool Material::ReadFromStream(FILE* file, const QString& folder, unsigned versio
             || !ReadF32(file, intensities[0]) || !ReadF32(file, intensities[1]) || !ReadF32(file, intensities[2]))
             return false;
     }
-    float* targets[8] = { frontAmbient,  backAmbient,  frontDiffuse,  backDiffuse,
-                          frontSpecular, backSpecular, frontEmission, backEmission };
-    for (int i = 0; i < 8; ++i)
-        std::copy(colours[i], colours[i] + 4, targets[i]);
-    frontShininess = shininess[0];
-    backShininess = shininess[1];
-    blendSource = blend[0];
-    blendDestination = blend[1];
-    std::copy(transparent, transparent + 4, transparentColor);
-    transparencyMode = mode;
+    ApplyColourFields(colours, shininess, blend, transparent, mode);
     if (version >= kFirstBaseColorVersion) {
         std::copy(base, base + 3, baseColor);
         ambientIntensity = intensities[0];
@@ -572,6 +554,21 @@ bool Material::ReadFromStream(FILE* file, const QString& folder, unsigned versio
     return true;
 }
 
+void Material::ApplyColourFields(const float (&colours)[8][4], const float (&shininess)[2], const int32_t (&blend)[2],
+                                 const float (&transparent)[4], int32_t mode)
+{
+    float* targets[8] = { frontAmbient,  backAmbient,  frontDiffuse,  backDiffuse,
+                          frontSpecular, backSpecular, frontEmission, backEmission };
+    for (int i = 0; i < 8; ++i)
+        std::copy(colours[i], colours[i] + 4, targets[i]);
+    frontShininess = shininess[0];
+    backShininess = shininess[1];
+    blendSource = blend[0];
+    blendDestination = blend[1];
+    std::copy(transparent, transparent + 4, transparentColor);
+    transparencyMode = mode;
+}
+
 bool Material::ReadFromFabricStream(FILE* file, const QString& folder, unsigned version, bool keepIntensities)
 {
     if (!file)
@@ -591,16 +588,7 @@ bool Material::ReadFromFabricStream(FILE* file, const QString& folder, unsigned 
         || !ReadF32(file, base[0]) || !ReadF32(file, base[1]) || !ReadF32(file, base[2])
         || !ReadF32(file, intensities[0]) || !ReadF32(file, intensities[1]) || !ReadF32(file, intensities[2]))
         return false;
-    float* targets[8] = { frontAmbient,  backAmbient,  frontDiffuse,  backDiffuse,
-                          frontSpecular, backSpecular, frontEmission, backEmission };
-    for (int i = 0; i < 8; ++i)
-        std::copy(colours[i], colours[i] + 4, targets[i]);
-    frontShininess = shininess[0];
-    backShininess = shininess[1];
-    blendSource = blend[0];
-    blendDestination = blend[1];
-    std::copy(transparent, transparent + 4, transparentColor);
-    transparencyMode = mode;
+    ApplyColourFields(colours, shininess, blend, transparent, mode);
     std::copy(base, base + 3, baseColor);
     ambientIntensity = intensities[0];
     diffuseIntensity = intensities[1];

@@ -182,19 +182,7 @@ bool Texture::ReadRecordBinary(FILE* file, const QString& folder)
     for (float& number : numbers)
         if (!ReadF32(file, number))
             return false;
-    kind = values[0];
-    wrapS = values[1];
-    wrapT = values[2];
-    minFilter = values[3];
-    magFilter = values[4];
-    for (int i = 0; i < 4; ++i)
-        borderColor[i] = numbers[i];
-    offsetX = numbers[4];
-    offsetY = numbers[5];
-    scaleX = numbers[6];
-    scaleY = numbers[7];
-    rotation = numbers[8];
-    FinishRecord(path, folder);
+    FinishRecord(path, folder, values, numbers);
     return true;
 }
 
@@ -212,6 +200,13 @@ bool Texture::ReadRecord(FILE* file, const QString& folder, unsigned version)
     for (float& number : numbers)
         if (!ReadTextFloat(file, number))
             return false;
+    FinishRecord(path, folder, values, numbers);
+    return true;
+}
+
+void Texture::FinishRecord(const QString& path, const QString& folder, const int32_t (&values)[5],
+                           const float (&numbers)[9])
+{
     kind = values[0];
     wrapS = values[1];
     wrapT = values[2];
@@ -224,12 +219,6 @@ bool Texture::ReadRecord(FILE* file, const QString& folder, unsigned version)
     scaleX = numbers[6];
     scaleY = numbers[7];
     rotation = numbers[8];
-    FinishRecord(path, folder);
-    return true;
-}
-
-void Texture::FinishRecord(const QString& path, const QString& folder)
-{
     SetRotation(rotation);
     if (path.isEmpty())
         return;

@@ -71,8 +71,9 @@ public:
     float rotation = 0.0f;
 
 private:
-    // After the fields: the rotation rule, then the picture from the recorded name.
-    void FinishRecord(const QString& path, const QString& folder);
+    // Takes the read fields (kind, wraps, filters; border colour, offset, scale, rotation), applies the rotation rule and loads
+    // the picture from the recorded name.
+    void FinishRecord(const QString& path, const QString& folder, const int32_t (&values)[5], const float (&numbers)[9]);
 };
 
 // The texture rotation rule as a plain function.

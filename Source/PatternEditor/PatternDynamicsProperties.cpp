@@ -45,15 +45,6 @@ float GetF32(const unsigned char* in)
     return f;
 }
 
-bool ReadI32(FILE* file, int32_t& value)
-{
-    uint32_t bits = 0;
-    if (!ReadU32(file, bits))
-        return false;
-    value = static_cast<int32_t>(bits);
-    return true;
-}
-
 // The physical-property names that the oldest records chose by number.
 void NameFromPresetKind(PatternPhysicalProperty& physical)
 {

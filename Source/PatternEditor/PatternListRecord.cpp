@@ -33,15 +33,6 @@ constexpr int kFirstTwinVersion = 238;
 
 enum : int32_t { PlainKind = 0, CurvedKind = 1, PipingKind = 2, ButtonHeadKind = 3 };
 
-bool ReadI32(FILE* file, int32_t& value)
-{
-    uint32_t bits = 0;
-    if (!ReadU32(file, bits))
-        return false;
-    value = static_cast<int32_t>(bits);
-    return true;
-}
-
 // Up to the next non-blank character, which stays in the stream.
 void SkipBlanks(FILE* file)
 {

@@ -14,15 +14,6 @@ namespace {
 
 constexpr int kPresetKind = 16; // "PSP"
 
-bool ReadI32(FILE* file, int32_t& value)
-{
-    uint32_t bits = 0;
-    if (!ReadU32(file, bits))
-        return false;
-    value = static_cast<int32_t>(bits);
-    return true;
-}
-
 int SkipBlanks(FILE* file)
 {
     int c = std::fgetc(file);

@@ -56,15 +56,6 @@ constexpr uint64_t kSmallestTextNumber = 2;
 
 constexpr float kNotchSnapDistance = 5.0f;
 
-bool ReadI32(FILE* file, int32_t& value)
-{
-    uint32_t bits = 0;
-    if (!ReadU32(file, bits))
-        return false;
-    value = static_cast<int32_t>(bits);
-    return true;
-}
-
 bool Skip(FILE* file, uint64_t bytes)
 {
     if (!CountFits(file, bytes, 1))

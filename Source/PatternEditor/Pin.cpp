@@ -12,15 +12,6 @@ namespace {
 
 constexpr unsigned kFirstGroupVersion = 209;
 
-bool ReadI32(FILE* file, int32_t& value)
-{
-    uint32_t bits = 0;
-    if (!ReadU32(file, bits))
-        return false;
-    value = static_cast<int32_t>(bits);
-    return true;
-}
-
 } // namespace
 
 Pin::Pin(FILE* file, unsigned version, uint32_t& groupCounter, uint32_t pattern)
