@@ -59,7 +59,11 @@ bool ReadTextFloat(FILE* file, float& value)
     return ReadTextWord(file, word) && ParseWhole(word, value);
 }
 
-bool ReadTextLabelledInt(FILE* file, const char* label, int32_t& value)
+namespace {
+
+// "Label: value" or "Label:value".
+template<typename T, typename ReadNext>
+bool ReadLabelledValue(FILE* file, const char* label, T& value, ReadNext readNext)
 {
     std::string word;
     if (!ReadTextWord(file, word))
@@ -68,8 +72,20 @@ bool ReadTextLabelledInt(FILE* file, const char* label, int32_t& value)
     if (word.compare(0, length, label) != 0)
         return false;
     if (word.size() == length)
-        return ReadTextInt(file, value);
+        return readNext(file, value);
     return ParseWhole(word.substr(length), value);
+}
+
+} // namespace
+
+bool ReadTextLabelledInt(FILE* file, const char* label, int32_t& value)
+{
+    return ReadLabelledValue(file, label, value, ReadTextInt);
+}
+
+bool ReadTextLabelledFloat(FILE* file, const char* label, float& value)
+{
+    return ReadLabelledValue(file, label, value, ReadTextFloat);
 }
 
 } // namespace Tessaly

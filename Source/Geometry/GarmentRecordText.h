@@ -14,5 +14,6 @@ bool ReadTextFloat(FILE* file, float& value);
 // The next word is exactly label ("VertexCount:"), or starts with it and carries the integer
 // ("VertexCount:3"); value receives the integer in both cases.
 bool ReadTextLabelledInt(FILE* file, const char* label, int32_t& value);
+bool ReadTextLabelledFloat(FILE* file, const char* label, float& value);
 
 } // namespace Tessaly

@@ -89,23 +89,6 @@ bool ReadOldMaterial(FILE* file, const QString& folder, int version, Material* m
     return material->ReadFromStream(file, folder, unsigned(version));
 }
 
-// "Label: 1.5" or "Label:1.5" in the C locale.
-bool ReadLabelledFloat(FILE* file, const char* label, float& value)
-{
-    std::string word;
-    if (!ReadTextWord(file, word))
-        return false;
-    const size_t length = std::strlen(label);
-    if (word.compare(0, length, label) != 0)
-        return false;
-    if (word.size() == length)
-        return ReadTextFloat(file, value);
-    const char* first = word.data() + length;
-    const char* last = word.data() + word.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    return error == std::errc() && end == last;
-}
-
 // A count line whose entries of at least minimum text bytes each must fit in the file.
 bool ReadTextCount(FILE* file, const char* label, uint64_t minimum, uint32_t& count)
 {
@@ -237,13 +220,13 @@ bool LoadTextRecord(FILE* file, int v, Pattern& piece, const RecordContext& c)
     if (v >= kFirstDrapedTextVersion) {
         int32_t draped = 0;
         if (!ReadTextLabelledInt(file, "Draped:", draped)
-            || !ReadLabelledFloat(file, "MeshResolution:", piece.MeshResolution))
+            || !ReadTextLabelledFloat(file, "MeshResolution:", piece.MeshResolution))
             return false;
         piece.Draped = draped != 0;
     }
     if (v >= kFirstVisualThicknessTextVersion) {
         float stored = 0.0f;
-        if (!ReadLabelledFloat(file, "VisualThickness:", stored))
+        if (!ReadTextLabelledFloat(file, "VisualThickness:", stored))
             return false;
         piece.VisualThickness = stored - 0.5f;
     }
