@@ -28,6 +28,18 @@ public:
     RecordFile& operator=(const RecordFile&) = delete;
 
     long Position() const { return std::ftell(file); }
+    // Everything from the start up to the current position, e.g. what a writer put there.
+    std::string Written() const
+    {
+        const long size = std::ftell(file);
+        if (size < 0)
+            return {};
+        std::string bytes(size_t(size), '\0');
+        std::rewind(file);
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+            return {};
+        return bytes;
+    }
 
     FILE* file;
 };

@@ -30,12 +30,7 @@ std::string WrittenBy(PatternList& list)
     RecordFile out("");
     if (!list.Save(out.file))
         return {};
-    const long size = std::ftell(out.file);
-    std::string bytes(size_t(size), '\0');
-    std::rewind(out.file);
-    if (std::fread(bytes.data(), 1, bytes.size(), out.file) != bytes.size())
-        return {};
-    return bytes;
+    return out.Written();
 }
 
 void PutI32(std::string& bytes, size_t at, int32_t value)

@@ -23,12 +23,7 @@ std::string WrittenBy(Pattern& piece)
     RecordFile out("");
     if (!piece.Save(out.file))
         return {};
-    const long size = std::ftell(out.file);
-    std::string bytes(size_t(size), '\0');
-    std::rewind(out.file);
-    if (std::fread(bytes.data(), 1, bytes.size(), out.file) != bytes.size())
-        return {};
-    return bytes;
+    return out.Written();
 }
 
 std::string WrittenOutline(Shape2D& shape)
@@ -36,12 +31,7 @@ std::string WrittenOutline(Shape2D& shape)
     RecordFile out("");
     if (!shape.WriteBinary(out.file))
         return {};
-    const long size = std::ftell(out.file);
-    std::string bytes(size_t(size), '\0');
-    std::rewind(out.file);
-    if (std::fread(bytes.data(), 1, bytes.size(), out.file) != bytes.size())
-        return {};
-    return bytes;
+    return out.Written();
 }
 
 void AppendString(std::string& bytes, const std::string& text)
