@@ -12,6 +12,9 @@ namespace Tessaly {
 
 class DeforTessal;
 class InteractiveMesh;
+class MatMesh;
+class MatShape;
+class Transformer3D;
 
 // The garment cloth's display switches, kept by the Library when the cloth is replaced.
 struct ClothControllerDisplayState
@@ -21,6 +24,10 @@ struct ClothControllerDisplayState
     bool showMesh = false;
     bool showStrain = false;
     bool showStress = false;
+    // ---- display mode ----
+    // 0 thick textured surface, 1 textured surface, 2 monochrome, 3 transparent, 4 mesh, 6-8 maps,
+    // 10 the cloth-editing tool.
+    int32_t displayMode = 1;
 };
 
 class ClothController : public ClothItems, public Controller
@@ -64,6 +71,21 @@ public:
     void RemovePins(const std::set<VertexPair>& pairs);
     // The last vertex a pattern's render mesh reported as picked, (-1, -1) for none.
     VertexPair lastPickedVertex { -1, -1 };
+    // ---- render shapes of the pattern pieces ----
+    // Builds the scene shape of one piece (thin layout for curved pieces or any display mode but
+    // 0, else front, back and side wall), registers it with the Library and the render node.
+    MatShape* CreatePatternRenderShape(Pattern* pattern);
+    // Copies the pieces' current 3D positions into their render shapes and recomputes the normals;
+    // nothing without a render node holding shapes.
+    void UpdateRenderShapes(const std::vector<Pattern*>& patterns);
+    // Hands the rewritten texture coordinates of the listed pieces (curved ones apart) to the GPU.
+    void RefreshPatternTextureCoordinates(const std::vector<Pattern*>& patterns);
+    // The pick of a piece's render mesh: triangle on the front side, weights of its second and
+    // third corner, and the render vertex nearest the hit.
+    void ReportPatternPick(MatMesh* mesh, const Vector3& point, int32_t triangle, const float weights[2],
+                           int32_t vertex);
+    // The scene node whose children are the pieces' scene shapes; not owned.
+    Transformer3D* renderNode = nullptr;
 };
 
 

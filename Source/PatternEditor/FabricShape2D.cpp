@@ -56,8 +56,8 @@ FabricShape2D::FabricShape2D(bool ownsPrint, bool ownsButton, bool auxiliary, bo
 
 FabricShape2D::~FabricShape2D()
 {
-    if (matShape && matShape->drawnShape == this)
-        matShape->drawnShape = nullptr;
+    if (matShape && matShape->fabricShape == this)
+        matShape->fabricShape = nullptr;
     if (HasPrivateFabric()) {
         if (!sharesFabric)
             delete fabric;

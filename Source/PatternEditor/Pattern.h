@@ -530,6 +530,20 @@ public:
     // Meshing and placement.
     Arrangement arrangement;
 
+    // ---- Render meshes on the garment cloth ----
+    // Rebuilds the indices of the render shape's face meshes (0 front, 1 back, 2 side) and writes
+    // their per-corner texture coordinates; nothing without a garment cloth.
+    void UpdateRenderMeshes() override;
+    // The 3D positions of the front or back layer: the piece's own without a separate back layer,
+    // else the render shape's; null without a cloth render shape.
+    const Vector3* GetRenderPositions(bool backLayer) const;
+    // The display value of the render meshes and the prints' meshes: 4 forced, else 0 active,
+    // 3 frozen, 1 neither.
+    void ApplyDynamicsProperties(bool force);
+    // The cloth-window cells on the front layer and, with a separate back layer, on the back.
+    void DrawVertexCells3D(const std::set<uint32_t>& vertices) const;
+    void DrawVertexCell3D(uint32_t vertex) const;
+
 private:
     // The render name as 8-bit text for GetRenderName.
     QByteArray renderNameBytes;

@@ -9,6 +9,7 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
+#include "Renderer/MatMesh.h"
 
 namespace Tessaly {
 
@@ -34,9 +35,21 @@ Pin* FindPinOn(Pattern& pattern, int32_t vertex)
     return nullptr;
 }
 
-// What the front render mesh's pick report leaves behind: the cloth's last picked vertex.
-void ReportPickedVertex(Pattern& pattern, int32_t vertex)
+// The front render mesh records a 3D pick and reports it to the garment cloth. A pick in the pattern
+// window has no ray for the mesh, so the vertex found in 2D goes to the cloth directly.
+void ReportPick(Pattern& pattern, int32_t vertex, bool from3D, const Vector3& origin, const Vector3& direction,
+                const Camera* camera)
 {
+    if (from3D) {
+        unsigned front = 0;
+        auto* mesh = dynamic_cast<PatternMatMesh*>(pattern.GetMatMesh(&front));
+        KT_ASSERT(mesh);
+        if (!mesh)
+            return;
+        mesh->Pick(origin, direction, camera);
+        mesh->ReportPick();
+        return;
+    }
     ClothController* cloth = TheLibrary().currentClothController;
     if (cloth && vertex >= 0)
         cloth->lastPickedVertex = { cloth->IndexOfPattern(&pattern), vertex };
@@ -45,7 +58,7 @@ void ReportPickedVertex(Pattern& pattern, int32_t vertex)
 } // namespace
 
 void Pattern::SelectPicked(const Vector3& point, const Vector3& direction, bool region, bool from3D,
-                           const Camera* /*camera*/)
+                           const Camera* camera)
 {
     const bool isButtonHead = dynamic_cast<ButtonHead*>(this) != nullptr;
     const uint32_t count = GetVertexCount();
@@ -78,7 +91,7 @@ void Pattern::SelectPicked(const Vector3& point, const Vector3& direction, bool 
     if (mode >= 14 && mode <= 17) {
         if (!inMesh)
             return;
-        ReportPickedVertex(*this, v);
+        ReportPick(*this, v, from3D, point, direction, camera);
         if (!clothWindowTarget)
             return;
         if (mode >= 16) {
@@ -143,7 +156,7 @@ void Pattern::SelectPicked(const Vector3& point, const Vector3& direction, bool 
     const bool wHeld = library.keysDown.count(kKeyW) != 0;
     if (!wHeld)
         SelectWithoutTwin();
-    ReportPickedVertex(*this, v);
+    ReportPick(*this, v, from3D, point, direction, camera);
     if (!wHeld || IsGizmoDivided() || isButtonHead)
         return;
 

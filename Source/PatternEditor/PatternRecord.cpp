@@ -203,6 +203,7 @@ bool ReadPrintTextureSection(FILE* file, int version, Pattern& piece, const Reco
 // The steps after either form: the lists take ownership and the mesh bookkeeping is made.
 void FinishLoad(Pattern& piece)
 {
+    piece.ApplyDynamicsProperties(false);
     piece.RefreshListPairs();
     piece.allDummyShapes.assign(piece.dummyShapes.begin(), piece.dummyShapes.end());
     piece.allDummyShapes.owns = true;

@@ -93,9 +93,9 @@ TEST_F(FabricShape2DTest, DestroyedShapeLeavesItsRenderShapeWithoutLink)
     {
         FabricShape2D shape;
         shape.matShape = &render;
-        render.drawnShape = &shape;
+        render.fabricShape = &shape;
     }
-    EXPECT_EQ(render.drawnShape, nullptr);
+    EXPECT_EQ(render.fabricShape, nullptr);
 }
 
 TEST_F(FabricShape2DTest, GrainLineTurnsAboutAWorldCentreInTheShapeFrame)

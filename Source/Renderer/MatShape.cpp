@@ -1,0 +1,162 @@
+#include <GL/glew.h>
+
+#include "Renderer/MatShape.h"
+
+#include "Common/KTMessage.h"
+#include "Common/VectorMath.h"
+#include "Ingredient/Transformer.h"
+#include "PatternEditor/FabricShape2D.h"
+#include "Renderer/ClothShape.h"
+#include "Renderer/IndexedMesh.h"
+#include "Renderer/MatMesh.h"
+
+namespace Tessaly {
+
+MatShape::MatShape()
+{
+    type = 22;
+    name = QStringLiteral("Shape");
+}
+
+MatShape::MatShape(Shape* renderShape, const std::vector<Material*>* materials, Element* side)
+    : MatShape()
+{
+    KT_ASSERT(renderShape);
+    if (!renderShape)
+        return;
+    const size_t meshCount = renderShape->meshes.size();
+    KT_ASSERT(!materials || materials->size() == meshCount);
+    shape = renderShape;
+    shape->PlusRefer();
+    auto* clothShape = dynamic_cast<ClothShape*>(shape);
+    if (clothShape) {
+        fabricShape = clothShape->GetFabricShape();
+        if (fabricShape)
+            fabricShape->matShape = this;
+    }
+    sideElement = side;
+    const bool patternMeshes = clothShape && clothShape->GetPattern();
+    for (size_t i = 0; i < meshCount; ++i) {
+        Material* material = materials && i < materials->size() ? (*materials)[i] : nullptr;
+        IndexedMesh* source = shape->meshes[i];
+        // Overlay meshes of prints and stitches are not built yet: any other shape gets plain meshes.
+        if (patternMeshes)
+            meshes.push_back(new PatternMatMesh(this, source, material));
+        else
+            meshes.push_back(new MatMesh(this, source, material));
+    }
+}
+
+MatShape::~MatShape()
+{
+    if (fabricShape && fabricShape->matShape == this)
+        fabricShape->matShape = nullptr;
+    fabricShape = nullptr;
+    sideElement = nullptr;
+    meshes.Clear(true);
+    if (shape)
+        shape->MinusRefer();
+    shape = nullptr;
+}
+
+MatMesh* MatShape::GetMatMesh(unsigned* face)
+{
+    KT_ASSERT(!meshes.empty());
+    if (meshes.empty())
+        return nullptr;
+    if (meshes.size() == 1)
+        return meshes.front();
+    const unsigned index = face ? *face : 0;
+    return index < meshes.size() ? meshes[index] : nullptr;
+}
+
+void MatShape::SetMeshesDisplayFlag(int32_t drawMode)
+{
+    for (MatMesh* mesh : meshes)
+        if (mesh)
+            mesh->drawMode = drawMode;
+}
+
+int32_t MatShape::GetMeshesDisplayFlag() const
+{
+    return meshes.empty() || !meshes.front() ? 0 : meshes.front()->drawMode;
+}
+
+void MatShape::SetMeshesStrengthened(bool value)
+{
+    for (MatMesh* mesh : meshes)
+        if (mesh)
+            mesh->strengthened = value;
+}
+
+void MatShape::RebuildMeshIndices()
+{
+    for (MatMesh* mesh : meshes)
+        if (mesh)
+            mesh->RebuildIndices();
+}
+
+void MatShape::DrawGeometryCore(bool loadNames, bool inWorld, bool skipPatternQuads)
+{
+    if (!visible)
+        return;
+    KT_ASSERT(shape);
+    if (!shape)
+        return;
+    const bool cancelParent = shape->driver && !inWorld;
+    if (cancelParent) {
+        KT_ASSERT(sceneParent);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        if (sceneParent)
+            glMultMatrixf(InvertMatrix4(sceneParent->worldMatrix).m);
+    }
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    shape->CopyVertexData(3, 4, 0, shape->GetCurrentVertexCount(), shape->GetCurrentVertices());
+    shape->CopyNormalData(4, 0, shape->GetNormalCount(), shape->GetNormals());
+    for (MatMesh* mesh : meshes) {
+        KT_ASSERT(mesh && mesh->material);
+        if (!mesh || !mesh->material || mesh->drawMode == 2)
+            continue;
+        if (loadNames)
+            glLoadName(mesh->id);
+        mesh->DrawGeometry(skipPatternQuads);
+    }
+    glPopClientAttrib();
+    if (cancelParent) {
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+}
+
+void MatShape::DrawForPicking(bool inWorld, bool skipPatternQuads)
+{
+    DrawGeometryCore(true, inWorld, skipPatternQuads);
+}
+
+void MatShape::DrawHighlight(const float colour[4])
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.6f, -11.0f);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor4fv(colour);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    if (sceneParent)
+        glMultMatrixf(sceneParent->worldMatrix.m);
+    glCullFace(GL_FRONT);
+    DrawForPicking(false, false);
+    glCullFace(GL_BACK);
+    DrawForPicking(false, false);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+} // namespace Tessaly
