@@ -114,6 +114,23 @@ std::vector<uint32_t> BoundarySlots(const Pattern& pattern)
     return boundary;
 }
 
+// Corners of the side wall: six per side-strip segment for each mesh point of the outline lines
+// and hole lines that hold two or more.
+size_t CountSideWallIndices(const Pattern& pattern, uint32_t segments)
+{
+    size_t count = 0;
+    auto add = [&](const LineList& lines) {
+        for (const Line* line : lines)
+            if (line && line->meshPointIndices.size() >= 2)
+                count += line->meshPointIndices.size() * segments * 6;
+    };
+    add(pattern.lines);
+    for (const Shape2D* shape : pattern.internalShapes)
+        if (shape && shape->isHole)
+            add(shape->lines);
+    return count;
+}
+
 // The side wall between the front and back sheet along one outline: two triangles per band of each
 // line's mesh points and each of the L segments.
 void FillSideWallIndices(const LineList& lines, uint32_t a, uint32_t c, uint32_t segments, uint32_t& slotBase,
@@ -186,7 +203,7 @@ MatShape* ClothController::CreatePatternRenderShape(Pattern* pattern)
         for (const Shape2D* shape : pattern->internalShapes)
             if (shape && shape->isHole)
                 FillSideWallIndices(shape->lines, a, c, segments, slotBase, !shape->GetOutlineOrientation(), side);
-        KT_ASSERT(side.size() == pattern->CountSideMeshIndices());
+        KT_ASSERT(side.size() == CountSideWallIndices(*pattern, segments));
         sides = { front, back, side };
     } else {
         const uint32_t* data = pattern->GetData();

@@ -111,6 +111,10 @@ void MatShape::DrawGeometryCore(bool loadNames, bool inWorld, bool skipPatternQu
         if (sceneParent)
             glMultMatrixf(InvertMatrix4(sceneParent->worldMatrix).m);
     }
+    // Names only count while selecting; outside that mode the name stack is not there.
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    const bool names = loadNames && renderMode == GL_SELECT;
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     shape->CopyVertexData(3, 4, 0, shape->GetCurrentVertexCount(), shape->GetCurrentVertices());
     shape->CopyNormalData(4, 0, shape->GetNormalCount(), shape->GetNormals());
@@ -118,7 +122,7 @@ void MatShape::DrawGeometryCore(bool loadNames, bool inWorld, bool skipPatternQu
         KT_ASSERT(mesh && mesh->material);
         if (!mesh || !mesh->material || mesh->drawMode == 2)
             continue;
-        if (loadNames)
+        if (names)
             glLoadName(mesh->id);
         mesh->DrawGeometry(skipPatternQuads);
     }
