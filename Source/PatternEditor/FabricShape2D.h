@@ -104,6 +104,14 @@ private:
     bool HasPrivateFabric() const { return ownsPrintFabric || ownsButtonFabric; }
     // The point an embedding record names on the owning pattern's meshes.
     bool EmbeddedCorner(uint32_t vertex, Vector3& position3D, Vector2& position2D) const;
+
+    // ---- grain placement of the oldest garments ----
+public:
+    // Garments up to version 57 kept the current colourway's offset in world space, measured from
+    // the minimum corner of the shape's box, and its angle in world degrees; these bring both into
+    // the shape's frame. Only a fabric with a front colour texture had a placement to convert.
+    void ConvertLegacyGrainLineOffset();
+    void ConvertLegacyGrainLineAngle();
 };
 
 } // namespace Tessaly

@@ -13,6 +13,7 @@
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PatternList.h"
+#include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/Shape2DList.h"
 
 #include <QObject>
@@ -240,13 +241,25 @@ bool PatternList::Load(FILE* file, int version, Editor2D* editor, const QString&
         TheLibrary().AddFabric(fabric, false);
     }
     pending.ownFabrics.clear();
-    for (Pattern* piece : pending.pieces)
+    const std::vector<Pattern*> added = pending.pieces;
+    for (Pattern* piece : added)
         AddPattern(piece, editor);
     pending.pieces.clear();
 
     if (version <= kLastLegacyGrainVersion) {
-        // Grain placements of the oldest files are converted by the fabric-shape model; those
-        // versions cannot be read here yet (see the piece reader), so nothing is left to convert.
+        // Only the pieces of this file: those already in the editor hold placements in their own
+        // frames, which a second conversion would move.
+        for (Pattern* piece : added) {
+            piece->ConvertLegacyGrainLineOffset();
+            piece->ConvertLegacyGrainLineAngle();
+            for (PrintTexture* print : piece->printTextures) {
+                if (!print)
+                    continue;
+                print->ConvertLegacyGrainLineOffset();
+                print->ConvertLegacyGrainLineAngle();
+                print->ComputeTextureCoordinates(false);
+            }
+        }
     }
 
     for (size_t k = 0; k < pending.twins.size(); ++k) {

@@ -9,6 +9,7 @@
 #include "Geometry/GarmentRecordText.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Material.h"
+#include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
@@ -43,6 +44,7 @@ constexpr int kFirstRegionVersion = 259;
 constexpr int kLastOldCategoryStringVersion = 264;
 constexpr int kFirstMemoVersion = 265;
 constexpr int kLastThickerVisualVersion = 265;
+constexpr int kLastRelativeTextureScaleVersion = 57;
 
 constexpr int kFirstVisualThicknessTextVersion = 32;
 constexpr int kFirstDrapedTextVersion = 37;
@@ -105,6 +107,40 @@ bool ReadTextFloats(FILE* file, float* values, int count)
         if (!ReadTextFloat(file, values[i]))
             return false;
     return true;
+}
+
+// The texture that carried a piece's grain placement before fabrics were shared: the colour texture
+// of the front material of the fabric's current colourway.
+Texture* OldPlacementTexture(const Pattern& piece)
+{
+    return piece.fabric ? piece.fabric->GetFaceColorTexture(Material2D::Front) : nullptr;
+}
+
+// Old files kept the grain placement in the texture: its rotation and offset become the piece's.
+void ApplyOldTexturePlacement(Pattern& piece)
+{
+    const Texture* texture = OldPlacementTexture(piece);
+    if (!texture)
+        return;
+    if (GrainLineInfo* info = piece.SetGrainLineAngle(texture->rotation)) {
+        info->offsetX = texture->offsetX;
+        info->offsetY = texture->offsetY;
+    }
+}
+
+// Up to version 57 the texture's scale was a fraction of the initial texture size.
+void ConvertRelativeTextureScale(Pattern& piece, const float (&initialSize)[2])
+{
+    Texture* texture = OldPlacementTexture(piece);
+    if (!texture)
+        return;
+    const float x = initialSize[0] / texture->scaleX;
+    const float y = initialSize[1] / texture->scaleY;
+    // A zero size or scale gives no usable repeat: the texture keeps the one it has.
+    if (!(std::isfinite(x) && std::isfinite(y) && x > 0.0f && y > 0.0f))
+        return;
+    texture->scaleX = x;
+    texture->scaleY = y;
 }
 
 } // namespace
@@ -201,8 +237,10 @@ bool ReadPrintTextureSection(FILE* file, int version, Pattern& piece, const Reco
 }
 
 // The steps after either form: the lists take ownership and the mesh bookkeeping is made.
-void FinishLoad(Pattern& piece)
+void FinishLoad(Pattern& piece, int version, const float (&initialTextureSize)[2])
 {
+    if (version <= kLastRelativeTextureScaleVersion)
+        ConvertRelativeTextureScale(piece, initialTextureSize);
     piece.ApplyDynamicsProperties(false);
     piece.RefreshListPairs();
     piece.allDummyShapes.assign(piece.dummyShapes.begin(), piece.dummyShapes.end());
@@ -306,8 +344,9 @@ bool LoadTextRecord(FILE* file, int v, Pattern& piece, const RecordContext& c)
         return false;
     if (v >= kFirstMatrixTextVersion && !ReadTextFloats(file, piece.arrangementMatrix.m, 16))
         return false;
+    ApplyOldTexturePlacement(piece);
     piece.ComputeTextureCoordinates(false);
-    FinishLoad(piece);
+    FinishLoad(piece, v, initialTextureSize);
     return true;
 }
 
@@ -503,6 +542,8 @@ bool Pattern::Load(FILE* file, int version, const QString& garmentPath, int32_t 
     }
     if (v >= kFirstStrengthenedVersion && !ReadFlag(file, strengthened))
         return false;
+    if (v < kFirstFabricSectionVersion)
+        ApplyOldTexturePlacement(*this);
     if (v >= kFirstCategoryVersion) {
         if (v <= kLastOldCategoryStringVersion && !SkipString(file))
             return false;
@@ -532,7 +573,7 @@ bool Pattern::Load(FILE* file, int version, const QString& garmentPath, int32_t 
     if (v >= kFirstMemoVersion && !memos.Read(file, unsigned(v), this))
         return false;
     ComputeTextureCoordinates(false);
-    FinishLoad(*this);
+    FinishLoad(*this, v, initialTextureSize);
     return true;
 }
 

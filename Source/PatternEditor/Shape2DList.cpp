@@ -201,6 +201,12 @@ bool Shape2DList::Read(FILE* file, unsigned version, Pattern* owner, const QStri
 
 bool ReadCountLine(FILE* file, std::string_view label, int32_t& value)
 {
+    // The record before may have stopped at its line end: the count line is the next non-blank one.
+    int c = std::fgetc(file);
+    while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+        c = std::fgetc(file);
+    if (c != EOF)
+        std::ungetc(c, file);
     char buffer[128] = {};
     if (!std::fgets(buffer, sizeof(buffer), file))
         return false;

@@ -6,6 +6,9 @@
 #include "Cloth/Trim/PipingPattern.h"
 #include "GuiBase/GarmentFileVersion.h"
 #include "Ingredient/Library.h"
+#include "Ingredient/PictureFolder.h"
+#include "Ingredient/Texture.h"
+#include "OldPatternRecords.h"
 #include "PatternEditor/CurvedPattern.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -76,8 +80,8 @@ public:
                     long* left = nullptr)
     {
         RecordFile in(bytes);
-        const bool ok = editor.patterns.Load(in.file, version, &editor, QStringLiteral("/tmp/garment/coat.pac"), start,
-                                             0, merge, fabrics, 0, 0, 0, ask);
+        const bool ok
+            = editor.patterns.Load(in.file, version, &editor, garmentPath, start, 0, merge, fabrics, 0, 0, 0, ask);
         if (left) {
             const long here = std::ftell(in.file);
             std::fseek(in.file, 0, SEEK_END);
@@ -90,6 +94,8 @@ public:
     PatternList source;
     std::vector<Fabric*> fabrics;
     std::vector<std::unique_ptr<Pattern>> pieces;
+    QString garmentPath = QStringLiteral("/tmp/garment/coat.pac");
+    PictureFolder pictures;
 };
 
 TEST_F(PatternListRecordTest, SavedListLoadsBackWithKindsSizesAndPairs)
@@ -221,7 +227,8 @@ TEST_F(PatternListRecordTest, SizePartFollowsItsVersionGate)
 
 // Loads each record and checks that it fails with the text and leaves the
 // editor, the Library and the fabric vector as they were.
-void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std::string, QString>>& cases);
+void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std::string, QString>>& cases,
+                   int version = kGarmentFileVersion);
 
 TEST_F(PatternListRecordTest, UnknownKindsAndButtonHeadsAreRefused)
 {
@@ -259,7 +266,7 @@ TEST_F(PatternListRecordTest, TruncatedRecordChangesNothingAndSaysSo)
     ExpectRefused(*this, cases);
 }
 
-void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std::string, QString>>& cases)
+void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std::string, QString>>& cases, int version)
 {
     Pattern* present = test.AddToEditor(QStringLiteral("present"));
     test.editor.patterns.sizeNames = { QStringLiteral("M") };
@@ -269,7 +276,7 @@ void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std:
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         MessageSpy spy;
-        EXPECT_FALSE(test.LoadRecord(cases[i].first, kGarmentFileVersion));
+        EXPECT_FALSE(test.LoadRecord(cases[i].first, version));
         ASSERT_EQ(spy.messages().size(), 1);
         EXPECT_EQ(spy.messages()[0].text, cases[i].second);
         ASSERT_EQ(test.editor.patterns.size(), 1u);
@@ -323,6 +330,124 @@ TEST_F(PatternListRecordTest, RedundantFabricQuestionIsAskedOnlyForOldGarments)
             EXPECT_EQ(spy.messages()[0].text, QStringLiteral("Do you want to remove redundant Fabrics?"));
             EXPECT_EQ(spy.messages()[0].type, 3);
         }
+    }
+}
+
+// A list record of an old version holding the given pattern records (binary from 50, text before).
+std::string OldList(int version, const std::vector<OldPieceFields>& pieces)
+{
+    std::string b;
+    if (version < 50) {
+        b = "PatternCount: " + std::to_string(pieces.size()) + "\n";
+        for (size_t i = 0; i < pieces.size(); ++i)
+            b += "Pattern[" + std::to_string(i) + "]\n" + OldTextPattern(pieces[i]);
+        return b;
+    }
+    if (version >= 91) {
+        AppendU32(b, 0);
+        AppendU32(b, 0);
+    }
+    AppendU32(b, uint32_t(pieces.size()));
+    for (const OldPieceFields& piece : pieces)
+        b += OldBinaryPattern(piece);
+    return b;
+}
+
+TEST_F(PatternListRecordTest, OldestGarmentsBringTheGrainPlacementIntoThePiecesFrame)
+{
+    garmentPath = pictures.Folder() + QStringLiteral("coat.pac");
+    const QString picture = pictures.Add(QStringLiteral("silk.png"));
+    // A piece already in the editor, on a textured fabric, with its placement in its own frame.
+    auto* texture = new Texture(pictures.Add(QStringLiteral("wool.png")), QString());
+    library.textureList.push_back(texture);
+    fabric->GetColorwayFace(0, Material2D::Front)->SetTexture(texture);
+    Pattern* present = AddToEditor(QStringLiteral("present"));
+    present->entries.assign(1, GrainLineInfo {});
+    present->entries[0].offsetX = 1.0f;
+    present->entries[0].angle = 45.0f;
+
+    const struct
+    {
+        int version;
+        Vector2 offset;
+        float angle;
+    } cases[] = {
+        // The box's world minimum corner (130, 310) is (10, 70) in the frame; the world offset
+        // (4, 6) from it turns into (6, -4); 30 world degrees are 300 in a frame turned by 90.
+        { 45, { 16, 66 }, 300 },
+        { 50, { 16, 66 }, 300 },
+        { 57, { 16, 66 }, 300 },
+        // From 58 the placement is stored in the frame.
+        { 58, { 4, 6 }, 30 },
+        { 201, { 4, 6 }, 30 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        ASSERT_TRUE(LoadRecord(OldList(c.version, { TurnedPiece(c.version, picture) }), c.version, true, 1));
+        ASSERT_EQ(editor.patterns.size(), 2u);
+        Pattern* read = editor.patterns[1];
+        ASSERT_EQ(read->entries.size(), 1u);
+        EXPECT_NEAR(read->entries[0].offsetX, c.offset.x, 1e-3f);
+        EXPECT_NEAR(read->entries[0].offsetY, c.offset.y, 1e-3f);
+        EXPECT_NEAR(read->entries[0].angle, c.angle, 1e-3f);
+        EXPECT_EQ(present->entries[0].offsetX, 1.0f);
+        EXPECT_EQ(present->entries[0].offsetY, 0.0f);
+        EXPECT_EQ(present->entries[0].angle, 45.0f);
+        read->DetachFromParent();
+        editor.patterns.erase(editor.patterns.begin() + 1);
+    }
+}
+
+TEST_F(PatternListRecordTest, TruncatedOldGarmentChangesNothingAndSaysSo)
+{
+    garmentPath = pictures.Folder() + QStringLiteral("coat.pac");
+    const QString picture = pictures.Add(QStringLiteral("silk.png"));
+    for (int version : { 57, 201 }) {
+        SCOPED_TRACE(version);
+        const std::string bytes = OldList(version, { TurnedPiece(version, picture), TurnedPiece(version, picture) });
+        // Every cut inside a piece fails in the record's own test; here a spread of cuts and the
+        // last bytes of the second piece.
+        std::vector<std::pair<std::string, QString>> cases;
+        for (size_t length = 0; length < bytes.size(); length += length + 12 < bytes.size() ? 11 : 1)
+            cases.push_back({ bytes.substr(0, length), kCorrupted });
+        ExpectRefused(*this, cases, version);
+        for (Pattern* piece : editor.patterns)
+            piece->DetachFromParent();
+        editor.patterns.clear();
+    }
+}
+
+TEST_F(PatternListRecordTest, AnsweringTheRedundantFabricQuestionSharesOrKeepsOldFabrics)
+{
+    garmentPath = pictures.Folder() + QStringLiteral("coat.pac");
+    const QString picture = pictures.Add(QStringLiteral("silk.png"));
+    OldPieceFields other = TurnedPiece(201, picture);
+    other.textureScale[0] = 9.0f;
+    const std::string bytes = OldList(201, { TurnedPiece(201, picture), TurnedPiece(201, picture), other });
+    const struct
+    {
+        const char* name;
+        int answer;
+        size_t fabricCount;
+    } cases[] = { { "YES: equal fabrics are shared", 0, 2 }, { "NO: every piece keeps its own", 1, 3 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t libraryFabrics = library.fabricList.size();
+        MessageSpy spy(c.answer);
+        long left = -1;
+        ASSERT_TRUE(LoadRecord(bytes, 201, false, 0, true, &left));
+        EXPECT_EQ(left, 0);
+        ASSERT_EQ(editor.patterns.size(), 3u);
+        EXPECT_EQ(fabrics.size(), c.fabricCount);
+        EXPECT_EQ(library.fabricList.size(), libraryFabrics + c.fabricCount);
+        EXPECT_EQ(editor.patterns[0]->fabric == editor.patterns[1]->fabric, c.answer == 0);
+        EXPECT_NE(editor.patterns[1]->fabric, editor.patterns[2]->fabric);
+        for (Pattern* piece : editor.patterns) {
+            EXPECT_EQ(std::count(fabrics.begin(), fabrics.end(), piece->fabric), 1);
+            piece->DetachFromParent();
+        }
+        editor.patterns.clear();
+        fabrics.clear();
     }
 }
 

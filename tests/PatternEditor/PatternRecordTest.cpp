@@ -4,12 +4,16 @@
 #include "../Support/MessageSpy.h"
 #include "GuiBase/GarmentFileVersion.h"
 #include "Ingredient/Library.h"
+#include "Ingredient/PictureFolder.h"
+#include "Ingredient/Texture.h"
+#include "OldPatternRecords.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Line.h"
 #include "PatternFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -24,153 +28,6 @@ std::string WrittenBy(Pattern& piece)
     if (!piece.Save(out.file))
         return {};
     return out.Written();
-}
-
-std::string WrittenOutline(Shape2D& shape)
-{
-    RecordFile out("");
-    if (!shape.WriteBinary(out.file))
-        return {};
-    return out.Written();
-}
-
-void AppendString(std::string& bytes, const std::string& text)
-{
-    AppendU32(bytes, uint32_t(text.size()));
-    bytes += text;
-}
-
-// An empty outline record of an older version: the current one with the notch
-// list of 53 to 264, one stitch list only before 228 and no fabric flag before
-// 251.
-std::string EmptyOutline(int version)
-{
-    Shape2D shape;
-    const std::string current = WrittenOutline(shape);
-    // Header, matrix, point count and line count.
-    const size_t head = 14 + 36 + 4 + 4;
-    std::string tail = current.substr(head);
-    if (version < 251)
-        tail.pop_back();
-    if (version < 228)
-        tail.erase(0, 4);
-    std::string bytes = current.substr(0, head);
-    if (version >= 53 && version <= 264)
-        AppendU32(bytes, 0);
-    return bytes + tail;
-}
-
-struct OldRecordFields
-{
-    int version = 0;
-    float visualThickness = 3.0f;
-    int notchPoints = 0;
-};
-
-// A pattern record of an older version written by hand: from 202 a fabric-shape
-// section with a one-triangle mesh, an empty outline and no companions, three
-// 3D positions, the default arrangement point, a matrix with 33 at m12, GID 99,
-// strengthening, category "Tops" and quantity 7 where present.
-std::string OldRecord(const OldRecordFields& f)
-{
-    const int v = f.version;
-    std::string b;
-    if (v >= 202) {
-        AppendU32(b, uint32_t(-1));
-        for (float value : { 1.0f, 2.0f, 30.0f })
-            AppendF32(b, value);
-        if (v < 210) {
-            AppendF32(b, 1.0f);
-            AppendF32(b, 1.0f);
-        }
-        AppendU32(b, 3);
-        AppendU32(b, 1);
-        for (uint32_t corner : { 0u, 1u, 2u })
-            AppendU32(b, corner);
-        if (v >= 239)
-            AppendU32(b, 0);
-        for (int k = 0; k < 6; ++k)
-            AppendF32(b, 0.0f);
-        if (v < 227)
-            b += std::string(32, '\0');
-        for (float value : { 0.0f, 0.0f, 10.0f, 0.0f, 0.0f, 10.0f })
-            AppendF32(b, value);
-    }
-    // Dynamics: shrinkages, layer, active, collision thickness, frozen, pressure.
-    AppendF32(b, 1.0f);
-    AppendF32(b, 1.0f);
-    AppendU32(b, 0);
-    b.push_back(1);
-    AppendF32(b, 3.0f);
-    b.push_back(0);
-    if (v >= 207)
-        AppendF32(b, 0.0f);
-    AppendString(b, "Old piece");
-    b.push_back(0);
-    AppendF32(b, 20.0f);
-    AppendF32(b, f.visualThickness);
-    if (v >= 64)
-        AppendU32(b, 99);
-    b += EmptyOutline(v);
-    AppendU32(b, 0); // internal shapes
-    AppendU32(b, 0); // dummy shapes
-    AppendU32(b, 0); // print textures
-    if (v < 214) {
-        AppendU32(b, uint32_t(f.notchPoints));
-        for (int k = 0; k < f.notchPoints; ++k) {
-            AppendF32(b, 5.0f * float(k));
-            AppendF32(b, 1.0f);
-        }
-    }
-    AppendF32(b, 0.0f);
-    AppendF32(b, 0.0f);
-    if (v <= 204)
-        AppendU32(b, 3);
-    for (int vertex = 0; vertex < 3; ++vertex) {
-        if (v >= 202 && v <= 204)
-            for (int k = 0; k < 4; ++k)
-                AppendF32(b, -1.0f);
-        AppendF32(b, float(vertex));
-        AppendF32(b, 0.0f);
-        AppendF32(b, 5.0f * float(vertex + 1));
-    }
-    if (v <= 204) {
-        AppendU32(b, 0);
-        AppendU32(b, 1);
-        for (uint32_t corner : { 0u, 1u, 2u })
-            AppendU32(b, corner);
-    }
-    // The arrangement point: name, volume, type, position, offset, orientation,
-    // reverse flags, wrap.
-    AppendString(b, "Arrangement Point");
-    AppendString(b, "");
-    AppendU32(b, 1);
-    for (int k = 0; k < 4; ++k)
-        AppendF32(b, 0.0f);
-    b.push_back(0);
-    b.push_back(0);
-    AppendU32(b, 1);
-    for (int k = 0; k < 16; ++k)
-        AppendF32(b, k == 12 ? 33.0f : 0.0f);
-    if (v >= 63 && v <= 221) {
-        AppendString(b, "old a");
-        AppendString(b, "old b");
-    }
-    if (v >= 70)
-        AppendU32(b, 0);
-    if (v >= 208)
-        b.push_back(1);
-    if (v >= 229 && v <= 264)
-        AppendString(b, "old");
-    if (v >= 229) {
-        AppendString(b, "Tops");
-        AppendU32(b, 7);
-    }
-    if (v >= 259)
-        AppendU32(b, 0);
-    if (v >= 265)
-        AppendU32(b, 0);
-    return b;
 }
 
 class PatternRecordTest : public PatternFixture
@@ -201,8 +58,7 @@ protected:
               long* left = nullptr)
     {
         RecordFile in(length < 0 ? bytes : bytes.substr(0, size_t(length)));
-        const bool ok = piece.Load(in.file, version, QStringLiteral("/tmp/garment/shirt.pac"), 0, false, fabrics,
-                                   fabricOffset, 0, 0, 0, false);
+        const bool ok = piece.Load(in.file, version, garmentPath, 0, false, fabrics, fabricOffset, 0, 0, 0, false);
         if (left) {
             const long here = std::ftell(in.file);
             std::fseek(in.file, 0, SEEK_END);
@@ -211,7 +67,24 @@ protected:
         return ok;
     }
 
+    // Reads a text record into a fresh piece; rest gets what follows it, blanks skipped.
+    bool LoadText(Pattern& piece, const std::string& text, int version, std::string& rest)
+    {
+        RecordFile in(text);
+        const bool ok = piece.Load(in.file, version, garmentPath, 0, false, fabrics, 0, 0, 0, 0, false);
+        rest.clear();
+        for (int c = std::fgetc(in.file); c != EOF; c = std::fgetc(in.file))
+            if (!std::isspace(c))
+                rest.push_back(char(c));
+        return ok;
+    }
+
+    // The colour texture of the front material the old records read into.
+    Texture* FrontColorTexture() const { return fabric->GetFaceColorTexture(Material2D::Front); }
+
     std::vector<Fabric*> fabrics;
+    PictureFolder pictures;
+    QString garmentPath = QStringLiteral("/tmp/garment/shirt.pac");
 };
 
 TEST_F(PatternRecordTest, SavedPieceLoadsBackWithEveryStoredField)
@@ -384,7 +257,7 @@ TEST_F(PatternRecordTest, OlderRecordsReadAsTheirVersionGatesSay)
 {
     const struct
     {
-        OldRecordFields fields;
+        OldPieceFields fields;
         float visualThickness;
         bool strengthened;
         const char* category;
@@ -397,7 +270,7 @@ TEST_F(PatternRecordTest, OlderRecordsReadAsTheirVersionGatesSay)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields.version);
         SCOPED_TRACE(c.fields.notchPoints);
-        const std::string bytes = OldRecord(c.fields);
+        const std::string bytes = OldBinaryPattern(c.fields);
         Pattern read;
         long left = -1;
         ASSERT_TRUE(Load(read, bytes, c.fields.version, 0, -1, &left));
@@ -414,6 +287,162 @@ TEST_F(PatternRecordTest, OlderRecordsReadAsTheirVersionGatesSay)
         ASSERT_EQ(read.Mesh3D::positions.size(), 3u);
         EXPECT_EQ(read.Mesh3D::positions[2].z, 15.0f);
         EXPECT_FALSE(read.placementPending);
+    }
+}
+
+TEST_F(PatternRecordTest, BinaryRecordsBeforeSharedFabricsReadAsTheirVersionGatesSay)
+{
+    garmentPath = pictures.Folder() + QStringLiteral("shirt.pac");
+    const QString picture = pictures.Add(QStringLiteral("silk.png"));
+    const Pattern fresh;
+    const struct
+    {
+        int version;
+        bool named;
+        bool hasGid;
+        bool clothIndices;
+        // Up to 57 the stored scale is a fraction of the initial texture size.
+        bool relativeScale;
+    } cases[] = {
+        { 50, false, false, true, true },  { 51, true, false, true, true },   { 53, true, false, true, true },
+        { 54, true, false, true, true },   { 57, true, false, true, true },   { 58, true, false, true, false },
+        { 59, true, false, true, false },  { 62, true, false, true, false },  { 63, true, false, true, false },
+        { 64, true, true, true, false },   { 69, true, true, true, false },   { 70, true, true, true, false },
+        { 74, true, true, true, false },   { 88, true, true, true, false },   { 199, true, true, true, false },
+        { 200, true, true, false, false }, { 201, true, true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::string bytes = OldBinaryPattern(TurnedPiece(c.version, picture));
+        fabric->physicalProperty = PatternPhysicalProperty();
+        Pattern read;
+        long left = -1;
+        ASSERT_TRUE(Load(read, bytes, c.version, 0, -1, &left));
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(read.name == QStringLiteral("Old piece"), c.named);
+        EXPECT_EQ(read.tag.gid, c.hasGid ? 99 : fresh.tag.gid);
+        const std::vector<int32_t> clothIndices
+            = c.clothIndices ? std::vector<int32_t> { 40, 41, 42 } : std::vector<int32_t>();
+        EXPECT_EQ(read.clothVertexIndices, clothIndices);
+        // Values of the pattern's own simulation fields, and those the old section gives its fabric.
+        EXPECT_FLOAT_EQ(read.VisualThickness, 2.5f);
+        EXPECT_EQ(read.fabric, fabric);
+        EXPECT_EQ(fabric->physicalProperty.name, QLatin1String(c.version < 200 ? "Linen" : "Default"));
+
+        // The mesh with its 2D positions.
+        ASSERT_EQ(read.Mesh2D::vertexCount, 3u);
+        ASSERT_EQ(read.Mesh2D::positions.size(), 3u);
+        EXPECT_EQ(read.Mesh2D::positions[1].x, 10.0f);
+        EXPECT_EQ(read.Mesh2D::positions[2].y, 10.0f);
+        EXPECT_EQ(read.Mesh2D::triangles, (std::vector<uint32_t> { 0, 1, 2 }));
+        ASSERT_EQ(read.Mesh3D::positions.size(), 3u);
+        EXPECT_EQ(read.Mesh3D::positions[2].z, 15.0f);
+        EXPECT_EQ(read.arrangementMatrix.m[12], 33.0f);
+        EXPECT_EQ(read.arrangement.wrapDirection, c.version >= 88 ? 1 : fresh.arrangement.wrapDirection);
+        ASSERT_EQ(read.points.size(), 4u);
+        EXPECT_EQ(read.points[3]->position.y, 70.0f);
+
+        // The old material took the texture, and the texture's placement became the piece's.
+        Texture* texture = FrontColorTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetFilePath(), picture);
+        EXPECT_FLOAT_EQ(texture->scaleX, c.relativeScale ? 50.0f : 2.0f);
+        EXPECT_FLOAT_EQ(texture->scaleY, c.relativeScale ? 50.0f : 4.0f);
+        ASSERT_EQ(read.entries.size(), 1u);
+        EXPECT_FLOAT_EQ(read.entries[0].angle, 30.0f);
+        EXPECT_FLOAT_EQ(read.entries[0].offsetX, 4.0f);
+        EXPECT_FLOAT_EQ(read.entries[0].offsetY, 6.0f);
+    }
+}
+
+TEST_F(PatternRecordTest, TextRecordsReadTheLinesTheirVersionHolds)
+{
+    garmentPath = pictures.Folder() + QStringLiteral("shirt.pac");
+    const QString picture = pictures.Add(QStringLiteral("silk.png"));
+    const Pattern fresh;
+    for (int version : { 30, 31, 32, 36, 37, 38, 39, 40, 44, 46 }) {
+        SCOPED_TRACE(version);
+        const std::string text = OldTextPattern(TurnedPiece(version, picture)) + "END";
+        fabric->physicalProperty.presetKind = 7;
+        Pattern read;
+        std::string rest;
+        ASSERT_TRUE(LoadText(read, text, version, rest));
+        EXPECT_EQ(rest, "END");
+        EXPECT_EQ(read.Draped, version >= 37);
+        EXPECT_EQ(read.MeshResolution, version >= 37 ? 15.0f : fresh.MeshResolution);
+        EXPECT_FLOAT_EQ(read.VisualThickness, version >= 32 ? 2.5f : fresh.VisualThickness);
+        EXPECT_EQ(read.arrangement.name, version >= 39 ? QStringLiteral("Chest") : fresh.arrangement.name);
+        EXPECT_EQ(read.arrangementMatrix.m[12], version >= 40 ? 33.0f : fresh.arrangementMatrix.m[12]);
+        EXPECT_EQ(fabric->physicalProperty.presetKind, version >= 36 ? 2 : 0);
+        EXPECT_EQ(read.clothVertexIndices, (std::vector<int32_t> { 40, 41, 42 }));
+        ASSERT_EQ(read.Mesh2D::positions.size(), 3u);
+        EXPECT_EQ(read.Mesh2D::positions[1].x, 10.0f);
+        EXPECT_EQ(read.Mesh2D::triangles, (std::vector<uint32_t> { 0, 1, 2 }));
+        EXPECT_EQ(read.Mesh3D::positions[2].z, 15.0f);
+        EXPECT_EQ(read.points.size(), 4u);
+        Texture* texture = FrontColorTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FLOAT_EQ(texture->scaleX, 50.0f);
+        EXPECT_FLOAT_EQ(texture->scaleY, 50.0f);
+        ASSERT_EQ(read.entries.size(), 1u);
+        EXPECT_FLOAT_EQ(read.entries[0].angle, 30.0f);
+        EXPECT_FLOAT_EQ(read.entries[0].offsetX, 4.0f);
+        EXPECT_FALSE(read.placementPending);
+    }
+}
+
+TEST_F(PatternRecordTest, OldPlacementNeedsATextureAndAUsableScale)
+{
+    garmentPath = pictures.Folder() + QStringLiteral("shirt.pac");
+    const QString picture = pictures.Add(QStringLiteral("silk.png"));
+    const struct
+    {
+        const char* name;
+        QString picture;
+        float scaleX;
+        float initialWidth;
+        // -1 when the piece keeps no texture.
+        float expectedScaleX;
+        float expectedAngle;
+    } cases[] = {
+        { "no texture: the grain line stays", QString(), 2.0f, 100.0f, -1.0f, 0.0f },
+        { "a missing picture drops the texture", pictures.Folder() + QStringLiteral("gone.png"), 2.0f, 100.0f, -1.0f,
+          0.0f },
+        { "a zero scale is kept", picture, 0.0f, 100.0f, 0.0f, 30.0f },
+        { "a zero initial size keeps the scale", picture, 2.0f, 0.0f, 2.0f, 30.0f },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OldPieceFields f = TurnedPiece(57, c.picture);
+        f.textureScale[0] = c.scaleX;
+        f.initialTextureSize[0] = c.initialWidth;
+        MessageSpy spy;
+        Pattern read;
+        ASSERT_TRUE(Load(read, OldBinaryPattern(f), 57));
+        Texture* texture = FrontColorTexture();
+        if (c.expectedScaleX < 0.0f) {
+            EXPECT_EQ(texture, nullptr);
+        } else {
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture->scaleX, c.expectedScaleX);
+            EXPECT_EQ(texture->scaleY, 4.0f);
+        }
+        ASSERT_EQ(read.entries.size(), 1u);
+        EXPECT_EQ(read.entries[0].angle, c.expectedAngle);
+    }
+}
+
+TEST_F(PatternRecordTest, TruncatedOldRecordsFailWherEverTheyAreCut)
+{
+    garmentPath = pictures.Folder() + QStringLiteral("shirt.pac");
+    const QString picture = pictures.Add(QStringLiteral("silk.png"));
+    for (int version : { 50, 63, 70, 199, 201 }) {
+        SCOPED_TRACE(version);
+        const std::string bytes = OldBinaryPattern(TurnedPiece(version, picture));
+        for (long length = 0; length < long(bytes.size()); ++length) {
+            Pattern read;
+            EXPECT_FALSE(Load(read, bytes, version, 0, length)) << length << " of " << bytes.size();
+        }
     }
 }
 
