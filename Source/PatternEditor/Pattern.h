@@ -36,6 +36,7 @@ class ClothController;
 class IndexBuffer;
 class VertexBuffer;
 class VertexBuffers;
+struct triangulateio;
 
 
 class Pattern : public FabricShape2D,
@@ -529,6 +530,12 @@ public:
 
     // Meshing and placement.
     Arrangement arrangement;
+
+    // ---- Quad meshing ----
+    // Stores the triangulator's output (with the input segments) as a quad-dominant mesh through
+    // the quad remesher. False, and the 2D mesh untouched, when the remesher refuses the input.
+    bool StoreQuadMesh(const triangulateio& out, int32_t segmentCount, const int32_t* segments,
+                       const int32_t* segmentShapes);
 
 private:
     // The render name as 8-bit text for GetRenderName.
