@@ -93,8 +93,11 @@ public:
     std::vector<int32_t> quadTriangles;
     std::vector<VertexRecord> vertexRecords;
 
-private:
+    // ---- quad faces ----
+    // Derives quadEdges and quadTriangles from quadCount and quads.
     void RebuildQuadEdges();
+
+private:
     bool ReadTopologyInto(FILE* file, int version, Mesh2D& out) const;
     // Takes the counts, triangles and (from the quad version) quads of a fully read record.
     void AdoptTopology(Mesh2D& read, int version);

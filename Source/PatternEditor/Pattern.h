@@ -36,6 +36,7 @@ class ClothController;
 class IndexBuffer;
 class VertexBuffer;
 class VertexBuffers;
+struct triangulateio;
 
 
 class Pattern : public FabricShape2D,
@@ -543,6 +544,11 @@ public:
     // The cloth-window cells on the front layer and, with a separate back layer, on the back.
     void DrawVertexCells3D(const std::set<uint32_t>& vertices) const;
     void DrawVertexCell3D(uint32_t vertex) const;
+    // ---- Quad meshing ----
+    // Stores the triangulator's output (with the input segments) as a quad-dominant mesh through
+    // the quad remesher. False, and the 2D mesh untouched, when the remesher refuses the input.
+    bool StoreQuadMesh(const triangulateio& out, int32_t segmentCount, const int32_t* segments,
+                       const int32_t* segmentShapes);
 
 private:
     // The render name as 8-bit text for GetRenderName.

@@ -195,20 +195,23 @@ void Pattern::GenerateMesh(bool keepShape, bool resetPlacement)
             RefreshTriangleBoxes(old2D);
     }
 
-    // There is no quad remesher yet: a piece whose mesh type is quad keeps that setting but is
-    // meshed as triangles.
     quadCount = 0;
     quads.clear();
     quadEdges.clear();
     quadTriangleCount = 0;
     quadTriangles.clear();
 
-    Mesh2D::vertexCount = uint32_t(out.numberofpoints);
-    Mesh2D::triangleCount = uint32_t(out.numberoftriangles);
-    Mesh2D::positions.resize(Mesh2D::vertexCount);
-    for (uint32_t i = 0; i < Mesh2D::vertexCount; ++i)
-        Mesh2D::positions[i] = { float(out.pointlist[2 * i]), float(out.pointlist[2 * i + 1]) };
-    triangles.assign(out.trianglelist, out.trianglelist + size_t(out.numberoftriangles) * 3);
+    // Piping strips build their own quads; a piece the remesher refuses keeps triangles.
+    const bool quadsStored = isQuadMesh && !IsPipingPattern()
+        && StoreQuadMesh(out, segmentCount, in.segmentlist, segmentShapes.data());
+    if (!quadsStored) {
+        Mesh2D::vertexCount = uint32_t(out.numberofpoints);
+        Mesh2D::triangleCount = uint32_t(out.numberoftriangles);
+        Mesh2D::positions.resize(Mesh2D::vertexCount);
+        for (uint32_t i = 0; i < Mesh2D::vertexCount; ++i)
+            Mesh2D::positions[i] = { float(out.pointlist[2 * i]), float(out.pointlist[2 * i + 1]) };
+        triangles.assign(out.trianglelist, out.trianglelist + size_t(out.numberoftriangles) * 3);
+    }
     textureCoordinates.clear();
     vertexRecords.clear();
     FreeTriangulateIO(&in);
