@@ -1,6 +1,9 @@
 #include "PatternEditor/FabricShape2D.h"
 
+#include "Ingredient/PictureFolder.h"
 #include "Ingredient/Shape.h"
+#include "Ingredient/Texture.h"
+#include "PatternEditor/Fabric.h"
 #include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/ShapeBuilder.h"
 
@@ -339,6 +342,46 @@ TEST_F(FabricShape2DTest, PickTriangleOrEdgeFindsHitsAndNearEdgesOnly)
     // Half a unit beside the square: within 0.01 per unit of depth at depth 100.
     EXPECT_EQ(shape.PickTriangleOrEdge({ 5, -0.5f, 10 }, down, hit, 0.01f, 100.0f), 0);
     EXPECT_EQ(shape.PickTriangleOrEdge({ 5, -50.0f, 10 }, down, hit, 0.01f, 100.0f), -1);
+}
+
+TEST_F(FabricShape2DTest, LegacyPlacementMovesIntoTheFrameOnlyUnderAColourTexture)
+{
+    Tessaly::Test::PictureFolder pictures;
+    auto* texture = new Texture(pictures.Add(QStringLiteral("silk.png")), QString());
+    library.textureList.push_back(texture);
+    const struct
+    {
+        const char* name;
+        bool textured;
+        bool withOutline;
+        Vector2 offset;
+        float angle;
+    } cases[] = {
+        // The world offset (4, 6) from the box corner (130, 310) is (16, 66) in a frame turned by
+        // 90 degrees about (200, 300); 30 world degrees are 300 in that frame.
+        { "textured", true, true, { 16, 66 }, 300.0f },
+        { "no texture: nothing to convert", false, true, { 4, 6 }, 30.0f },
+        { "no outline: the offset has no corner", true, false, { 4, 6 }, 300.0f },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaceMaterial* front = fabric->GetColorwayFace(0, Material2D::Front);
+        ASSERT_NE(front, nullptr);
+        front->ReleaseTextures();
+        if (c.textured)
+            front->SetTexture(texture);
+        FabricShape2D shape;
+        shape.localMatrix = Rotation(90.0f, { 200, 300 });
+        if (c.withOutline)
+            Tessaly::Test::BuildOutline(shape, { { 10, 20 }, { 110, 20 }, { 110, 70 }, { 10, 70 } });
+        shape.entries[0].offsetX = 4.0f;
+        shape.entries[0].offsetY = 6.0f;
+        shape.entries[0].angle = 30.0f;
+        shape.ConvertLegacyGrainLineOffset();
+        shape.ConvertLegacyGrainLineAngle();
+        ExpectNear({ shape.entries[0].offsetX, shape.entries[0].offsetY }, c.offset, 1e-3f);
+        EXPECT_NEAR(shape.entries[0].angle, c.angle, 1e-3f);
+    }
 }
 
 } // namespace

@@ -30,6 +30,9 @@ struct OldPieceFields
     std::vector<Vector2> outline {};
     float rotation = 0.0f;
     Vector2 translation {};
+    // Before 202 only: one print, a 40 x 20 rectangle about the piece's origin with the same
+    // texture, and no mesh.
+    bool withPrint = false;
 };
 
 // A 100 x 50 outline at (10, 20) in a frame turned by 90 degrees and moved to (200, 300), with a
@@ -59,22 +62,21 @@ inline std::string Number(float value)
 }
 
 // The outline record: header, matrix, points, no lines, and the tails of the version.
-inline std::string OldOutline(const OldPieceFields& f)
+inline std::string OldOutline(int v, const std::vector<Vector2>& outline, float rotation, const Vector2& translation)
 {
-    const int v = f.version;
     std::string b;
     b.push_back(0); // hole
     b.push_back(1); // folded
     AppendF32(b, 1.0f);
     AppendF32(b, 0.0f);
     AppendU32(b, 0); // bending wings
-    const float radians = f.rotation * 3.14159265f / 180.0f;
+    const float radians = rotation * 3.14159265f / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
-    for (float m : { c, s, 0.0f, -s, c, 0.0f, f.translation.x, f.translation.y, 1.0f })
+    for (float m : { c, s, 0.0f, -s, c, 0.0f, translation.x, translation.y, 1.0f })
         AppendF32(b, m);
-    AppendU32(b, uint32_t(f.outline.size()));
-    for (const Vector2& p : f.outline) {
+    AppendU32(b, uint32_t(outline.size()));
+    for (const Vector2& p : outline) {
         AppendF32(b, p.x);
         AppendF32(b, p.y);
         if (v >= 91)
@@ -209,10 +211,20 @@ inline std::string OldBinaryPattern(const OldPieceFields& f)
         AppendU32(b, 99);
     if (v < 202)
         b += OldMaterial(f);
-    b += OldOutline(f);
+    b += OldOutline(v, f.outline, f.rotation, f.translation);
     AppendU32(b, 0); // internal shapes
     AppendU32(b, 0); // dummy shapes
-    AppendU32(b, 0); // print textures
+    AppendU32(b, f.withPrint ? 1 : 0);
+    if (f.withPrint) {
+        // The print record of the versions that kept a material per print.
+        b += OldOutline(v, { { -20, -10 }, { 20, -10 }, { 20, 10 }, { -20, 10 } }, 0.0f, {});
+        b += OldMaterial(f);
+        AppendF32(b, 1.0f); // texture size
+        AppendF32(b, 1.0f);
+        AppendU32(b, 0); // texture coordinates
+        AppendU32(b, 0); // triangles
+        AppendU32(b, 0); // triangle points
+    }
     if (v < 214) {
         AppendU32(b, uint32_t(f.notchPoints));
         for (int k = 0; k < f.notchPoints; ++k) {

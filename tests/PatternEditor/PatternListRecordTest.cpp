@@ -12,6 +12,7 @@
 #include "PatternEditor/CurvedPattern.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/PrintTexture.h"
 #include "PatternFixture.h"
 
 #include <gtest/gtest.h>
@@ -371,25 +372,38 @@ TEST_F(PatternListRecordTest, OldestGarmentsBringTheGrainPlacementIntoThePiecesF
         int version;
         Vector2 offset;
         float angle;
+        // The print's box corner (190, 280) in the world is (-20, 10) in its frame.
+        Vector2 printOffset;
     } cases[] = {
         // The box's world minimum corner (130, 310) is (10, 70) in the frame; the world offset
         // (4, 6) from it turns into (6, -4); 30 world degrees are 300 in a frame turned by 90.
-        { 45, { 16, 66 }, 300 },
-        { 50, { 16, 66 }, 300 },
-        { 57, { 16, 66 }, 300 },
+        { 45, { 16, 66 }, 300, { 4, 6 } },
+        { 50, { 16, 66 }, 300, { -14, 6 } },
+        { 57, { 16, 66 }, 300, { -14, 6 } },
         // From 58 the placement is stored in the frame.
-        { 58, { 4, 6 }, 30 },
-        { 201, { 4, 6 }, 30 },
+        { 58, { 4, 6 }, 30, { 4, 6 } },
+        { 201, { 4, 6 }, 30, { 4, 6 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        ASSERT_TRUE(LoadRecord(OldList(c.version, { TurnedPiece(c.version, picture) }), c.version, true, 1));
+        OldPieceFields piece = TurnedPiece(c.version, picture);
+        // Text prints are not read here.
+        piece.withPrint = c.version >= 50;
+        ASSERT_TRUE(LoadRecord(OldList(c.version, { piece }), c.version, true, 1));
         ASSERT_EQ(editor.patterns.size(), 2u);
         Pattern* read = editor.patterns[1];
         ASSERT_EQ(read->entries.size(), 1u);
         EXPECT_NEAR(read->entries[0].offsetX, c.offset.x, 1e-3f);
         EXPECT_NEAR(read->entries[0].offsetY, c.offset.y, 1e-3f);
         EXPECT_NEAR(read->entries[0].angle, c.angle, 1e-3f);
+        if (piece.withPrint) {
+            ASSERT_EQ(read->printTextures.size(), 1u);
+            const PrintTexture* print = read->printTextures[0];
+            ASSERT_EQ(print->entries.size(), 1u);
+            EXPECT_NEAR(print->entries[0].offsetX, c.printOffset.x, 1e-3f);
+            EXPECT_NEAR(print->entries[0].offsetY, c.printOffset.y, 1e-3f);
+            EXPECT_NEAR(print->entries[0].angle, c.angle, 1e-3f);
+        }
         EXPECT_EQ(present->entries[0].offsetX, 1.0f);
         EXPECT_EQ(present->entries[0].offsetY, 0.0f);
         EXPECT_EQ(present->entries[0].angle, 45.0f);
