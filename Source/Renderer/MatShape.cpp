@@ -140,6 +140,8 @@ void MatShape::DrawForPicking(bool inWorld, bool skipPatternQuads)
 
 void MatShape::DrawHighlight(const float colour[4])
 {
+    if (!visible || !shape)
+        return;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

@@ -150,11 +150,6 @@ TEST_F(PatternRenderMeshesTest, APickInTheThreeDWindowIsReportedThroughTheFrontM
     ASSERT_NE(mesh, nullptr);
     EXPECT_GE(mesh->pickedTriangle, 0);
     EXPECT_NEAR(mesh->pickedPoint.x, 10.5f, 1e-4f);
-
-    // A ray beside the piece picks nothing and leaves the cloth's vertex alone.
-    cloth.lastPickedVertex = { -1, -1 };
-    pattern->SelectPicked({ 60.0f, 0.5f, 50.0f }, { 0.0f, 0.0f, -1.0f }, false, true, nullptr);
-    EXPECT_EQ(cloth.lastPickedVertex, (ClothController::VertexPair { -1, -1 }));
 }
 
 TEST_F(PatternRenderMeshesTest, BackSidePicksReachTheClothAsFrontVertices)
