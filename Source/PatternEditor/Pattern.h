@@ -530,6 +530,19 @@ public:
     // Meshing and placement.
     Arrangement arrangement;
 
+    // ---- labels ----
+    // The name in black at the centre of the bounding box (in placement-on-fabric mode the box
+    // recomputed and its centre placed on the fabric), shifted left by 7.5 per character; drawn
+    // only when the 2D label font loaded.
+    void DrawName();
+    // Nothing for a piping pattern or, unless forced, a fully selected piece; else the piece's own
+    // labels, then every internal shape's and print's.
+    void DrawLineLengthsGL(uint32_t value, bool forced) override;
+    // The outline and internal lines' lengths on the 3D positions, and the name at the centre, in
+    // red as 3D text; nothing for a piping pattern.
+    void DrawLineLengths3D();
+    void DrawName3D();
+
 private:
     // The render name as 8-bit text for GetRenderName.
     QByteArray renderNameBytes;
