@@ -70,6 +70,7 @@ Library::Library()
     : m_counter(steadyNanoseconds)
 {
     InitializeMembers();
+    CreateTextObjects();
 }
 
 Library::~Library()

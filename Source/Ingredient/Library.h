@@ -193,6 +193,10 @@ public:
     // exists: the selection and the current fabric stay as they were.
     void AddFabric(Fabric* fabric, bool undoable);
 
+    // ---- label fonts ----
+    // Loads the process-wide text objects of 10, 12, 15, 20 and 30 points (part of start-up).
+    void CreateTextObjects();
+
 private:
     void SweepControllers();
 

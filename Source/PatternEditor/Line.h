@@ -214,6 +214,12 @@ public:
     // of the pattern that the line's pins belong to.
     bool ReadRecord(FILE* file, unsigned version, const PointList& points, int32_t pinContext);
 
+    // ---- length label ----
+    // The length under the 2D transform in the display unit, as 3D text at the middle mesh vertex
+    // (the mean of the two middle ones for an even count); nothing with fewer than two mesh points
+    // or a mesh point outside the vertices.
+    void DrawLengthLabel3D(const std::vector<Vector3>& vertices, const Matrix3& transform) const;
+
 private:
     Line* TwinLine() const;
     // The twin's matching point: p's twin, or a new unselected copy paired with p.

@@ -7,6 +7,7 @@
 #include "Common/LengthPrefixedString.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/Pattern.h"
+#include "Renderer/Text.h"
 
 #include <algorithm>
 #include <memory>
@@ -68,11 +69,13 @@ void Memo::LocateOnMesh(const std::vector<Vector2>& positions, uint32_t triangle
 
 void Memo::Draw() const
 {
+    const CurrentColourKeeper colourKept;
     glPushAttrib(GL_POLYGON_BIT | GL_CURRENT_BIT);
     const Vector2 p = GetWorldPosition();
     glColor3f(0.1f, 0.1f, 1.0f);
-    // The views' bitmap text layer draws the text at this raster position once it exists.
-    glRasterPos2f(p.x, p.y);
+    const Text& font = GlobalText(kLabelFontSize2D);
+    if (!font.HasError())
+        font.DrawText2D(p.x, p.y, text.toUtf8().constData());
     glPopAttrib();
 }
 

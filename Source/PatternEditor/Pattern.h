@@ -549,6 +549,18 @@ public:
     // the quad remesher. False, and the 2D mesh untouched, when the remesher refuses the input.
     bool StoreQuadMesh(const triangulateio& out, int32_t segmentCount, const int32_t* segments,
                        const int32_t* segmentShapes);
+    // ---- labels ----
+    // The name in black at the centre of the bounding box (in placement-on-fabric mode the box
+    // recomputed and its centre placed on the fabric), shifted left by 7.5 per character; drawn
+    // only when the 2D label font loaded.
+    void DrawName();
+    // Nothing for a piping pattern or, unless forced, a fully selected piece; else the piece's own
+    // labels, then every internal shape's and print's.
+    void DrawLineLengthsGL(uint32_t value, bool forced) override;
+    // The outline and internal lines' lengths on the 3D positions, and the name at the centre, in
+    // red as 3D text; nothing for a piping pattern.
+    void DrawLineLengths3D();
+    void DrawName3D();
 
 private:
     // The render name as 8-bit text for GetRenderName.

@@ -349,6 +349,16 @@ public:
     bool textureEditMarked = false;
     bool showSplitParts = false;
 
+    // ---- length labels ----
+    // The outline line lengths as text in the 2D label font, black for a pattern, blue for a hole
+    // and red otherwise: every line with all, else only the lines that are selected or have a
+    // selected point, and none for a shape fully selected with its children. value is only passed on.
+    virtual void DrawLineLengthsGL(uint32_t value, bool all);
+    // The length of every outline line at its middle mesh vertex of the 3D vertices, as 3D text.
+    void DrawLineLengthLabels3D(const std::vector<Vector3>& vertices);
+    // The two length labels of the split preview of the picked line, under the world matrix.
+    void DrawSplitLabelsGL(const Matrix3& world);
+
 protected:
     bool AnyPartSelected() const;
     // A record of this shape's selected points, lines and curve points, in list order.

@@ -297,7 +297,7 @@ void Shape2D::DrawSplitPreviewGL(const float colour[3])
     for (const Vector2& p : splitPoints)
         DrawMarker(TransformPoint2D(world, p), colour);
 
-    // The labels need the text renderer; the two parts of the line are drawn here.
+    DrawSplitLabelsGL(world);
     if (pickedLine && splitPoints.empty() && showSplitParts && pickedLine->startPoint && pickedLine->endPoint) {
         const Line& line = *pickedLine;
         const float t = pickedParam;

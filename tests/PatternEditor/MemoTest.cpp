@@ -2,6 +2,8 @@
 
 #include "PatternEditor/Pattern.h"
 #include "PatternFixture.h"
+#include "Renderer/Text.h"
+#include "Renderer/TextFrame.h"
 #include "Support/TestData.h"
 #include "Support/TestFiles.h"
 
@@ -161,6 +163,56 @@ TEST_F(MemoAttachTest, AttachedMemoDropsThePatternTranslationAndLiesOnItsTriangl
     Memo beside(QStringLiteral("beside"), { 30.0f, 3.0f });
     beside.Attach(&pattern);
     EXPECT_EQ(beside.triangleIndex, -1);
+}
+
+class MemoDrawTest : public TextFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        TextFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TheLibrary().CreateTextObjects();
+    }
+    void TearDown() override
+    {
+        TheLibrary().CreateTextObjects();
+        TextFrameTest::TearDown();
+    }
+};
+
+TEST_F(MemoDrawTest, TheTextStandsInBlueAtTheMemosPlaceOnTheMovedPiece)
+{
+    Pattern pattern;
+    pattern.localMatrix.m[6] = 40.0f;
+    pattern.localMatrix.m[7] = 50.0f;
+    // No mesh: the memos lie on no triangle and are drawn all the same.
+    auto* first = new Memo(QStringLiteral("pocket"), { 70.0f, 80.0f });
+    auto* second = new Memo(QString::fromUtf8("\xEC\x95\x9E"), { 45.0f, 20.0f });
+    MemoList memos(true);
+    for (Memo* memo : { first, second }) {
+        memo->Attach(&pattern);
+        memos.push_back(memo);
+    }
+    ASSERT_EQ(first->triangleIndex, -1);
+
+    glColor3f(0.1f, 0.1f, 1.0f);
+    GlobalText(kLabelFontSize2D).DrawText2D(70.0f, 80.0f, "pocket");
+    GlobalText(kLabelFontSize2D).DrawText2D(45.0f, 20.0f, "\xEC\x95\x9E");
+    const Image expected = Grab();
+    ASSERT_GT(Marked(expected), 30);
+    Clear();
+    memos.Draw();
+    EXPECT_EQ(Grab(), expected);
+    ExpectStateKept();
+
+    // Without a font the memos draw nothing.
+    Clear();
+    GlobalText(kLabelFontSize2D).InitFromFiles({}, kLabelFontSize2D);
+    memos.Draw();
+    EXPECT_EQ(Marked(Grab()), 0);
+    ExpectStateKept();
 }
 
 } // namespace
