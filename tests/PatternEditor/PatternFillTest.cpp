@@ -170,16 +170,15 @@ TEST_F(PatternFillTest, PlacementOnFabricDrawsThePieceWhereItLiesOnTheTexture)
 {
     Pattern& piece = MakePiece();
     AddQuarteredTexture();
-    piece.entries[0].offsetX = -16.0f;
-    piece.entries[0].offsetY = -16.0f;
+    piece.entries[0].offsetX = -12.0f;
+    piece.entries[0].offsetY = -12.0f;
     ProgramMode = 3;
     piece.Draw3D(0x1, false, 0, false, nullptr, true, false);
-    // On the fabric the piece starts 4 millimetres from the texture origin, which sits at the
-    // window origin: the same picture as in the window, moved by 4 pixels only if the placement
-    // were ignored.
-    ExpectPixelNear(Pixel(5, 5), kBlue);
+    // On the fabric the texture origin (the piece's lower left corner) sits at the window origin:
+    // the piece covers pixels 0 to 24 instead of 4 to 28.
+    ExpectPixelNear(Pixel(1, 1), kBlue);
+    ExpectPixelNear(Pixel(22, 22), kGreen);
     ExpectPixelNear(Pixel(26, 26), kBlack);
-    ExpectPixelNear(Pixel(22, 22), kRed);
     ExpectStateRestored();
 }
 
