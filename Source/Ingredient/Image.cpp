@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,14 @@ constexpr int kMaximumSide = 4096;
 constexpr float kFallbackDotsPerMetre = 3779.3308f;
 
 } // namespace
+
+Image::~Image()
+{
+    if (textureName == 0)
+        return;
+    if (QOpenGLContext* context = QOpenGLContext::currentContext())
+        context->functions()->glDeleteTextures(1, &textureName);
+}
 
 bool Image::Load(const QString& path)
 {

@@ -31,6 +31,15 @@ public:
     float loadScale = 1.0f;
     // Modification time of the file when it was read, in milliseconds since the epoch.
     qint64 modifiedTime = 0;
+
+    // ---- OpenGL texture object ----
+    // Deletes the texture object when a context is current.
+    ~Image() override;
+    // The picture as a mipmapped 2D texture of the current context. Pictures are read before any
+    // context exists, so the upload happens on first use (and again when the context no longer
+    // knows the name). 0 when it cannot be made.
+    unsigned EnsureTextureName();
+    unsigned textureName = 0;
 };
 
 class ImageLibrary : public ElementVector<Image*>

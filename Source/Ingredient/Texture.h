@@ -70,6 +70,15 @@ public:
     float offsetY = 0.0f;
     float rotation = 0.0f;
 
+    // ---- OpenGL binding ----
+    // Sampling of the image on the active unit: texturing on and the image bound with this
+    // texture's wraps, filters and border colour; texturing off without an image.
+    void Apply();
+    // Kinds 0, 1, 2, 4 and 6 only: makes the unit active, applies the texture there, loads the
+    // texture matrix with the scale by 1 / (scale x, scale y) and the rotation by -rotation
+    // degrees, returns to the model-view matrix and sets the environment to modulate.
+    void Bind(unsigned unit);
+
 private:
     // Takes the read fields (kind, wraps, filters; border colour, offset, scale, rotation), applies the rotation rule and loads
     // the picture from the recorded name.

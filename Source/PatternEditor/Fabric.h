@@ -77,6 +77,13 @@ public:
     float rollLength = 10000.0f;
     int32_t rollWidthPreset = 1;
 
+    // ---- texture placement ----
+    // The rotation of the kind's texture of the face material of the current colourway (the front
+    // material when the face has none); 0 without such a texture.
+    float GetTextureAngle(unsigned face, int kind) const;
+    // That texture's repeat size in millimetres; a missing material or texture is reported.
+    void SetTextureScale(unsigned face, float scaleX, float scaleY, int kind);
+
 private:
     static unsigned TheLibraryColorway();
 };

@@ -553,3 +553,17 @@ int32_t FabricShape2D::PickTriangleOrEdge(const Vector3& origin, const Vector3& 
 }
 
 } // namespace Tessaly
+
+namespace Tessaly {
+
+Vector3 FabricShape2D::GetTriangleNormal3D(uint32_t triangle) const
+{
+    Vector3 corners[3];
+    Vector3 normal;
+    if (GetTriangleCorners3D(triangle, corners))
+        normal = Cross(corners[1] - corners[0], corners[2] - corners[0]);
+    Normalize3(normal);
+    return normal;
+}
+
+} // namespace Tessaly

@@ -11,11 +11,13 @@
 #include <QString>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace Tessaly {
 
 class MatShape;
+class Texture;
 
 class FabricShape2D : public Shape2D, public Mesh2D, public Mesh3D, public GrainLineInfoList
 {
@@ -38,7 +40,8 @@ public:
     virtual void UpdateRenderMeshes() { }
     // Mirrors both meshes in the vertical line through centre.x, then moves them by offset.
     virtual bool MirrorMesh(const Vector2& centre, const Vector2& offset);
-    virtual const Vector2* GetTransformedMeshVertices() { return nullptr; }
+    // One texture-coordinate pair per 2D vertex for a face of the render shape; null here.
+    virtual std::unique_ptr<Vector2[]> GetTransformedMeshVertices(unsigned /*face*/) { return nullptr; }
     // The 3D mesh's own triples, else the 2D mesh's: 3D vertex i is the lifted 2D vertex i.
     const uint32_t* GetData() const override;
 
@@ -98,6 +101,14 @@ public:
     bool isAuxiliaryShape = false;
     MatShape* matShape = nullptr;
     bool sharesFabric = false;
+
+    // ---- texture placement ----
+    using Mesh2D::UpdateTextureCoordinates;
+    // Fits a texture just assigned to a face of the fabric; nothing here.
+    virtual void UpdateTextureCoordinates(unsigned /*face*/, Texture* /*texture*/) { }
+    // (P1 - P0) x (P2 - P0) of the triangle's 3D corners, normalised ((1, 0, 0) when degenerate
+    // or when the triangle cannot be had).
+    Vector3 GetTriangleNormal3D(uint32_t triangle) const;
 
 private:
     void AssignLibraryFabric();

@@ -561,8 +561,28 @@ public:
     // red as 3D text; nothing for a piping pattern.
     void DrawLineLengths3D();
     void DrawName3D();
+    // ---- fills and texture placement ----
+    // Step one of Draw3D: the textured, material or state-colour fill of the piece.
+    void DrawFill(uint32_t flags, bool stateColours);
+    // World 2D position to texture repeats of a face (origin at the grain-line point); the
+    // identity without vertices.
+    Matrix3 GetFaceTextureMatrix(unsigned face) const;
+    // Texture coordinate (frame without the rigid placement) to texture repeats.
+    Matrix3 GetGrainTextureMatrix(unsigned face) const;
+    using FabricShape2D::UpdateTextureCoordinates;
+    // Sizes the texture to its picture and, unless the front face already shows a picture of the
+    // same kind, centres it on the piece.
+    void UpdateTextureCoordinates(unsigned face, Texture* texture) override;
+    std::unique_ptr<Vector2[]> GetTransformedMeshVertices(unsigned face) override;
+    // CollectOutlinePoints mapped into the fabric: out of the grain-line placement and the rigid
+    // placement of the piece.
+    void CollectOutlinePointsOnFabric(std::vector<Vector2>& out) const;
 
 private:
+    // The colour texture of the front material of the current colourway, or null.
+    Texture* GetFillTexture() const;
+    // The repeat size of the kind's texture of the face material; (1, 1) without it.
+    void GetFaceTextureSize(unsigned face, int kind, float& width, float& height) const;
     // The render name as 8-bit text for GetRenderName.
     QByteArray renderNameBytes;
 };

@@ -106,7 +106,7 @@ void Pattern::DrawOutline2D(int flags, int style)
 }
 
 void Pattern::Draw3D(uint32_t flags, bool stateColours, int style, bool outlineFirst, const Camera* /*view*/, bool fill,
-                     bool /*printTextureFill*/)
+                     bool printTextureFill)
 {
     if (!drawEnabled)
         return;
@@ -121,54 +121,12 @@ void Pattern::Draw3D(uint32_t flags, bool stateColours, int style, bool outlineF
             positionBuffer->needsUpload = true;
         vertexBuffers->dirty = false;
     }
-    const bool locked = deactivated;
     const bool onFabric = ProgramMode == kPlacementOnFabricMode;
     const uint32_t triangleTotal = std::min<uint32_t>(Mesh2D::triangleCount, uint32_t(triangles.size() / 3));
     const uint32_t vertexTotal = uint32_t(Mesh2D::positions.size());
-    const bool hasTexCoords = textureCoordinates.size() >= Mesh2D::positions.size() && vertexTotal > 0;
 
-    if (fill) {
-        glPushAttrib(kSavedState);
-        glMatrixMode(GL_TEXTURE);
-        glPushMatrix();
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        // No colour texture is bound here: the fill is the material's or the state colour.
-        glDisable(GL_TEXTURE_2D);
-        if (flags & 0x1) {
-            glEnable(GL_LIGHTING);
-            glNormal3f(0.0f, 0.0f, 1.0f);
-            if (locked) {
-                const GLfloat grey[4] = { 0.6f, 0.6f, 0.6f, 0.58f };
-                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, grey);
-                glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, grey);
-            }
-        } else {
-            glDisable(GL_LIGHTING);
-            const float* colour = ColorAndStyle::PatternNonSyncColor;
-            if (locked)
-                colour = ColorAndStyle::PatternLockColor;
-            else if (stateColours && clothController && updateLevel <= 5)
-                colour = ColorAndStyle::PatternSyncColor;
-            glColor4fv(colour);
-        }
-        if (triangleTotal > 0 && vertexTotal > 0) {
-            if (!HasBuffers())
-                CreateBuffers();
-            if (onFabric && hasTexCoords)
-                CopyVertexData(2, 4, 0, vertexTotal, textureCoordinates.data());
-            else
-                CopyVertexData(2, 4, 0, vertexTotal, Mesh2D::positions.data());
-            if (hasTexCoords)
-                CopyTexCoordData(2, 4, 0, vertexTotal, textureCoordinates.data());
-            ClientArrays arrays(!HasBuffers(), hasTexCoords);
-            DrawElements(GL_TRIANGLES, 0, 3 * triangleTotal, triangles.data());
-        }
-        glMatrixMode(GL_TEXTURE);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopAttrib();
-    }
+    if (fill)
+        DrawFill(flags, stateColours);
 
     glPushAttrib(kSavedState);
     if ((flags & 0x2) && vertexTotal > 0) {
@@ -198,7 +156,9 @@ void Pattern::Draw3D(uint32_t flags, bool stateColours, int style, bool outlineF
         glPolygonMode(GL_FRONT, GL_FILL);
     }
 
-    // Print-texture fills and outlines come with the print textures' own drawing.
+    if (printTextureFill && style != 11 && !printTextures.empty())
+        printTextures.DrawTextured((flags & 0x1) != 0);
+
     const Matrix3 view = GetDisplayMatrix();
     glMatrixMode(GL_MODELVIEW);
     if ((flags & 0x400) && !referenceLines.empty()) {
@@ -214,6 +174,8 @@ void Pattern::Draw3D(uint32_t flags, bool stateColours, int style, bool outlineF
     MultiplyMatrix2D(view);
     if (flags & 0x40)
         dummyShapes.DrawGL(6, int(flags));
+    if (style != 11)
+        printTextures.DrawGL(style);
     internalShapes.DrawGL(style, int(flags));
     if (flags & 0x80)
         for (const Line* line : lines)

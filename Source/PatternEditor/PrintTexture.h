@@ -65,6 +65,12 @@ public:
     float initTextureHeight = 0.0f;
     int32_t face = FrontFace;
 
+    // ---- 2D drawing ----
+    // The outline in the pattern window (drawing mode 1 while pasting); nothing on the fabric.
+    virtual void DrawOutline(int mode);
+    // The picture over the rectangle, laid by the texture's size and angle and the grain line.
+    void DrawTexture2D(bool enabled);
+
 private:
     void CopyPlacementFrom(PrintTexture& source);
     void CopyColorTextureSize(const PrintTexture& source);
@@ -88,6 +94,12 @@ public:
     bool Read(FILE* file, unsigned version, Pattern* pattern, int32_t startIndex, const QString& folder,
               bool passThrough, const std::vector<Fabric*>& fabrics, int32_t fabricIndexOffset,
               int32_t buttonholeStyleIndexOffset, int32_t redundantFabricAnswer);
+
+    // ---- 2D drawing ----
+    // The outline of every item in the drawing mode.
+    void DrawGL(int mode) const;
+    // The picture of every item; nothing is drawn when the flag is clear.
+    void DrawTextured(bool enabled) const;
 };
 
 } // namespace Tessaly
