@@ -15,6 +15,8 @@ class InteractiveMesh;
 class MatMesh;
 class MatShape;
 class Transformer3D;
+class Line;
+class Pin;
 
 // The garment cloth's display switches, kept by the Library when the cloth is replaced.
 struct ClothControllerDisplayState
@@ -86,6 +88,23 @@ public:
                            int32_t vertex);
     // The scene node whose children are the pieces' scene shapes; not owned.
     Transformer3D* renderNode = nullptr;
+    // ---- pin edits with undo ----
+    // The group of the snapshot's first record when that is a pin still registered, else the counter.
+    uint32_t PinGroupOf(const Selection& snapshot) const;
+    // Pins the vertex of an active pattern and holds it in the solver. Reports the owner (the line,
+    // or the pattern for a surface pin) with its pin list before; all null when nothing was made.
+    void CreatePinAt(const VertexPair& pair, uint32_t group, Pattern*& ownerPattern, Line*& ownerLine, Pin*& pin,
+                     PinList& ownerPinsBefore);
+    // Takes the first pin off the vertex (the pattern's own list first, then its lines) and frees the
+    // vertex in the solver unless something else holds it. The pin is not deleted.
+    void RemovePinAt(const VertexPair& pair, Pattern*& ownerPattern, Line*& ownerLine, PinList& ownerPinsBefore);
+    // Every pin of the patterns that are not button heads (with onlySelected, of the selected ones).
+    void RemoveAllPins(bool onlySelected);
+    // Rebuilds the patterns' pin marks from their pin lists and holds or frees the solver's vertices
+    // that gained or lost a pin.
+    void UpdatePinFlags();
+    // Empties the set and fills it with the patterns' cloth-window selections.
+    void CollectSelectedVertices(std::set<VertexPair>& out) const;
 };
 
 

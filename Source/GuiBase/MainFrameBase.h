@@ -5,8 +5,11 @@
 #include <QSize>
 #include <QString>
 
+#include <vector>
+
 namespace Tessaly {
 
+class Element;
 class View3DBase;
 
 class MainFrameBase
@@ -37,6 +40,11 @@ public:
     bool Is3DViewTimerRunning();
     // Starts or stops the 3D view's tick; nothing without a 3D view.
     void Set3DViewTimer(bool run);
+    // ---- property panel, as the undo commands use it ----
+    // Points the property panel at the element; null clears it.
+    virtual void UpdatePropertyWidget(Element* element) { Q_UNUSED(element); }
+    // Shows the properties of the listed elements; null clears the panel.
+    virtual void ShowPropertiesOfList(const std::vector<Element*>* elements) { Q_UNUSED(elements); }
 };
 
 // The main window's main frame; null until the main window has built its 3D view.

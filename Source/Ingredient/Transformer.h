@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+class QPainter;
+
 namespace Tessaly {
 
 class Transformer : public SceneObject
@@ -58,6 +60,11 @@ public:
     Matrix3 localMatrix;
     // The node's number in the mesh-point maps of its garment.
     int32_t nodeNumber = 0;
+    // ---- 2D drawing hooks ----
+    // The view is given by its pixel size (world units per screen pixel). The defaults hand the call
+    // on to every child, first to last.
+    virtual void Draw2D(float pixelSize);
+    virtual void Paint2D(QPainter& painter, float pixelSize);
 };
 
 class Transformer3D : public Transformer

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class QPainter;
+
 namespace Tessaly {
 
 class Shape2D;
@@ -47,6 +49,12 @@ public:
     bool crossOpaque = false;
     bool highlighted = false;
     bool selected = false;
+    // ---- drawing ----
+    // The frame in world coordinates: a grey frame under a dashed one in the colour, the centre
+    // cross, the eight handles and the rotation handle with inner dots in the state colour.
+    void DrawGL(float pixelSize, const float colour[3], float pointSize);
+    // The same frame for printing: dashed frame, rotation stem, the cross when opaque, nine handles.
+    virtual void Paint(QPainter& painter, float pixelSize, const float colour[3]);
 };
 
 // The point that stays fixed while a handle drag scales the box from min corner a to max corner b.

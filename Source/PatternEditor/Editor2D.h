@@ -4,7 +4,13 @@
 #include "Common/ClothItems.h"
 #include "Ingredient/Transformer.h"
 
+#include <cstdio>
+#include <vector>
+
 namespace Tessaly {
+
+class MainFrameBase;
+class UnReFunction;
 
 class Editor2D : public ClothItems, public Transformer2D
 {
@@ -12,6 +18,33 @@ public:
     Editor2D() = default;
 
     int toolMode = 0;
+    // ---- undo stack ----
+    // The commands go before the editor's patterns and lists.
+    ~Editor2D() override;
+    // Deletes every command above curStackPos (top first), appends the command and makes it current.
+    void AddUndo(UnReFunction* command);
+    // Nothing while busy or with no command done.
+    void Undo();
+    // Nothing while busy or when the last command is current.
+    void Redo();
+    // Drag or edit in progress: undo and redo wait.
+    virtual bool IsBusy() const { return false; }
+    // Clears the transient state after undo and redo.
+    virtual void Reset() { }
+    // Commands call it after they changed pins or outlines.
+    virtual void NotifyClothChanged() { }
+    // "stack size: %d, curStackPos: %d" and then each command's own lines.
+    void DumpUndoStack(FILE* file) const;
+    void ClearUndoStack();
+
+    std::vector<UnReFunction*> undoStack;
+    // The last done command, -1 when none.
+    int32_t curStackPos = -1;
+    // The centre of the selection's box and the point rotations and scalings act about.
+    Vector2 selectionCenter;
+    Vector2 transformPivot;
+    // Null in editors without a main window.
+    MainFrameBase* mainFrame = nullptr;
 };
 
 class PatternEditor : public Editor2D
@@ -22,6 +55,12 @@ public:
     // Mouse-drag state of the 2D view's press, move and release handlers.
     bool isMousePressed = false;
     bool isDragging = false;
+    // ---- undo stack ----
+    bool IsBusy() const override { return isMousePressed || isDragging; }
+    void Reset() override;
+    // ---- grain-line handle ----
+    // The angle the grain-line handle shows, as last typed on a pattern's page.
+    float grainLineEditAngle = 0.0f;
 };
 
 } // namespace Tessaly

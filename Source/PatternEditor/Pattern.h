@@ -33,6 +33,7 @@ namespace Tessaly {
 
 class Camera;
 class ClothController;
+class Editor2D;
 class IndexBuffer;
 class VertexBuffer;
 class VertexBuffers;
@@ -165,7 +166,8 @@ public:
     void SetShrinkageWarpPercent(float percent) { SetShrinkageWarp(percent * 0.01f); }
     // The grain-colourway angle as stored.
     float GetGrainDirection() const;
-    void SetGrainDirection(float angle);
+    // Also shows the angle on the pattern editor's grain-line handle; returns that editor, or null.
+    Editor2D* SetGrainDirection(float angle);
 
     // ---- Children order, strengthening and list copies ----
     // A shape child also learns that this piece owns it.
@@ -530,6 +532,20 @@ public:
 
     // Meshing and placement.
     Arrangement arrangement;
+    // ---- cloth-window picks ----
+    // The mesh vertex a 3D ray picks: the corner of the picked triangle nearest the hit, -1 for none.
+    int32_t PickMeshVertex3D(const Vector3& origin, const Vector3& direction);
+    // Whether the vertex the ray picks is in the cloth-window selection; for the cloth-window tool
+    // modes only.
+    bool IsPickedVertexInClothWindow(const Vector3& origin, const Vector3& direction);
+    // ---- arrangement page accessors ----
+    // Millimetres along the arrangement; the piece leaves its drape and is placed again.
+    void SetArrangementOffset(float offset);
+    // Degrees; the piece leaves its drape and is placed again.
+    void SetArrangementOrientation(float degrees);
+    // The page's "Orientation" slider runs from 0 to 360 for -180 to 180 degrees.
+    int32_t GetArrangementOrientationPageValue() const;
+    void SetArrangementOrientationPageValue(float value);
 
     // ---- Render meshes on the garment cloth ----
     // Rebuilds the indices of the render shape's face meshes (0 front, 1 back, 2 side) and writes

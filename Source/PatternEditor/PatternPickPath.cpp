@@ -64,14 +64,7 @@ void Pattern::SelectPicked(const Vector3& point, const Vector3& direction, bool 
     const uint32_t count = GetVertexCount();
     int32_t v = -1;
     if (!isButtonHead && from3D) {
-        Vector3 hit;
-        const int32_t t = PickTriangle(point, direction, hit);
-        const uint32_t* corners = GetData();
-        if (t >= 0 && corners && uint32_t(t) < GetTriangleCount()) {
-            const uint32_t* c = corners + 3 * size_t(t);
-            const float w0 = 1.0f - hit.x - hit.y;
-            v = int32_t(w0 > hit.x && w0 > hit.y ? c[0] : (hit.x > hit.y ? c[1] : c[2]));
-        }
+        v = PickMeshVertex3D(point, direction);
     } else if (!isButtonHead) {
         v = FindNearestMeshVertex2D({ point.x, point.y });
     }

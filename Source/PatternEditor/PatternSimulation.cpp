@@ -3,6 +3,8 @@
 #include "Cloth/ClothController.h"
 #include "Cloth/Trim/ButtonBase.h"
 #include "Common/KTMessage.h"
+#include "Ingredient/Library.h"
+#include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
 #include "Solver/DeforTessal.h"
@@ -216,10 +218,15 @@ float Pattern::GetGrainDirection() const
     return entries[colorway].angle;
 }
 
-void Pattern::SetGrainDirection(float angle)
+Editor2D* Pattern::SetGrainDirection(float angle)
 {
     SetGrainLineAngle(angle);
     UpdateClothGrainDirections();
+    // The grain-line handle shows the angle as typed, not the stored one.
+    auto* editor = dynamic_cast<PatternEditor*>(TheLibrary().GetPatternEditor());
+    if (editor)
+        editor->grainLineEditAngle = angle;
+    return editor;
 }
 
 // ---- Children order, strengthening and list copies ----

@@ -348,6 +348,12 @@ public:
     bool deactivated = false;
     bool textureEditMarked = false;
     bool showSplitParts = false;
+    // ---- scene-tree drawing hooks ----
+    // The selection frame of a selected shape, then the children; nothing at all for a shape of a
+    // pattern that is fully selected with its children.
+    void Draw2D(float pixelSize) override;
+    // The frame of a selected or highlighted shape for printing, then the children.
+    void Paint2D(QPainter& painter, float pixelSize) override;
 
     // ---- length labels ----
     // The outline line lengths as text in the 2D label font, black for a pattern, blue for a hole

@@ -1,0 +1,194 @@
+#include "PatternEditor/UndoFunctions.h"
+
+#include "PatternEditor/Editor2D.h"
+#include "PatternEditor/UndoPinFunctions.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace Tessaly;
+
+namespace {
+
+// Writes what happens to it into a shared log.
+class LoggingCommand : public UnReFunction
+{
+public:
+    LoggingCommand(std::vector<std::string>& log, std::string name, int level = 0)
+        : m_log(log)
+        , m_name(std::move(name))
+        , m_level(level)
+    { }
+    ~LoggingCommand() override { m_log.push_back("delete " + m_name); }
+    void Undo(Editor2D*) override { m_log.push_back("undo " + m_name); }
+    void Redo(Editor2D*) override { m_log.push_back("redo " + m_name); }
+    int GetSyncLevel() override { return m_level; }
+    int PrepareSync() override
+    {
+        m_log.push_back("prepare " + m_name);
+        return m_level;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+    int m_level;
+};
+
+std::string Dump(const Editor2D& editor)
+{
+    FILE* file = std::tmpfile();
+    editor.DumpUndoStack(file);
+    std::rewind(file);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, file))
+        text += buffer;
+    std::fclose(file);
+    return text;
+}
+
+} // namespace
+
+TEST(UndoFunctionsTest, ACompositeUndoesLastFirstRedoesFirstToLastAndReportsItsHighestLevel)
+{
+    std::vector<std::string> log;
+    auto composite = std::make_unique<UnReMultipleOperations>(nullptr);
+    composite->Append(new LoggingCommand(log, "first", 3));
+    composite->Append(new LoggingCommand(log, "second", 5));
+    composite->Append(nullptr);
+    composite->Append(new LoggingCommand(log, "third", 0));
+
+    composite->Undo(nullptr);
+    composite->Redo(nullptr);
+    EXPECT_EQ(composite->GetSyncLevel(), 5);
+    EXPECT_EQ(composite->PrepareSync(), 5);
+    composite.reset();
+    const std::vector<std::string> expected { "undo third",    "undo second",  "undo first",    "redo first",
+                                              "redo second",   "redo third",   "prepare first", "prepare second",
+                                              "prepare third", "delete third", "delete second", "delete first" };
+    EXPECT_EQ(log, expected);
+
+    UnReMultipleOperations empty(nullptr);
+    empty.Undo(nullptr);
+    empty.Redo(nullptr);
+    EXPECT_EQ(empty.GetSyncLevel(), 0);
+    EXPECT_EQ(empty.PrepareSync(), 0);
+
+    // A negative child level never lowers the composite below 0.
+    std::vector<std::string> quiet;
+    UnReMultipleOperations negative(nullptr);
+    negative.Append(new LoggingCommand(quiet, "negative", -2));
+    EXPECT_EQ(negative.GetSyncLevel(), 0);
+}
+
+TEST(UndoFunctionsTest, PushingAfterTwoUndosDeletesTheUndoneCommandsTopFirstBeforeAppending)
+{
+    std::vector<std::string> log;
+    PatternEditor editor;
+    for (const char* name : { "a", "b", "c" })
+        editor.AddUndo(new LoggingCommand(log, name));
+    EXPECT_EQ(editor.curStackPos, 2);
+    editor.Undo();
+    editor.Undo();
+    EXPECT_EQ(editor.curStackPos, 0);
+    editor.AddUndo(new LoggingCommand(log, "d"));
+    const std::vector<std::string> expected { "undo c", "undo b", "delete c", "delete b" };
+    EXPECT_EQ(log, expected);
+    ASSERT_EQ(editor.undoStack.size(), 2u);
+    EXPECT_EQ(editor.curStackPos, 1);
+
+    log.clear();
+    editor.Undo();
+    editor.Redo();
+    EXPECT_EQ(log, (std::vector<std::string> { "undo d", "redo d" }));
+}
+
+TEST(UndoFunctionsTest, UndoAndRedoDoNothingAtTheEndsOfTheStackOrWhileTheEditorIsBusy)
+{
+    std::vector<std::string> log;
+    PatternEditor editor;
+    editor.Undo();
+    editor.Redo();
+    EXPECT_EQ(editor.curStackPos, -1);
+
+    editor.AddUndo(new LoggingCommand(log, "only"));
+    editor.Redo();
+    editor.isDragging = true;
+    editor.Undo();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(editor.curStackPos, 0);
+
+    editor.isDragging = false;
+    editor.Undo();
+    editor.Undo();
+    editor.isMousePressed = true;
+    editor.Redo();
+    EXPECT_EQ(log, (std::vector<std::string> { "undo only" }));
+    EXPECT_EQ(editor.curStackPos, -1);
+}
+
+TEST(UndoFunctionsTest, TheStackDumpListsEachEntryWithItsOwnLines)
+{
+    PatternEditor editor;
+    EXPECT_EQ(Dump(editor), "stack size: 0, curStackPos: -1\n");
+
+    std::vector<std::string> log;
+    auto* composite = new UnReMultipleOperations(&editor);
+    composite->Append(new UnReFunctionCloth(&editor));
+    editor.AddUndo(composite);
+    editor.AddUndo(new UnReFunctionCloth(&editor));
+    editor.AddUndo(new UnReFunctionAvatar());
+    PinList added;
+    added.push_back(nullptr);
+    editor.AddUndo(
+        new UnReChangePinList(&editor, { nullptr }, {}, { PinList() }, {}, {}, { SelectedElement(nullptr) }, added));
+    editor.AddUndo(new UnReReleaseAllPins(&editor, {}, { nullptr, nullptr }, {}, { PinList(), PinList() }));
+    editor.Undo();
+
+    EXPECT_EQ(Dump(editor),
+              "stack size: 5, curStackPos: 3\n"
+              "[0] O class Tessaly::UnReMultipleOperations\n"
+              "[1] O class Tessaly::UnReFunctionCloth\n"
+              "- Cloth\n"
+              "[2] O class Tessaly::UnReFunctionAvatar\n"
+              "- Avatar\n"
+              "[3] O class Tessaly::UnReChangePinList\n"
+              "- patternList size : 1, lineList size : 0, prePatternPinList size : 1, preLinePinList.size : 0, "
+              "BeforeSelectedElement size : 0, AfterSelectedElement size : 1, addedPinList size : 1 \n"
+              "[4] O class Tessaly::UnReReleaseAllPins\n"
+              "- patternList size : 0, lineList size : 2, prePatternPinList size : 0, preLinePinList.size : 2 \n");
+}
+
+TEST(UndoFunctionsTest, AClothCommandPutsTheSelectionCentreBackOnUndoAndForwardOnRedo)
+{
+    PatternEditor editor;
+    editor.selectionCenter = { 1.0f, 2.0f };
+    editor.AddUndo(new UnReFunctionCloth(&editor));
+    // The change moved the selection.
+    editor.selectionCenter = { 5.0f, 6.0f };
+    editor.transformPivot = { 7.0f, 8.0f };
+
+    editor.Undo();
+    EXPECT_EQ(editor.selectionCenter, (Vector2 { 1.0f, 2.0f }));
+    EXPECT_EQ(editor.transformPivot, (Vector2 { 1.0f, 2.0f }));
+    editor.Redo();
+    EXPECT_EQ(editor.selectionCenter, (Vector2 { 5.0f, 6.0f }));
+    EXPECT_EQ(editor.transformPivot, (Vector2 { 5.0f, 6.0f }));
+
+    // Built without an editor it holds (0, 0) and still exchanges.
+    UnReFunctionCloth loose(nullptr);
+    EXPECT_EQ(loose.savedSelectionCenter, (Vector2 { 0.0f, 0.0f }));
+    loose.SwapSelectionCenter(&editor);
+    EXPECT_EQ(editor.selectionCenter, (Vector2 { 0.0f, 0.0f }));
+    EXPECT_EQ(loose.savedSelectionCenter, (Vector2 { 5.0f, 6.0f }));
+    // A plain 2D editor is no pattern editor: nothing moves.
+    Editor2D plain;
+    plain.selectionCenter = { 3.0f, 3.0f };
+    loose.SwapSelectionCenter(&plain);
+    EXPECT_EQ(plain.selectionCenter, (Vector2 { 3.0f, 3.0f }));
+}
