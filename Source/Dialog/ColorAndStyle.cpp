@@ -42,6 +42,12 @@ float ColorAndStyle::CurveOutlineColor[4];
 float ColorAndStyle::AVATAR_SELECTED_AMBIENT[4];
 float ColorAndStyle::AVATAR_SELECTED_DIFFUSE[4];
 float ColorAndStyle::PrintTextureColor[4];
+float ColorAndStyle::ButtonHoleLineWidth;
+float ColorAndStyle::ButtonHoleSubsequentLineLength;
+float ColorAndStyle::ButtonHoleLockPositionPointSize;
+float ColorAndStyle::ButtonHoleTopmostColor[4];
+float ColorAndStyle::ButtonHoleSubsequentColor[4];
+float ColorAndStyle::ButtonHoleLockPositionColor[4];
 
 ColorAndStyle::ColorAndStyle()
 {
@@ -83,6 +89,12 @@ void ColorAndStyle::SetDefaultStyle()
     PrintTextureColor[1] = 0.59f;
     PrintTextureColor[2] = 0.44f;
     PrintTextureColor[3] = 1.0f;
+    ButtonHoleLineWidth = 2.0f;
+    ButtonHoleSubsequentLineLength = 5.0f;
+    ButtonHoleLockPositionPointSize = 5.0f;
+    setColour(ButtonHoleTopmostColor, 135.0f, 135.0f, 135.0f, 255.0f);
+    setColour(ButtonHoleSubsequentColor, 195.0f, 195.0f, 195.0f, 255.0f);
+    setColour(ButtonHoleLockPositionColor, 0.0f, 255.0f, 0.0f, 255.0f);
 }
 
 // The one object whose construction gives every value its default before main runs.

@@ -47,6 +47,13 @@ public:
     static float AVATAR_SELECTED_AMBIENT[4];
     static float AVATAR_SELECTED_DIFFUSE[4];
     static float PrintTextureColor[4];
+    // ---- buttonholes in the pattern window ----
+    static float ButtonHoleLineWidth;
+    static float ButtonHoleSubsequentLineLength;
+    static float ButtonHoleLockPositionPointSize;
+    static float ButtonHoleTopmostColor[4];
+    static float ButtonHoleSubsequentColor[4];
+    static float ButtonHoleLockPositionColor[4];
 };
 
 } // namespace Tessaly

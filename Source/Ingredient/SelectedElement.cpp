@@ -66,11 +66,11 @@ void SelectedElement::Restore() const
     }
     if (auto* button = dynamic_cast<ButtonBase*>(resolved)) {
         // The button itself is neither selected nor deselected.
-        for (size_t i = 0; i < button->attachments.size(); ++i) {
+        for (size_t i = 0; i < button->points.size(); ++i) {
             if (bitAt(itemBits, i))
-                button->SelectPoint(i);
+                button->HighlightPoint(i);
             else
-                button->DeselectPoint(i);
+                button->UnhighlightPoint(i);
         }
         return;
     }

@@ -135,7 +135,7 @@ Pattern::Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vect
     allDummyShapes.owns = true;
 
     // Internal shapes and prints follow the source's child order. Texture shapes are copied by
-    // their own class once it exists; buttonhole copies belong to the trims.
+    // their own class once it exists.
     for (Transformer* child : source.children) {
         auto* shape = dynamic_cast<Shape2D*>(child);
         if (shape && shape->type == 17) {
@@ -143,9 +143,14 @@ Pattern::Pattern(Pattern& source, bool mirror, const Vector2& offset, const Vect
             internalShapes.push_back(copy);
             AddChild(copy);
         } else if (auto* print = dynamic_cast<PrintTexture*>(child); print && print->type == 24 && copyPrintTextures) {
-            if (dynamic_cast<ButtonHole*>(print))
-                continue;
-            auto* copy = new PrintTexture(*print, Vector2 {}, false, false);
+            PrintTexture* copy = nullptr;
+            if (auto* hole = dynamic_cast<ButtonHole*>(print)) {
+                if (!copyButtonholes)
+                    continue;
+                copy = new ButtonHole(*hole);
+            } else {
+                copy = new PrintTexture(*print, Vector2 {}, false, false);
+            }
             copy->ownerPattern = this;
             printTextures.push_back(copy);
             AddChild(copy);

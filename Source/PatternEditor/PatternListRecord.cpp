@@ -59,6 +59,9 @@ Pattern* CreatePattern(int32_t kind)
         return new CurvedPattern();
     case PipingKind:
         return new PipingPattern();
+    // ---- button heads ----
+    case ButtonHeadKind:
+        return new ButtonHead();
     default:
         return nullptr;
     }
@@ -181,8 +184,6 @@ bool PatternList::Load(FILE* file, int version, Editor2D* editor, const QString&
         }
         if (version >= kFirstKindVersion && !ReadI32(file, kind))
             return fail(corrupted);
-        if (kind == ButtonHeadKind)
-            return fail(QObject::tr("Failed to load. Buttons cannot be read by this version."));
         std::unique_ptr<Pattern> piece(CreatePattern(kind));
         if (!piece)
             return fail(corrupted);

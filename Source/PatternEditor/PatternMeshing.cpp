@@ -1,6 +1,7 @@
 // Pattern mesh generation: the piece's outline, internal lines and holes into one constrained
 // triangulation whose density follows the particle distance.
 
+#include "Cloth/Trim/PipingPattern.h"
 #include "Common/KTMessage.h"
 #include "Common/Triangulate.h"
 #include "Common/VectorMath.h"
@@ -155,7 +156,9 @@ void Pattern::GenerateMesh(bool keepShape, bool resetPlacement)
 
     // Refinement by area only, and no point added on any segment.
     const std::string switches = MeshSwitches(particleDistance);
-    const int result = triangulate(switches.c_str(), &in, &out, nullptr);
+    // A piping strip lays its own grid over the points of its outline.
+    auto* piping = dynamic_cast<PipingPattern*>(this);
+    const int result = piping ? piping->SetupPipingMesh(&in, &out) : triangulate(switches.c_str(), &in, &out, nullptr);
     out.holelist = nullptr;
     out.regionlist = nullptr;
     const bool usable = (result == TriangulateOk || result == TriangulateRefinementLimit) && out.numberofpoints >= 3
@@ -212,6 +215,9 @@ void Pattern::GenerateMesh(bool keepShape, bool resetPlacement)
             Mesh2D::positions[i] = { float(out.pointlist[2 * i]), float(out.pointlist[2 * i + 1]) };
         triangles.assign(out.trianglelist, out.trianglelist + size_t(out.numberoftriangles) * 3);
     }
+    // ---- piping strips meshed as quads ----
+    if (piping && isQuadMesh)
+        piping->StoreGridMesh(&out);
     textureCoordinates.clear();
     vertexRecords.clear();
     FreeTriangulateIO(&in);

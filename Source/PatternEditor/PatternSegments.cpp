@@ -1,6 +1,7 @@
 // A piece's outline segments prepared for meshing: their division counts, their boundary points,
 // and reference-line clones of the outlines.
 
+#include "Cloth/Trim/PipingPattern.h"
 #include "Common/KTMessage.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
@@ -40,11 +41,26 @@ void Pattern::ComputeSegmentDivisions()
     lines.UpdateLineIndices();
     const float particleDistance = GetMeshingParticleDistance();
     const Matrix3 world = GetWorldMatrix();
+    // ---- piping end lines ----
+    // A piping strip divides its two end lines by their own distance.
+    const Line* firstEnd = nullptr;
+    const Line* secondEnd = nullptr;
+    float endDistance = particleDistance;
+    if (const auto* piping = dynamic_cast<const PipingPattern*>(this)) {
+        const auto lineAt = [&](int32_t index) {
+            return index >= 0 && size_t(index) < lines.size() ? lines[size_t(index)] : nullptr;
+        };
+        firstEnd = lineAt(piping->firstEndLineIndex);
+        secondEnd = lineAt(piping->secondEndLineIndex);
+        if (piping->endLineParticleDistance > 0.0f)
+            endDistance = piping->endLineParticleDistance;
+    }
     int32_t sum = 0;
     for (Segment* segment : segments) {
         if (!segment)
             continue;
-        segment->pointCount = DivisionsOf(*segment, world, particleDistance);
+        const bool onEnd = segment->line && (segment->line == firstEnd || segment->line == secondEnd);
+        segment->pointCount = DivisionsOf(*segment, world, onEnd ? endDistance : particleDistance);
         sum += segment->pointCount;
     }
     if (segments.size() == 1 && segments[0] && sum < 2)

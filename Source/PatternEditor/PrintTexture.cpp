@@ -304,9 +304,14 @@ bool PrintTextureList::WriteBinary(FILE* file) const
     if (!file || !WriteI32(file, int32_t(size())))
         return false;
     for (PrintTexture* print : *this) {
-        // Buttonhole records belong to the trims and are not written from here.
-        if (!print || dynamic_cast<ButtonHole*>(print))
+        if (!print)
             return false;
+        // ---- buttonhole entries ----
+        if (auto* hole = dynamic_cast<ButtonHole*>(print)) {
+            if (!WriteFlag(file, true) || !hole->Save(file))
+                return false;
+            continue;
+        }
         if (!WriteFlag(file, false) || !print->WriteBinary(file))
             return false;
     }
@@ -315,7 +320,7 @@ bool PrintTextureList::WriteBinary(FILE* file) const
 
 bool PrintTextureList::Read(FILE* file, unsigned version, Pattern* pattern, int32_t startIndex, const QString& folder,
                             bool /*passThrough*/, const std::vector<Fabric*>& /*fabrics*/, int32_t fabricIndexOffset,
-                            int32_t /*buttonholeStyleIndexOffset*/, int32_t /*redundantFabricAnswer*/)
+                            int32_t buttonholeStyleIndexOffset, int32_t /*redundantFabricAnswer*/)
 {
     if (!file || version < kFirstBinaryVersion)
         return false;
@@ -324,10 +329,17 @@ bool PrintTextureList::Read(FILE* file, unsigned version, Pattern* pattern, int3
         return false;
     std::vector<std::unique_ptr<PrintTexture>> read;
     for (int32_t i = 0; i < count; ++i) {
-        if (version >= kFirstKindByteVersion) {
-            uint8_t kind = 0;
-            if (!ReadValue(file, kind) || kind != 0)
+        uint8_t kind = 0;
+        if (version >= kFirstKindByteVersion && (!ReadValue(file, kind) || kind > 1))
+            return false;
+        // ---- buttonhole entries ----
+        if (kind == 1) {
+            auto hole = std::make_unique<ButtonHole>();
+            if (!hole->Load(file, version, startIndex, buttonholeStyleIndexOffset, pattern, folder, startIndex,
+                            fabricIndexOffset))
                 return false;
+            read.push_back(std::move(hole));
+            continue;
         }
         auto print = std::make_unique<PrintTexture>();
         if (!print->ReadBinary(file, version, pattern, folder, startIndex, fabricIndexOffset))

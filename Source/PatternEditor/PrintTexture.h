@@ -85,12 +85,12 @@ public:
         : ElementVector<PrintTexture*>(ownsElements)
     { }
 
-    // int32 count, then per item a kind byte (0 print, 1 buttonhole) and its record. Buttonhole
-    // records are not written here: a list holding one is refused.
+    // int32 count, then per item a kind byte (0 print, 1 buttonhole) and its record: a print's
+    // own, or the buttonhole record of the trims.
     bool WriteBinary(FILE* file) const;
     // Appends the items of a binary record (a kind byte per item from version 243). The whole
-    // record is read before anything is appended; a damaged record, an older text record or a
-    // buttonhole entry appends nothing and answers false.
+    // record is read before anything is appended; a damaged record, an older text record or an
+    // unknown kind of entry appends nothing and answers false.
     bool Read(FILE* file, unsigned version, Pattern* pattern, int32_t startIndex, const QString& folder,
               bool passThrough, const std::vector<Fabric*>& fabrics, int32_t fabricIndexOffset,
               int32_t buttonholeStyleIndexOffset, int32_t redundantFabricAnswer);

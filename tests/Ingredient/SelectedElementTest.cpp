@@ -216,22 +216,28 @@ TEST_F(SelectedElementTest, RestoringAButtonSetsItsAttachmentPointsInTheEditor)
     library.root.AddChild(&editor);
     Pattern inEditor, elsewhere;
     editor.patterns.push_back(&inEditor);
+    const auto entry = [](Pattern* pattern, bool highlighted) {
+        ButtonPointEntry e;
+        e.point.pattern = pattern;
+        e.highlighted = highlighted;
+        return e;
+    };
     ButtonHead button;
-    button.attachments = { { &inEditor, true }, { &inEditor, false }, { &elsewhere, true } };
+    button.ButtonBase::points = { entry(&inEditor, true), entry(&inEditor, false), entry(&elsewhere, true) };
     Selection selection;
     button.AppendSelectedSnapshot(selection);
     ASSERT_EQ(selection.size(), 1u);
     EXPECT_EQ(selection[0].itemBits, (std::vector<bool> { true, false, true }));
 
-    for (auto& point : button.attachments)
-        point.selected = !point.selected;
-    button.attachments.push_back({ &inEditor, true });
+    for (auto& point : button.ButtonBase::points)
+        point.highlighted = !point.highlighted;
+    button.ButtonBase::points.push_back(entry(&inEditor, true));
     selection[0].Restore();
-    EXPECT_TRUE(button.attachments[0].selected);
-    EXPECT_FALSE(button.attachments[1].selected);
-    // A point whose pattern is not in the editor cannot be selected; one beyond the bits is cleared.
-    EXPECT_FALSE(button.attachments[2].selected);
-    EXPECT_FALSE(button.attachments[3].selected);
+    EXPECT_TRUE(button.ButtonBase::points[0].highlighted);
+    EXPECT_FALSE(button.ButtonBase::points[1].highlighted);
+    // A point whose pattern is not in the editor cannot be highlighted; one beyond the bits is cleared.
+    EXPECT_FALSE(button.ButtonBase::points[2].highlighted);
+    EXPECT_FALSE(button.ButtonBase::points[3].highlighted);
     EXPECT_FALSE(button.IsSelected());
 }
 

@@ -231,7 +231,7 @@ TEST_F(PatternListRecordTest, SizePartFollowsItsVersionGate)
 void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std::string, QString>>& cases,
                    int version = kGarmentFileVersion);
 
-TEST_F(PatternListRecordTest, UnknownKindsAndButtonHeadsAreRefused)
+TEST_F(PatternListRecordTest, UnknownKindsAndShortButtonHeadsAreRefused)
 {
     const struct
     {
@@ -240,7 +240,8 @@ TEST_F(PatternListRecordTest, UnknownKindsAndButtonHeadsAreRefused)
     } kinds[] = {
         { 7, kCorrupted },
         { -1, kCorrupted },
-        { 3, QStringLiteral("Failed to load. Buttons cannot be read by this version.") },
+        // A head record is longer than the bytes that follow.
+        { 3, kCorrupted },
     };
     std::vector<std::pair<std::string, QString>> cases;
     for (const auto& k : kinds) {

@@ -132,19 +132,19 @@ TEST_F(PrintTextureTest, ListRecordRoundTripsEveryStoredField)
     EXPECT_EQ(Written(read), bytes);
 }
 
-TEST_F(PrintTextureTest, DamagedListsAndButtonholeEntriesAppendNothing)
+TEST_F(PrintTextureTest, DamagedListsAndUnknownEntryKindsAppendNothing)
 {
     Pattern owner;
     PrintTextureList list(true);
     list.push_back(MakeDecoratedPrint(&owner));
     list.push_back(MakeDecoratedPrint(&owner));
     const std::string bytes = Written(list);
-    std::string buttonhole = bytes;
-    buttonhole[4] = '\1';
+    std::string unknownKind = bytes;
+    unknownKind[4] = '\2';
     std::string huge;
     AppendU32(huge, 5000000);
     for (const std::string& record : { bytes.substr(0, 3), bytes.substr(0, 40), bytes.substr(0, bytes.size() / 2),
-                                       bytes.substr(0, bytes.size() - 1), buttonhole, huge }) {
+                                       bytes.substr(0, bytes.size() - 1), unknownKind, huge }) {
         RecordFile in(record);
         PrintTextureList read(true);
         EXPECT_FALSE(read.Read(in.file, kCurrent, &owner, 0, pictures.Folder(), false, {}, 0, 0, 0));
