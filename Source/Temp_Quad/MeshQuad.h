@@ -177,6 +177,9 @@ public:
 private:
     // Reports a failed internal check and marks the mesh broken; answers the condition.
     bool Check(bool condition, int line);
+    // The record at i, or the cleared scratch record (not alive) when i is out of range.
+    template<typename Record>
+    Record& RecordAt(std::deque<Record>& table, int32_t i, Record& scratch, int line);
     void SiftUp(size_t position, bool compare);
     void SiftDown(size_t position);
     void SwapHeapEntries(size_t i, size_t j);

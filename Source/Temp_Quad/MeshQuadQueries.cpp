@@ -23,31 +23,29 @@ bool MeshQuad::Check(bool condition, int line)
     return condition;
 }
 
+template<typename Record>
+Record& MeshQuad::RecordAt(std::deque<Record>& table, int32_t i, Record& scratch, int line)
+{
+    if (Check(i >= 0 && size_t(i) < table.size(), line))
+        return table[size_t(i)];
+    scratch = Record {};
+    scratch.alive = false;
+    return scratch;
+}
+
 QuadVertex& MeshQuad::GetVertex(int32_t i)
 {
-    if (Check(i >= 0 && i < VertexCount(), __LINE__))
-        return vertices[size_t(i)];
-    scratchVertex = QuadVertex {};
-    scratchVertex.alive = false;
-    return scratchVertex;
+    return RecordAt(vertices, i, scratchVertex, __LINE__);
 }
 
 QuadFace& MeshQuad::GetFace(int32_t i)
 {
-    if (Check(i >= 0 && i < FaceCount(), __LINE__))
-        return faces[size_t(i)];
-    scratchFace = QuadFace {};
-    scratchFace.alive = false;
-    return scratchFace;
+    return RecordAt(faces, i, scratchFace, __LINE__);
 }
 
 QuadEdge& MeshQuad::GetEdge(int32_t i)
 {
-    if (Check(i >= 0 && i < EdgeCount(), __LINE__))
-        return edges[size_t(i)];
-    scratchEdge = QuadEdge {};
-    scratchEdge.alive = false;
-    return scratchEdge;
+    return RecordAt(edges, i, scratchEdge, __LINE__);
 }
 
 int32_t MeshQuad::AddVertex(const Vector2& position)

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 
 #include "Support/GLTestContext.h"
+#include "Support/OffscreenFrame.h"
 
 #include <array>
 #include <memory>
@@ -23,14 +24,8 @@ protected:
             GTEST_SKIP() << "no display: run through scripts/test for the OpenGL tests";
         gl = std::make_unique<GLTestContext>();
         ASSERT_TRUE(gl->isValid()) << gl->error().toStdString();
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glGenRenderbuffers(1, &colourBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
-        glViewport(0, 0, kSize, kSize);
+        frame = std::make_unique<Tessaly::Test::OffscreenFrame>(kSize);
+        ASSERT_TRUE(frame->IsComplete());
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
@@ -43,10 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        if (!gl || !gl->isValid())
-            return;
-        glDeleteRenderbuffers(1, &colourBuffer);
-        glDeleteFramebuffers(1, &framebuffer);
+        frame.reset();
     }
 
     // R, G, B of the pixel whose lower-left corner is (x, y).
@@ -74,8 +66,7 @@ protected:
 
     static constexpr int kSize = 32;
     std::unique_ptr<GLTestContext> gl;
-    GLuint framebuffer = 0;
-    GLuint colourBuffer = 0;
+    std::unique_ptr<Tessaly::Test::OffscreenFrame> frame;
 };
 
 } // namespace Tessaly::Test

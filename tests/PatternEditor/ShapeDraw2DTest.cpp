@@ -9,6 +9,7 @@
 #include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/Point.h"
 #include "Support/GLTestContext.h"
+#include "Support/OffscreenFrame.h"
 
 #include <QImage>
 #include <QPainter>
@@ -69,14 +70,8 @@ protected:
             GTEST_SKIP() << "no display: run through scripts/test for the OpenGL tests";
         gl = std::make_unique<Tessaly::Test::GLTestContext>();
         ASSERT_TRUE(gl->isValid()) << gl->error().toStdString();
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glGenRenderbuffers(1, &colourBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
-        glViewport(0, 0, kSize, kSize);
+        frame = std::make_unique<Tessaly::Test::OffscreenFrame>(kSize);
+        ASSERT_TRUE(frame->IsComplete());
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0.0, kSize, 0.0, kSize, -1.0, 1.0);
@@ -88,10 +83,7 @@ protected:
     }
     void TearDown() override
     {
-        if (gl && gl->isValid()) {
-            glDeleteRenderbuffers(1, &colourBuffer);
-            glDeleteFramebuffers(1, &framebuffer);
-        }
+        frame.reset();
         PatternFixture::TearDown();
     }
 
@@ -126,8 +118,7 @@ protected:
     }
 
     std::unique_ptr<Tessaly::Test::GLTestContext> gl;
-    GLuint framebuffer = 0;
-    GLuint colourBuffer = 0;
+    std::unique_ptr<Tessaly::Test::OffscreenFrame> frame;
 };
 
 TEST_F(ShapeDraw2DTest, TheSelectionFrameShowsItsStateInTheHandlesAndLeavesTheGLStateAsItWas)

@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include "Support/GLTestContext.h"
+#include "Support/OffscreenFrame.h"
 
 #include <algorithm>
 #include <array>
@@ -27,23 +28,14 @@ protected:
             GTEST_SKIP() << "no display: run through scripts/test for the OpenGL tests";
         gl = std::make_unique<GLTestContext>();
         ASSERT_TRUE(gl->isValid()) << gl->error().toStdString();
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glGenRenderbuffers(1, &colourBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
-        glViewport(0, 0, kSize, kSize);
+        frame = std::make_unique<Tessaly::Test::OffscreenFrame>(kSize);
+        ASSERT_TRUE(frame->IsComplete());
         Ortho();
         Clear();
     }
     void TearDown() override
     {
-        if (!gl || !gl->isValid())
-            return;
-        glDeleteRenderbuffers(1, &colourBuffer);
-        glDeleteFramebuffers(1, &framebuffer);
+        frame.reset();
     }
 
     static void Ortho()
@@ -105,8 +97,7 @@ protected:
     }
 
     std::unique_ptr<GLTestContext> gl;
-    GLuint framebuffer = 0;
-    GLuint colourBuffer = 0;
+    std::unique_ptr<Tessaly::Test::OffscreenFrame> frame;
 };
 
 } // namespace Tessaly::Test
