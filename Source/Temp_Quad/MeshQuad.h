@@ -177,6 +177,9 @@ public:
 private:
     // Reports a failed internal check and marks the mesh broken; answers the condition.
     bool Check(bool condition, int line);
+    // Closes the front corner of a and b and finds the quad G beside a, the common vertex c and
+    // its slot d in G; false when any is missing.
+    bool CloseTransitionCorner(int32_t a, int32_t b, int32_t& G, int32_t& c, int& d);
     // The record at i, or the cleared scratch record (not alive) when i is out of range.
     template<typename Record>
     Record& RecordAt(std::deque<Record>& table, int32_t i, Record& scratch, int line);

@@ -10,19 +10,27 @@ namespace {
 constexpr float kStraight = 3.1415925f;
 } // namespace
 
-bool MeshQuad::TransitionSeam(int32_t a, int32_t b)
+bool MeshQuad::CloseTransitionCorner(int32_t a, int32_t b, int32_t& G, int32_t& c, int& d)
 {
     if (CloseFrontCorner(a, b) == InvalidIndex)
         return false;
     const QuadEdge& ea = GetEdge(a);
-    int32_t G = ea.faces[0];
+    G = ea.faces[0];
     if (G == InvalidIndex || GetFace(G).IsTriangle())
         G = ea.faces[1];
     if (G == InvalidIndex || !Check(GetFace(G).IsQuad(), __LINE__))
         return false;
-    const int32_t c = CommonVertex(a, b);
-    const int d = GetFace(G).SlotOfVertex(c);
-    if (c == InvalidIndex || d < 0)
+    c = CommonVertex(a, b);
+    d = GetFace(G).SlotOfVertex(c);
+    return c != InvalidIndex && d >= 0;
+}
+
+bool MeshQuad::TransitionSeam(int32_t a, int32_t b)
+{
+    int32_t G = InvalidIndex;
+    int32_t c = InvalidIndex;
+    int d = -1;
+    if (!CloseTransitionCorner(a, b, G, c, d))
         return false;
     const int32_t W = G == OutgoingFace(c, a) ? GetFace(G).vertices[(d + 3) % 4] : GetFace(G).vertices[(d + 1) % 4];
     if (CornerAngle(G, d) >= kStraight)
@@ -120,17 +128,10 @@ void MeshQuad::SplitSeamEdge(int32_t a, int32_t b, int32_t W)
 
 bool MeshQuad::TransitionSplit(int32_t a, int32_t b)
 {
-    if (CloseFrontCorner(a, b) == InvalidIndex)
-        return false;
-    const QuadEdge& ea = GetEdge(a);
-    int32_t G = ea.faces[0];
-    if (G == InvalidIndex || GetFace(G).IsTriangle())
-        G = ea.faces[1];
-    if (G == InvalidIndex || !Check(GetFace(G).IsQuad(), __LINE__))
-        return false;
-    const int32_t c = CommonVertex(a, b);
-    const int d = GetFace(G).SlotOfVertex(c);
-    if (c == InvalidIndex || d < 0)
+    int32_t G = InvalidIndex;
+    int32_t c = InvalidIndex;
+    int d = -1;
+    if (!CloseTransitionCorner(a, b, G, c, d))
         return false;
     if (CornerAngle(G, (d + 1) % 4) >= kStraight || CornerAngle(G, (d + 3) % 4) >= kStraight)
         return false;

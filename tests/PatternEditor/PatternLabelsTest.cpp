@@ -40,22 +40,9 @@ struct Label
     bool in3D = false;
 };
 
-class PatternLabelsTest : public TextFrameTest
+class PatternLabelsTest : public LabelFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        TextFrameTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        TheLibrary().CreateTextObjects();
-        TheLibrary().lengthUnit = 3;
-    }
-    void TearDown() override
-    {
-        TheLibrary().lengthUnit = 4;
-        TextFrameTest::TearDown();
-    }
 
     // The labels drawn straight with the label fonts, in order.
     static Image Expected(const std::vector<Label>& labels)

@@ -26,23 +26,9 @@ const Vector2 kRight { 90, 60 };
 const Vector2 kTop { 50, 100 };
 const Vector2 kLeft { 10, 60 };
 
-class ShapeLabelsTest : public TextFrameTest
+class ShapeLabelsTest : public LabelFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        TextFrameTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        TheLibrary().CreateTextObjects();
-        TheLibrary().lengthUnit = 3;
-    }
-    void TearDown() override
-    {
-        TheLibrary().lengthUnit = 4;
-        TheLibrary().CreateTextObjects();
-        TextFrameTest::TearDown();
-    }
 
     // What the picture must be: the given texts in the 2D label font at the given raster positions.
     static Image Expected(const float colour[3], const std::vector<std::pair<Vector2, const char*>>& labels,

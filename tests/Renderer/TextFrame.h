@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include "Ingredient/Library.h"
 #include "Support/GLTestContext.h"
 #include "Support/OffscreenFrame.h"
 
@@ -98,6 +99,27 @@ protected:
 
     std::unique_ptr<GLTestContext> gl;
     std::unique_ptr<Tessaly::Test::OffscreenFrame> frame;
+};
+
+// The frame with the Library's label fonts loaded and lengths shown in unit 3; both are put back
+// afterwards, as a test may break the fonts.
+class LabelFrameTest : public TextFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        TextFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TheLibrary().CreateTextObjects();
+        TheLibrary().lengthUnit = 3;
+    }
+    void TearDown() override
+    {
+        TheLibrary().lengthUnit = 4;
+        TheLibrary().CreateTextObjects();
+        TextFrameTest::TearDown();
+    }
 };
 
 } // namespace Tessaly::Test
