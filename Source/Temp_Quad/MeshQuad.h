@@ -179,6 +179,8 @@ private:
     bool Check(bool condition, int line);
     // Closes the front corner of a and b and finds the quad G beside a, the common vertex c and
     // its slot d in G; false when any is missing.
+    // The new front edge takes the removed one's place; both neighbours' states are refreshed.
+    void HandFrontOver(int32_t removed, int32_t added, int32_t face);
     bool CloseTransitionCorner(int32_t a, int32_t b, int32_t& G, int32_t& c, int& d);
     // The record at i, or the cleared scratch record (not alive) when i is out of range.
     template<typename Record>

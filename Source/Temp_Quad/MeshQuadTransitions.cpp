@@ -10,6 +10,19 @@ namespace {
 constexpr float kStraight = 3.1415925f;
 } // namespace
 
+void MeshQuad::HandFrontOver(int32_t removed, int32_t added, int32_t face)
+{
+    PushFrontEdge(added);
+    const FrontEdgeFace first = NextFrontEdge({ added, face }, 0);
+    const FrontEdgeFace second = NextFrontEdge({ added, face }, 1);
+    RemoveFrontEdge(removed);
+    UpdateFrontState(added);
+    if (first.edge != InvalidIndex)
+        UpdateFrontState(first.edge);
+    if (second.edge != InvalidIndex)
+        UpdateFrontState(second.edge);
+}
+
 bool MeshQuad::CloseTransitionCorner(int32_t a, int32_t b, int32_t& G, int32_t& c, int& d)
 {
     if (CloseFrontCorner(a, b) == InvalidIndex)
@@ -115,15 +128,7 @@ void MeshQuad::SplitSeamEdge(int32_t a, int32_t b, int32_t W)
     const int wSlot = g.SlotOfVertex(W);
     if (wSlot >= 0)
         g.edges[forward ? wSlot : (wSlot + 3) % 4] = E2;
-    PushFrontEdge(E1);
-    const FrontEdgeFace first = NextFrontEdge({ E1, T }, 0);
-    const FrontEdgeFace second = NextFrontEdge({ E1, T }, 1);
-    RemoveFrontEdge(b);
-    UpdateFrontState(E1);
-    if (first.edge != InvalidIndex)
-        UpdateFrontState(first.edge);
-    if (second.edge != InvalidIndex)
-        UpdateFrontState(second.edge);
+    HandFrontOver(b, E1, T);
 }
 
 bool MeshQuad::TransitionSplit(int32_t a, int32_t b)
@@ -220,15 +225,7 @@ void MeshQuad::SplitTransitionQuad(int32_t a, int32_t b)
     g.ReplaceVertex(Y, Q);
     g.ReplaceEdge(a, E + 2);
     g.ReplaceEdge(YO, E + 3);
-    PushFrontEdge(E);
-    const FrontEdgeFace first = NextFrontEdge({ E, T }, 0);
-    const FrontEdgeFace second = NextFrontEdge({ E, T }, 1);
-    RemoveFrontEdge(b);
-    UpdateFrontState(E);
-    if (first.edge != InvalidIndex)
-        UpdateFrontState(first.edge);
-    if (second.edge != InvalidIndex)
-        UpdateFrontState(second.edge);
+    HandFrontOver(b, E, T);
 }
 
 bool MeshQuad::CloseSeam(int32_t a, int32_t b)
