@@ -236,6 +236,16 @@ bool ReadPrintTextureSection(FILE* file, int version, Pattern& piece, const Reco
     return true;
 }
 
+// Prints of records before the fabric-shape section stored no vertex positions: they lie on the
+// piece's mesh, read after them.
+bool PlacePrintsOnMesh(Pattern& piece)
+{
+    for (PrintTexture* print : piece.printTextures)
+        if (print && !print->PlaceOnPatternMesh(piece.Mesh2D::positions))
+            return false;
+    return true;
+}
+
 // The steps after either form: the lists take ownership and the mesh bookkeeping is made.
 void FinishLoad(Pattern& piece, int version, const float (&initialTextureSize)[2])
 {
@@ -339,6 +349,8 @@ bool LoadTextRecord(FILE* file, int v, Pattern& piece, const RecordContext& c)
         corner = uint32_t(index);
     }
     if (!piece.Mesh2D::IsConsistent() || !piece.Mesh3D::IsConsistent())
+        return false;
+    if (!PlacePrintsOnMesh(piece))
         return false;
     if (v >= kFirstArrangementTextVersion && !piece.arrangement.Read(file, unsigned(v)))
         return false;
@@ -511,6 +523,8 @@ bool Pattern::Load(FILE* file, int version, const QString& garmentPath, int32_t 
         }
     }
     if (!Mesh2D::IsConsistent() || !Mesh3D::IsConsistent())
+        return false;
+    if (v < kFirstFabricSectionVersion && !PlacePrintsOnMesh(*this))
         return false;
 
     if (!arrangement.Read(file, unsigned(v)))

@@ -6,11 +6,14 @@
 #include "Common/LengthPrefixedString.h"
 #include "Common/VectorMath.h"
 #include "Dialog/ColorAndStyle.h"
+#include "Geometry/GarmentRecordText.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/Shape2DList.h"
 
+#include <bit>
 #include <memory>
 
 namespace Tessaly {
@@ -26,6 +29,11 @@ constexpr unsigned kFirstStoredCoordinatesVersion = 227;
 constexpr unsigned kFirstKindByteVersion = 243;
 constexpr unsigned kFirstNamedVersion = 273;
 constexpr uint64_t kTrianglePointSize = 32;
+
+constexpr unsigned kFirstFoldedTextVersion = 43;
+constexpr unsigned kFirstMeshTextVersion = 49;
+// The shortest text number with its separator.
+constexpr uint64_t kSmallestTextNumber = 2;
 
 } // namespace
 
@@ -194,8 +202,10 @@ bool PrintTexture::WriteBinary(FILE* file)
 bool PrintTexture::ReadBinary(FILE* file, unsigned version, Pattern* owner, const QString& folder,
                               int32_t shapeIndexBase, int32_t fabricIndexBase)
 {
-    if (!file || version < kFirstBinaryVersion)
+    if (!file)
         return false;
+    if (version < kFirstBinaryVersion)
+        return ReadTextRecord(file, version, owner, folder);
     if (version > kLastOwnMaterialVersion) {
         if (version >= kFirstNamedVersion && !ReadName(file, version))
             return false;
@@ -244,10 +254,14 @@ bool PrintTexture::ReadBinary(FILE* file, unsigned version, Pattern* owner, cons
         triangleCount /= 3;
     if (!CountFits(file, 3 * uint64_t(triangleCount), 4))
         return false;
+    // Records without the fabric-shape section hold no mesh positions: the stored count is the
+    // mesh's, and the owner places the vertices once its own mesh is read (PlaceOnPatternMesh).
+    const bool placedLater = version <= kLastOwnMaterialVersion;
+    const uint32_t meshVertices = placedLater ? uint32_t(count) : Mesh2D::vertexCount;
     std::vector<uint32_t> indices(3 * size_t(triangleCount));
     for (uint32_t& index : indices) {
         int32_t value = 0;
-        if (!ReadValue(file, value) || value < 0 || uint32_t(value) >= Mesh2D::vertexCount)
+        if (!ReadValue(file, value) || value < 0 || uint32_t(value) >= meshVertices)
             return false;
         index = uint32_t(value);
     }
@@ -265,6 +279,8 @@ bool PrintTexture::ReadBinary(FILE* file, unsigned version, Pattern* owner, cons
     const bool takesCoordinates = version >= kFirstStoredCoordinatesVersion;
     if (takesCoordinates && uint32_t(count) != Mesh2D::vertexCount)
         return false;
+    if (placedLater && pointCount != count)
+        return false;
 
     Texture* texture = GetColorTexture();
     if (!sharesFabric && texture) {
@@ -275,27 +291,151 @@ bool PrintTexture::ReadBinary(FILE* file, unsigned version, Pattern* owner, cons
     Mesh2D::triangleCount = uint32_t(triangleCount);
     vertexRecords = std::move(records);
     face = readFace;
-    if (takesCoordinates)
+    if (placedLater) {
+        Mesh2D::vertexCount = uint32_t(count);
+        Mesh2D::positions.assign(size_t(count), Vector2 {});
+        textureCoordinates.clear();
+    } else if (takesCoordinates) {
         textureCoordinates = std::move(coordinates);
-    else
+    } else {
         UpdateTextureCoordinates(nullptr);
-    if (version <= kLastOwnMaterialVersion && texture) {
-        // Old records kept the placement in the texture.
-        if (GrainLineInfo* info = GetInfo(GetGrainColorway())) {
-            info->offsetX = texture->offsetX;
-            info->offsetY = texture->offsetY;
-        }
-        SetGrainLineAngle(texture->rotation);
     }
+    if (version <= kLastOwnMaterialVersion)
+        ApplyOldTexturePlacement();
+    FinishRead(version);
+    return true;
+}
+
+// Old records kept the placement in the texture: its rotation and offset become the grain line's.
+void PrintTexture::ApplyOldTexturePlacement()
+{
+    const Texture* texture = GetColorTexture();
+    if (!texture)
+        return;
+    if (GrainLineInfo* info = GetInfo(GetGrainColorway())) {
+        info->offsetX = texture->offsetX;
+        info->offsetY = texture->offsetY;
+    }
+    SetGrainLineAngle(texture->rotation);
+}
+
+void PrintTexture::FinishRead(unsigned version)
+{
     if (points.size() >= 3 && points[0] && points[1] && points[2]) {
         initTextureWidth = points[1]->position.x - points[0]->position.x;
         initTextureHeight = points[2]->position.y - points[1]->position.y;
     }
+    Texture* texture = GetColorTexture();
     if (version <= kLastTriangleIndexCountVersion && texture) {
         texture->scaleX = initTextureWidth;
         texture->scaleY = initTextureHeight;
     }
     ApplyOutlineColour();
+}
+
+bool PrintTexture::ReadTextRecord(FILE* file, unsigned version, Pattern* owner, const QString& folder)
+{
+    int32_t hole = 0;
+    int32_t folded = 1;
+    if (!ReadTextLabelledInt(file, "IsHole:", hole))
+        return false;
+    if (version >= kFirstFoldedTextVersion && !ReadTextLabelledInt(file, "Folded:", folded))
+        return false;
+
+    int32_t vertexCount = 0;
+    std::vector<uint32_t> indices;
+    std::vector<VertexRecord> records;
+    if (version >= kFirstMeshTextVersion) {
+        Material* material = GetPrintMaterial();
+        if (!material)
+            return false;
+        material->ReleaseTextures();
+        material->InitDefaults();
+        if (!material->ReadFromStream(file, folder, version))
+            return false;
+        // The stored size is not used: the outline gives it.
+        float size[2];
+        if (!ReadTextLabelledFloat(file, "InitTextureSize:", size[0]) || !ReadTextFloat(file, size[1]))
+            return false;
+        // The vertex positions were dropped on reading even then; the triangle points place them.
+        if (!ReadTextLabelledInt(file, "VertexCount:", vertexCount) || vertexCount < 0
+            || !CountFits(file, uint64_t(vertexCount), 2 * kSmallestTextNumber))
+            return false;
+        for (int32_t i = 0; i < 2 * vertexCount; ++i) {
+            float dropped = 0.0f;
+            if (!ReadTextFloat(file, dropped))
+                return false;
+        }
+        int32_t indexCount = 0;
+        if (!ReadTextLabelledInt(file, "IndexCount:", indexCount) || indexCount < 0
+            || !CountFits(file, uint64_t(indexCount), kSmallestTextNumber))
+            return false;
+        indices.resize(size_t(indexCount));
+        for (uint32_t& index : indices) {
+            int32_t value = 0;
+            if (!ReadTextInt(file, value) || value < 0 || value >= vertexCount)
+                return false;
+            index = uint32_t(value);
+        }
+        // Whole triangles only.
+        indices.resize(indices.size() / 3 * 3);
+        int32_t pointCount = 0;
+        if (!ReadTextLabelledInt(file, "TrianglePointListSize:", pointCount) || pointCount < 0
+            || !CountFits(file, uint64_t(pointCount), 7 * kSmallestTextNumber))
+            return false;
+        records.resize(size_t(pointCount));
+        for (VertexRecord& record : records) {
+            int32_t corners[4];
+            float weights[3];
+            for (int32_t& corner : corners)
+                if (!ReadTextInt(file, corner))
+                    return false;
+            for (float& weight : weights)
+                if (!ReadTextFloat(file, weight))
+                    return false;
+            for (int k = 0; k < 4; ++k)
+                record.values[k] = uint32_t(corners[k]);
+            for (int k = 0; k < 3; ++k)
+                record.values[4 + k] = std::bit_cast<uint32_t>(weights[k]);
+        }
+        // Every vertex is placed from its own triangle point.
+        if (pointCount != vertexCount)
+            return false;
+    }
+    isDummy = true;
+    if (!ReadTextBlock(file, version, owner, folder, hole != 0, folded != 0))
+        return false;
+
+    // Positions come once the owner's mesh is read (PlaceOnPatternMesh); until then they are zero.
+    Mesh2D::vertexCount = uint32_t(vertexCount);
+    Mesh2D::positions.assign(size_t(vertexCount), Vector2 {});
+    Mesh2D::triangleCount = uint32_t(indices.size() / 3);
+    triangles = std::move(indices);
+    vertexRecords = std::move(records);
+    textureCoordinates.clear();
+    ApplyOldTexturePlacement();
+    FinishRead(version);
+    return true;
+}
+
+bool PrintTexture::PlaceOnPatternMesh(const std::vector<Vector2>& patternPositions)
+{
+    if (vertexRecords.size() != Mesh2D::vertexCount)
+        return false;
+    std::vector<Vector2> placed(Mesh2D::vertexCount);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const VertexRecord& record = vertexRecords[i];
+        Vector2 sum {};
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t corner = record.values[1 + k];
+            if (corner >= patternPositions.size())
+                return false;
+            sum += std::bit_cast<float>(record.values[4 + k]) * patternPositions[corner];
+        }
+        placed[i] = sum;
+    }
+    Mesh2D::positions = std::move(placed);
+    UpdateTextureCoordinates(nullptr);
     return true;
 }
 
@@ -322,13 +462,18 @@ bool PrintTextureList::Read(FILE* file, unsigned version, Pattern* pattern, int3
                             bool /*passThrough*/, const std::vector<Fabric*>& /*fabrics*/, int32_t fabricIndexOffset,
                             int32_t buttonholeStyleIndexOffset, int32_t /*redundantFabricAnswer*/)
 {
-    if (!file || version < kFirstBinaryVersion)
+    if (!file)
         return false;
+    const bool text = version < kFirstBinaryVersion;
     int32_t count = 0;
-    if (!ReadValue(file, count) || count < 0 || !CountFits(file, uint64_t(count), 8))
+    if (!(text ? ReadCountLine(file, "PrintTextureCount:", count) : ReadValue(file, count)) || count < 0
+        || !CountFits(file, uint64_t(count), 8))
         return false;
     std::vector<std::unique_ptr<PrintTexture>> read;
     for (int32_t i = 0; i < count; ++i) {
+        int32_t number = 0;
+        if (text && !ReadCountLine(file, "PrintTexture[", number))
+            return false;
         uint8_t kind = 0;
         if (version >= kFirstKindByteVersion && (!ReadValue(file, kind) || kind > 1))
             return false;

@@ -55,8 +55,9 @@ public:
     // The print record of pattern records: name, fabric-shape section, shape record, picture
     // size, texture coordinates, triangles, triangle points and face.
     bool WriteBinary(FILE* file);
-    // Binary records (version 50 and later) only. False on a short or damaged record; the print
-    // is then to be discarded.
+    // Binary records from version 50, the old text record before. False on a short or damaged
+    // record; the print is then to be discarded. A text record leaves the mesh's positions to
+    // PlaceOnPatternMesh.
     bool ReadBinary(FILE* file, unsigned version, Pattern* owner, const QString& folder, int32_t shapeIndexBase,
                     int32_t fabricIndexBase);
 
@@ -75,6 +76,22 @@ private:
     void CopyPlacementFrom(PrintTexture& source);
     void CopyColorTextureSize(const PrintTexture& source);
     void ApplyOutlineColour();
+
+    // ---- old text records ----
+public:
+    // Places every mesh vertex at the weighted sum of its triangle point's corners in the owner's
+    // 2D mesh, then refreshes the texture coordinates: text records store no positions. False,
+    // with the mesh unchanged, when a triangle point names a vertex the owner's mesh lacks or the
+    // triangle points do not match the vertices.
+    bool PlaceOnPatternMesh(const std::vector<Vector2>& patternPositions);
+
+private:
+    bool ReadTextRecord(FILE* file, unsigned version, Pattern* owner, const QString& folder);
+    // The texture's rotation and offset become the grain line's (records that kept them there).
+    void ApplyOldTexturePlacement();
+    // What every read ends with: the initial size from the outline, the picture size of the
+    // oldest versions, the outline colour.
+    void FinishRead(unsigned version);
 };
 
 // The prints and buttonholes of a pattern. Owns its items only when told to.
@@ -88,9 +105,9 @@ public:
     // int32 count, then per item a kind byte (0 print, 1 buttonhole) and its record: a print's
     // own, or the buttonhole record of the trims.
     bool WriteBinary(FILE* file) const;
-    // Appends the items of a binary record (a kind byte per item from version 243). The whole
-    // record is read before anything is appended; a damaged record, an older text record or an
-    // unknown kind of entry appends nothing and answers false.
+    // Appends the items of a record: binary with a kind byte per item from version 243, text
+    // (prints only) before 50. The whole record is read before anything is appended; a damaged
+    // record or an unknown kind of entry appends nothing and answers false.
     bool Read(FILE* file, unsigned version, Pattern* pattern, int32_t startIndex, const QString& folder,
               bool passThrough, const std::vector<Fabric*>& fabrics, int32_t fabricIndexOffset,
               int32_t buttonholeStyleIndexOffset, int32_t redundantFabricAnswer);

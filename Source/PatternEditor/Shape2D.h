@@ -28,6 +28,7 @@ class Fabric;
 class Pattern;
 class SeamLinePairList;
 class SegmentSetList;
+struct ShapeRecordFields;
 struct triangulateio;
 
 // Three outline positions around a corner.
@@ -367,10 +368,16 @@ public:
 
 protected:
     bool AnyPartSelected() const;
+    // The old text block of a shape whose header lines its owner's record holds elsewhere: the
+    // transform line, the point list and the line list, taken with the given hole and fold flags.
+    // Text versions only; a damaged or truncated block leaves the shape as it was.
+    bool ReadTextBlock(FILE* file, uint32_t version, Pattern* owner, const QString& folder, bool hole, bool folded);
     // A record of this shape's selected points, lines and curve points, in list order.
     SelectedElement MakeSnapshot();
 
 private:
+    // Everything of the shape record after its header; the shape takes over all of it at the end.
+    bool ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const QString& folder, ShapeRecordFields& f);
     void ReleaseOwnedParts();
     void CreateOutlinePoints(const std::vector<Vector2>& positions, const std::vector<int32_t>& codes,
                              Transformer2D* owner, bool hole, const std::vector<std::vector<Vector2>>& sizePositions);

@@ -15,24 +15,6 @@
 
 namespace Tessaly {
 
-namespace {
-
-// The old text lines end where the next key begins.
-void SkipSpace(FILE* file)
-{
-    int c = std::fgetc(file);
-    while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-        c = std::fgetc(file);
-    if (c != EOF)
-        std::ungetc(c, file);
-}
-
-bool ExpectWord(FILE* file, const char* expected)
-{
-    std::string word;
-    return ReadTextWord(file, word) && word == expected;
-}
-
 // Everything a record carries, read before anything of the shape changes.
 struct ShapeRecordFields
 {
@@ -52,6 +34,24 @@ struct ShapeRecordFields
     bool isBond = true;
     int32_t skivePercent = 100;
 };
+
+namespace {
+
+// The old text lines end where the next key begins.
+void SkipSpace(FILE* file)
+{
+    int c = std::fgetc(file);
+    while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+        c = std::fgetc(file);
+    if (c != EOF)
+        std::ungetc(c, file);
+}
+
+bool ExpectWord(FILE* file, const char* expected)
+{
+    std::string word;
+    return ReadTextWord(file, word) && word == expected;
+}
 
 bool ReadTextHeader(FILE* file, uint32_t version, int32_t offset, ShapeRecordFields& f)
 {
@@ -165,7 +165,21 @@ bool Shape2D::ReadBinary(FILE* file, uint32_t version, Pattern* owner, const QSt
     if (!(version >= 50 ? ReadBinaryHeader(file, bendingWingOffset, f)
                         : ReadTextHeader(file, version, bendingWingOffset, f)))
         return false;
+    return ReadRecordBody(file, version, owner, folder, f);
+}
 
+bool Shape2D::ReadTextBlock(FILE* file, uint32_t version, Pattern* owner, const QString& folder, bool hole, bool folded)
+{
+    ShapeRecordFields f;
+    std::copy(lineColour, lineColour + 4, f.lineColour);
+    f.lineWidth = lineWidth;
+    f.isHole = hole;
+    f.renderFold = folded;
+    return version < 50 && ReadRecordBody(file, version, owner, folder, f);
+}
+
+bool Shape2D::ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const QString& folder, ShapeRecordFields& f)
+{
     const Matrix3 oldMatrix = localMatrix;
     if (version < 50)
         SkipSpace(file);

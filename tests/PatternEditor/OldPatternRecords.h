@@ -30,10 +30,38 @@ struct OldPieceFields
     std::vector<Vector2> outline {};
     float rotation = 0.0f;
     Vector2 translation {};
-    // Before 202 only: one print, a 40 x 20 rectangle about the piece's origin with the same
-    // texture, and no mesh.
-    bool withPrint = false;
+    // Before 202 only, up to two prints (text records from 47): the first a 40 x 20 rectangle about
+    // the piece's origin, the second a 30 x 10 hole moved by (5, 5) and not folded. From 49 (text)
+    // each carries the piece's material.
+    int prints = 0;
+    // The first print gets a mesh of two triangles on the piece's one triangle: four vertices placed
+    // by triangle points at (1, 1), (5, 1), (5, 3) and (1, 3) of the piece's mesh.
+    bool printMesh = false;
+    // Text records: the piece's outline gets its four lines.
+    bool outlineLines = false;
+    // Text records from 48: notch positions in world coordinates.
+    std::vector<Vector2> worldNotches {};
 };
+
+// The weights of the first print's vertices on the piece's triangle (0, 0), (10, 0), (0, 10).
+inline const float kPrintMeshWeights[4][3]
+    = { { 0.8f, 0.1f, 0.1f }, { 0.4f, 0.5f, 0.1f }, { 0.2f, 0.5f, 0.3f }, { 0.6f, 0.1f, 0.3f } };
+inline const uint32_t kPrintMeshIndices[6] = { 0, 1, 2, 0, 2, 3 };
+
+struct OldPrintFields
+{
+    std::vector<Vector2> outline;
+    Vector2 translation;
+    bool hole = false;
+    bool folded = true;
+};
+
+inline OldPrintFields OldPrint(int index)
+{
+    if (index == 0)
+        return { { { -20, -10 }, { 20, -10 }, { 20, 10 }, { -20, 10 } }, {}, false, true };
+    return { { { -15, -5 }, { 15, -5 }, { 15, 5 }, { -15, 5 } }, { 5, 5 }, true, false };
+}
 
 // A 100 x 50 outline at (10, 20) in a frame turned by 90 degrees and moved to (200, 300), with a
 // texture of the picture whose placement is offset (4, 6) at 30 degrees.
@@ -62,11 +90,12 @@ inline std::string Number(float value)
 }
 
 // The outline record: header, matrix, points, no lines, and the tails of the version.
-inline std::string OldOutline(int v, const std::vector<Vector2>& outline, float rotation, const Vector2& translation)
+inline std::string OldOutline(int v, const std::vector<Vector2>& outline, float rotation, const Vector2& translation,
+                              bool hole = false, bool folded = true)
 {
     std::string b;
-    b.push_back(0); // hole
-    b.push_back(1); // folded
+    b.push_back(hole ? 1 : 0);
+    b.push_back(folded ? 1 : 0);
     AppendF32(b, 1.0f);
     AppendF32(b, 0.0f);
     AppendU32(b, 0); // bending wings
@@ -214,16 +243,30 @@ inline std::string OldBinaryPattern(const OldPieceFields& f)
     b += OldOutline(v, f.outline, f.rotation, f.translation);
     AppendU32(b, 0); // internal shapes
     AppendU32(b, 0); // dummy shapes
-    AppendU32(b, f.withPrint ? 1 : 0);
-    if (f.withPrint) {
+    AppendU32(b, uint32_t(f.prints));
+    for (int k = 0; k < f.prints; ++k) {
         // The print record of the versions that kept a material per print.
-        b += OldOutline(v, { { -20, -10 }, { 20, -10 }, { 20, 10 }, { -20, 10 } }, 0.0f, {});
+        const OldPrintFields print = OldPrint(k);
+        b += OldOutline(v, print.outline, 0.0f, print.translation, print.hole, print.folded);
         b += OldMaterial(f);
         AppendF32(b, 1.0f); // texture size
         AppendF32(b, 1.0f);
-        AppendU32(b, 0); // texture coordinates
-        AppendU32(b, 0); // triangles
-        AppendU32(b, 0); // triangle points
+        const bool mesh = k == 0 && f.printMesh;
+        AppendU32(b, mesh ? 4 : 0);
+        for (int i = 0; mesh && i < 8; ++i)
+            AppendF32(b, -1.0f); // dropped
+        // Up to 57 the count is of indices.
+        AppendU32(b, mesh ? (v <= 57 ? 6 : 2) : 0);
+        for (int i = 0; mesh && i < 6; ++i)
+            AppendU32(b, kPrintMeshIndices[i]);
+        AppendU32(b, mesh ? 4 : 0);
+        for (int i = 0; mesh && i < 4; ++i) {
+            for (uint32_t corner : { 0u, 0u, 1u, 2u })
+                AppendU32(b, corner);
+            for (float weight : kPrintMeshWeights[i])
+                AppendF32(b, weight);
+            AppendU32(b, 0);
+        }
     }
     if (v < 214) {
         AppendU32(b, uint32_t(f.notchPoints));
@@ -299,9 +342,75 @@ inline std::string OldBinaryPattern(const OldPieceFields& f)
     return b;
 }
 
+// The text material: grey colours with one colour texture when a picture is given.
+inline std::string OldTextMaterial(const OldPieceFields& f)
+{
+    std::string t = "Material:";
+    for (int k = 0; k < 32; ++k)
+        t += " 0.5";
+    t += " 5 5 770 771 0 0 0 1 0\n";
+    t += "TextureCount: " + std::string(f.picture.isEmpty() ? "0" : "1") + "\n";
+    if (!f.picture.isEmpty()) {
+        t += "\"" + f.picture.toStdString() + "\" 0 10497 10497 9987 9729 0 0 0 0 " + Number(f.textureOffset[0]) + " "
+            + Number(f.textureOffset[1]) + " " + Number(f.textureScale[0]) + " " + Number(f.textureScale[1]) + " "
+            + Number(f.textureRotation) + "\n";
+    }
+    return t;
+}
+
+// The text lines of an outline after its header: transform, points, and the closing lines when
+// asked for (each without mesh points, springs or elasticity).
+inline std::string OldTextOutline(int v, const std::vector<Vector2>& outline, float rotation,
+                                  const Vector2& translation, bool withLines)
+{
+    const float radians = rotation * 3.14159265f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    // m0, m3, m6, m1, m4, m7.
+    std::string t = "Transformer: " + Number(c) + " " + Number(-s) + " " + Number(translation.x) + " " + Number(s) + " "
+        + Number(c) + " " + Number(translation.y) + "\n";
+    t += "PointCount: " + std::to_string(outline.size()) + "\n";
+    for (const Vector2& p : outline)
+        t += Number(p.x) + " " + Number(p.y) + " ";
+    const size_t lines = withLines ? outline.size() : 0;
+    t += "\nLineCount: " + std::to_string(lines) + "\n";
+    for (size_t k = 0; k < lines; ++k)
+        t += "LINE " + std::to_string(k) + " " + std::to_string((k + 1) % lines)
+            + (v >= 35 ? " 0 0 0 0 0\n" : " 0 0 0 0\n");
+    return t;
+}
+
+// The text print record of versions 47 to 49.
+inline std::string OldTextPrint(const OldPieceFields& f, int index)
+{
+    const int v = f.version;
+    const OldPrintFields print = OldPrint(index);
+    std::string t = "PrintTexture[" + std::to_string(index) + "]\n";
+    t += "IsHole: " + std::string(print.hole ? "1" : "0") + "\n";
+    if (v >= 43)
+        t += "Folded: " + std::string(print.folded ? "1" : "0") + "\n";
+    if (v >= 49) {
+        t += OldTextMaterial(f);
+        t += "InitTextureSize: 7 8\n";
+        const bool mesh = index == 0 && f.printMesh;
+        t += "VertexCount: " + std::string(mesh ? "4" : "0") + "\n";
+        for (int i = 0; mesh && i < 4; ++i)
+            t += "-1 -1 ";
+        t += "\nIndexCount: " + std::string(mesh ? "6" : "0") + "\n";
+        for (int i = 0; mesh && i < 6; ++i)
+            t += std::to_string(kPrintMeshIndices[i]) + " ";
+        t += "\nTrianglePointListSize: " + std::string(mesh ? "4" : "0") + "\n";
+        for (int i = 0; mesh && i < 4; ++i)
+            t += "0 0 1 2 " + Number(kPrintMeshWeights[i][0]) + " " + Number(kPrintMeshWeights[i][1]) + " "
+                + Number(kPrintMeshWeights[i][2]) + " ";
+        t += "\n";
+    }
+    return t + OldTextOutline(v, print.outline, 0.0f, print.translation, true);
+}
+
 // A text pattern record (version 49 and older) with the same content where the form has it: the
-// dynamics line, the old material, the outline, no companions, one triangle, the arrangement
-// point named "Chest" and a matrix with 33 at m12.
+// dynamics line, the old material, the outline, the prints asked for and no other companions, one
+// triangle, the arrangement point named "Chest" and a matrix with 33 at m12.
 inline std::string OldTextPattern(const OldPieceFields& f)
 {
     const int v = f.version;
@@ -317,16 +426,7 @@ inline std::string OldTextPattern(const OldPieceFields& f)
         t += "Draped: 1\nMeshResolution: 15\n";
     if (v >= 32)
         t += "VisualThickness: " + Number(f.visualThickness) + "\n";
-    t += "Material:";
-    for (int k = 0; k < 32; ++k)
-        t += " 0.5";
-    t += " 5 5 770 771 0 0 0 1 0\n";
-    t += "TextureCount: " + std::string(f.picture.isEmpty() ? "0" : "1") + "\n";
-    if (!f.picture.isEmpty()) {
-        t += "\"" + f.picture.toStdString() + "\" 0 10497 10497 9987 9729 0 0 0 0 " + Number(f.textureOffset[0]) + " "
-            + Number(f.textureOffset[1]) + " " + Number(f.textureScale[0]) + " " + Number(f.textureScale[1]) + " "
-            + Number(f.textureRotation) + "\n";
-    }
+    t += OldTextMaterial(f);
     // The outline.
     t += "Color: 0 0 0\nIsHole: 0\n";
     if (v >= 43)
@@ -335,26 +435,20 @@ inline std::string OldTextPattern(const OldPieceFields& f)
         t += "Bending 1 0\nBendingWingIndexCount: 0\n";
     if (v <= 30)
         t += "ModifMode: 0\n";
-    const float radians = f.rotation * 3.14159265f / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    // m0, m3, m6, m1, m4, m7.
-    t += "Transformer: " + Number(c) + " " + Number(-s) + " " + Number(f.translation.x) + " " + Number(s) + " "
-        + Number(c) + " " + Number(f.translation.y) + "\n";
-    t += "PointCount: " + std::to_string(f.outline.size()) + "\n";
-    for (const Vector2& p : f.outline)
-        t += Number(p.x) + " " + Number(p.y) + " ";
-    t += "\nLineCount: 0\n";
+    t += OldTextOutline(v, f.outline, f.rotation, f.translation, f.outlineLines);
     t += "ShapeCount: 0\n";
     if (v >= 46)
         t += "DummyShapeCount: 0\n";
-    if (v >= 47)
-        t += "PrintTextureCount: 0\n";
+    if (v >= 47) {
+        t += "PrintTextureCount: " + std::to_string(f.prints) + "\n";
+        for (int k = 0; k < f.prints; ++k)
+            t += OldTextPrint(f, k);
+    }
     if (v >= 48) {
-        t += "NotchPointCount: " + std::to_string(f.notchPoints) + "\n";
-        for (int k = 0; k < f.notchPoints; ++k)
-            t += Number(5.0f * float(k)) + " 1 ";
-        if (f.notchPoints > 0)
+        t += "NotchPointCount: " + std::to_string(f.worldNotches.size()) + "\n";
+        for (const Vector2& p : f.worldNotches)
+            t += Number(p.x) + " " + Number(p.y) + " ";
+        if (!f.worldNotches.empty())
             t += "\n";
     }
     t += "InitTextureSize: " + Number(f.initialTextureSize[0]) + " " + Number(f.initialTextureSize[1]) + "\n";

@@ -379,6 +379,7 @@ TEST_F(PatternListRecordTest, OldestGarmentsBringTheGrainPlacementIntoThePiecesF
         // The box's world minimum corner (130, 310) is (10, 70) in the frame; the world offset
         // (4, 6) from it turns into (6, -4); 30 world degrees are 300 in a frame turned by 90.
         { 45, { 16, 66 }, 300, { 4, 6 } },
+        { 49, { 16, 66 }, 300, { -14, 6 } },
         { 50, { 16, 66 }, 300, { -14, 6 } },
         { 57, { 16, 66 }, 300, { -14, 6 } },
         // From 58 the placement is stored in the frame.
@@ -388,8 +389,8 @@ TEST_F(PatternListRecordTest, OldestGarmentsBringTheGrainPlacementIntoThePiecesF
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         OldPieceFields piece = TurnedPiece(c.version, picture);
-        // Text prints are not read here.
-        piece.withPrint = c.version >= 50;
+        // Prints kept a placement from 49 on.
+        piece.prints = c.version >= 49 ? 1 : 0;
         ASSERT_TRUE(LoadRecord(OldList(c.version, { piece }), c.version, true, 1));
         ASSERT_EQ(editor.patterns.size(), 2u);
         Pattern* read = editor.patterns[1];
@@ -397,7 +398,7 @@ TEST_F(PatternListRecordTest, OldestGarmentsBringTheGrainPlacementIntoThePiecesF
         EXPECT_NEAR(read->entries[0].offsetX, c.offset.x, 1e-3f);
         EXPECT_NEAR(read->entries[0].offsetY, c.offset.y, 1e-3f);
         EXPECT_NEAR(read->entries[0].angle, c.angle, 1e-3f);
-        if (piece.withPrint) {
+        if (piece.prints > 0) {
             ASSERT_EQ(read->printTextures.size(), 1u);
             const PrintTexture* print = read->printTextures[0];
             ASSERT_EQ(print->entries.size(), 1u);
@@ -417,13 +418,18 @@ TEST_F(PatternListRecordTest, TruncatedOldGarmentChangesNothingAndSaysSo)
 {
     garmentPath = pictures.Folder() + QStringLiteral("coat.pac");
     const QString picture = pictures.Add(QStringLiteral("silk.png"));
-    for (int version : { 57, 201 }) {
+    for (int version : { 47, 49, 57, 201 }) {
         SCOPED_TRACE(version);
-        const std::string bytes = OldList(version, { TurnedPiece(version, picture), TurnedPiece(version, picture) });
+        OldPieceFields piece = TurnedPiece(version, picture);
+        piece.prints = 2;
+        piece.printMesh = version >= 49;
+        const std::string bytes = OldList(version, { piece, piece });
+        // A text garment cut inside or after its last number still holds every number.
+        const size_t end = version < 50 ? bytes.find_last_of(" \n", bytes.find_last_not_of(" \n")) + 1 : bytes.size();
         // Every cut inside a piece fails in the record's own test; here a spread of cuts and the
         // last bytes of the second piece.
         std::vector<std::pair<std::string, QString>> cases;
-        for (size_t length = 0; length < bytes.size(); length += length + 12 < bytes.size() ? 11 : 1)
+        for (size_t length = 0; length < end; length += length + 12 < end ? 11 : 1)
             cases.push_back({ bytes.substr(0, length), kCorrupted });
         ExpectRefused(*this, cases, version);
         for (Pattern* piece : editor.patterns)

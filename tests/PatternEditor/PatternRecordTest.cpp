@@ -2,6 +2,7 @@
 
 #include "../Geometry/GarmentRecordTestFile.h"
 #include "../Support/MessageSpy.h"
+#include "Dialog/ColorAndStyle.h"
 #include "GuiBase/GarmentFileVersion.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/PictureFolder.h"
@@ -360,7 +361,7 @@ TEST_F(PatternRecordTest, TextRecordsReadTheLinesTheirVersionHolds)
     garmentPath = pictures.Folder() + QStringLiteral("shirt.pac");
     const QString picture = pictures.Add(QStringLiteral("silk.png"));
     const Pattern fresh;
-    for (int version : { 30, 31, 32, 36, 37, 38, 39, 40, 44, 46 }) {
+    for (int version : { 30, 31, 32, 36, 37, 38, 39, 40, 44, 46, 47, 48, 49 }) {
         SCOPED_TRACE(version);
         const std::string text = OldTextPattern(TurnedPiece(version, picture)) + "END";
         fabric->physicalProperty.presetKind = 7;
@@ -432,14 +433,184 @@ TEST_F(PatternRecordTest, OldPlacementNeedsATextureAndAUsableScale)
     }
 }
 
+// Where the vertices of a print lie on the fixture piece's triangle (0, 0), (10, 0), (0, 10).
+const Vector2 kPrintMeshPositions[4] = { { 1, 1 }, { 5, 1 }, { 5, 3 }, { 1, 3 } };
+
+TEST_F(PatternRecordTest, OldPrintsReadTheirOutlineFlagsMaterialAndMesh)
+{
+    garmentPath = pictures.Folder() + QStringLiteral("shirt.pac");
+    const QString picture = pictures.Add(QStringLiteral("silk.png"));
+    const struct
+    {
+        int version;
+        // From 49 a print has a material and a mesh of its own.
+        bool material;
+        // Up to 57 the picture takes the outline's size; later the stored one, 1 x 1.
+        bool outlineSizesPicture;
+        size_t lines;
+    } cases[] = {
+        { 47, false, true, 4 }, { 48, false, true, 4 }, { 49, true, true, 4 },
+        { 50, true, true, 0 },  { 57, true, true, 0 },  { 201, true, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        OldPieceFields f = TurnedPiece(c.version, picture);
+        f.prints = 2;
+        f.printMesh = c.material;
+        Pattern read;
+        std::string rest;
+        if (c.version < 50) {
+            ASSERT_TRUE(LoadText(read, OldTextPattern(f) + "END", c.version, rest));
+            EXPECT_EQ(rest, "END");
+        } else {
+            ASSERT_TRUE(Load(read, OldBinaryPattern(f), c.version));
+        }
+        ASSERT_EQ(read.printTextures.size(), 2u);
+        const struct
+        {
+            Vector2 corner;
+            Vector2 translation;
+            bool hole;
+            bool folded;
+            Vector2 size;
+        } expected[] = { { { -20, -10 }, { 0, 0 }, false, true, { 40, 20 } },
+                         { { -15, -5 }, { 5, 5 }, true, false, { 30, 10 } } };
+        for (size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            PrintTexture* print = read.printTextures[k];
+            EXPECT_EQ(print->parent, &read);
+            EXPECT_EQ(print->ownerPattern, &read);
+            EXPECT_TRUE(print->isDummy);
+            EXPECT_EQ(print->isHole, expected[k].hole);
+            EXPECT_EQ(print->renderFold, expected[k].folded);
+            ASSERT_EQ(print->points.size(), 4u);
+            EXPECT_EQ(print->points[0]->position.x, expected[k].corner.x);
+            EXPECT_EQ(print->points[0]->position.y, expected[k].corner.y);
+            EXPECT_EQ(print->lines.size(), c.lines);
+            EXPECT_NEAR(print->localMatrix.m[6], expected[k].translation.x, 1e-6f);
+            EXPECT_NEAR(print->localMatrix.m[7], expected[k].translation.y, 1e-6f);
+            EXPECT_EQ(print->initTextureWidth, expected[k].size.x);
+            EXPECT_EQ(print->initTextureHeight, expected[k].size.y);
+            EXPECT_EQ(print->face, PrintTexture::FrontFace);
+            ASSERT_NE(print->fabric, nullptr);
+            EXPECT_TRUE(print->fabric->ownedByShape);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(print->colour[i], ColorAndStyle::PrintTextureColor[i]);
+
+            // The material's texture, and its placement moved to the grain line.
+            Texture* texture = print->GetColorTexture();
+            ASSERT_EQ(print->entries.size(), 1u);
+            if (c.material) {
+                ASSERT_NE(texture, nullptr);
+                EXPECT_EQ(texture->GetFilePath(), picture);
+                EXPECT_EQ(texture->scaleX, c.outlineSizesPicture ? expected[k].size.x : 1.0f);
+                EXPECT_EQ(texture->scaleY, c.outlineSizesPicture ? expected[k].size.y : 1.0f);
+                EXPECT_FLOAT_EQ(print->entries[0].angle, 30.0f);
+                EXPECT_FLOAT_EQ(print->entries[0].offsetX, 4.0f);
+                EXPECT_FLOAT_EQ(print->entries[0].offsetY, 6.0f);
+            } else {
+                EXPECT_EQ(texture, nullptr);
+                EXPECT_EQ(print->entries[0].angle, 0.0f);
+            }
+        }
+
+        // The first print's mesh lies on the piece's mesh; its texture coordinates are the
+        // positions in the print's frame, which the piece turns by 90 degrees and moves to (200, 300).
+        const PrintTexture* print = read.printTextures[0];
+        ASSERT_TRUE(print->Mesh2D::IsConsistent());
+        if (!c.material) {
+            EXPECT_EQ(print->Mesh2D::vertexCount, 0u);
+            EXPECT_EQ(print->Mesh2D::triangleCount, 0u);
+            continue;
+        }
+        ASSERT_EQ(print->Mesh2D::vertexCount, 4u);
+        EXPECT_EQ(print->Mesh2D::triangleCount, 2u);
+        EXPECT_EQ(print->triangles, (std::vector<uint32_t> { 0, 1, 2, 0, 2, 3 }));
+        EXPECT_EQ(print->vertexRecords.size(), 4u);
+        ASSERT_EQ(print->Mesh2D::positions.size(), 4u);
+        ASSERT_EQ(print->textureCoordinates.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const Vector2 p = kPrintMeshPositions[i];
+            EXPECT_NEAR(print->Mesh2D::positions[i].x, p.x, 1e-5f);
+            EXPECT_NEAR(print->Mesh2D::positions[i].y, p.y, 1e-5f);
+            EXPECT_NEAR(print->textureCoordinates[i].x, p.y - 300.0f, 1e-3f);
+            EXPECT_NEAR(print->textureCoordinates[i].y, 200.0f - p.x, 1e-3f);
+        }
+    }
+}
+
+TEST_F(PatternRecordTest, TextNotchPointsAttachToTheOutlineFromWorldPositions)
+{
+    for (int version : { 47, 48, 49 }) {
+        SCOPED_TRACE(version);
+        OldPieceFields f = TurnedPiece(version, QString());
+        f.outlineLines = true;
+        // The middles of the first two lines, (60, 20) and (110, 45) in the piece's frame, and a
+        // point far from every line.
+        f.worldNotches = { { 180, 360 }, { 155, 410 }, { 0, 0 } };
+        Pattern read;
+        std::string rest;
+        ASSERT_TRUE(LoadText(read, OldTextPattern(f) + "END", version, rest));
+        EXPECT_EQ(rest, "END");
+        ASSERT_EQ(read.lines.size(), 4u);
+        const size_t expected = version >= 48 ? 1 : 0;
+        for (size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_EQ(read.lines[k]->notches.size(), expected);
+            if (expected) {
+                EXPECT_EQ(read.lines[k]->notches[0].owner, read.lines[k]);
+                EXPECT_NEAR(read.lines[k]->notches[0].parameter, 0.5f, 1e-4f);
+            }
+        }
+        EXPECT_TRUE(read.lines[2]->notches.empty());
+        EXPECT_TRUE(read.lines[3]->notches.empty());
+    }
+}
+
+TEST_F(PatternRecordTest, OldPrintMeshThatCannotLieOnThePieceIsRefused)
+{
+    OldPieceFields f = TurnedPiece(49, QString());
+    f.prints = 1;
+    f.printMesh = true;
+    const std::string text = OldTextPattern(f);
+    const struct
+    {
+        const char* name;
+        std::string from;
+        std::string to;
+    } cases[] = {
+        { "a triangle names a vertex the print lacks", "IndexCount: 6\n0 1 2 0 2 3", "IndexCount: 6\n0 1 2 0 2 4" },
+        { "a triangle point names a vertex the piece lacks", "0 0 1 2 0.8", "0 0 1 3 0.8" },
+        { "more vertices than triangle points", "VertexCount: 4\n", "VertexCount: 5\n-1 -1 " },
+        { "a negative index count", "IndexCount: 6", "IndexCount: -6" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string damaged = text;
+        const size_t at = damaged.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        damaged.replace(at, c.from.size(), c.to);
+        Pattern read;
+        std::string rest;
+        EXPECT_FALSE(LoadText(read, damaged, 49, rest));
+    }
+}
+
 TEST_F(PatternRecordTest, TruncatedOldRecordsFailWherEverTheyAreCut)
 {
     garmentPath = pictures.Folder() + QStringLiteral("shirt.pac");
     const QString picture = pictures.Add(QStringLiteral("silk.png"));
-    for (int version : { 50, 63, 70, 199, 201 }) {
+    for (int version : { 47, 49, 50, 63, 70, 199, 201 }) {
         SCOPED_TRACE(version);
-        const std::string bytes = OldBinaryPattern(TurnedPiece(version, picture));
-        for (long length = 0; length < long(bytes.size()); ++length) {
+        OldPieceFields f = TurnedPiece(version, picture);
+        // Prints where they are text, and once in binary.
+        f.prints = version < 50 || version == 201 ? 2 : 0;
+        f.printMesh = version >= 49;
+        const std::string bytes = version < 50 ? OldTextPattern(f) : OldBinaryPattern(f);
+        // A text record cut inside or after its last number still holds every number.
+        const size_t end = version < 50 ? bytes.find_last_of(" \n", bytes.find_last_not_of(" \n")) + 1 : bytes.size();
+        for (long length = 0; length < long(end); ++length) {
             Pattern read;
             EXPECT_FALSE(Load(read, bytes, version, 0, length)) << length << " of " << bytes.size();
         }
