@@ -623,7 +623,9 @@ bool IsPointInConvexPolygon(std::span<const Vector2> polygon, const Vector2& q)
         if (Length(q - ClosestPointOnSegment2D(closest, polygon[i], polygon[(i + 1) % n], q, t)) <= kOnEdge)
             return true;
     }
-    auto side = [&](size_t i) { return Cross(polygon[(i + 1) % n] - polygon[i], q - polygon[i]); };
+    auto side = [&](size_t i) {
+        return Cross(polygon[(i + 1) % n] - polygon[i], q - polygon[i]);
+    };
     size_t first = 0;
     while (first < n && side(first) == 0.0f)
         ++first;

@@ -22,6 +22,8 @@ constexpr float kCandidateReach = 10.0f;
 // Parameters a little outside [0, 1] still count as crossing.
 constexpr float kCrossingLow = -0.00001f;
 constexpr float kCrossingHigh = 1.00001f;
+// Grid cells the candidate search walks at most.
+constexpr int64_t kLargestCellSweep = int64_t(1) << 24;
 
 bool IsFinite(const Vector2& p)
 {
@@ -108,51 +110,58 @@ void PrintTexture::BuildMesh(const std::vector<Vector2>& patternPositions, uint3
     // Candidates: the triangles listed in the grid cells under the print's box, each once.
     const uint32_t buckets = triangleGrid.cellCount;
     const size_t recordCount = std::min<size_t>(triangleBoxes.size(), patternTriangleCount);
+    std::vector<Mesh2D::TriangleBox> candidates;
     auto withinPositions = [&](const Mesh2D::TriangleBox& box) {
         return std::all_of(std::begin(box.vertices), std::end(box.vertices), [&](int32_t v) {
             return v >= 0 && static_cast<size_t>(v) < patternPositions.size() && IsFinite(patternPositions[v]);
         });
     };
-    // A cell p cells further along either axis lands in the same bucket again, so longer ranges add
-    // nothing, and once every filled bucket has been seen no further cell can.
+    auto visitBucket = [&](uint32_t bucket) {
+        const int* items = triangleGrid.cells[bucket].get();
+        for (uint32_t k = 0; k < triangleGrid.cellCounts[bucket] && items; ++k) {
+            const int index = items[k];
+            if (index < 0 || static_cast<size_t>(index) >= recordCount)
+                continue;
+            Mesh2D::TriangleBox& box = triangleBoxes[size_t(index)];
+            if (box.mark == 1)
+                continue;
+            // Measured to the nearest point of the box: a triangle around the print counts however
+            // far its lower corner lies.
+            const Vector2 gap { std::max({ box.minX - centre.x, 0.0f, centre.x - box.maxX }),
+                                std::max({ box.minY - centre.y, 0.0f, centre.y - box.maxY }) };
+            const float reach = Length(gap) - diagonal;
+            if (!(reach < kCandidateReach) || !withinPositions(box))
+                continue;
+            candidates.push_back(box);
+            box.mark = 1;
+        }
+    };
+    // A bucket met again adds nothing, so the sweep ends once every filled bucket has been met. A
+    // print absurdly large for the cell size looks through the buckets in order instead.
     const int64_t ix0 = Voxel::CubeCoordinate(xmin - triangleGrid.origin[0], triangleGrid.cellSize);
     const int64_t iy0 = Voxel::CubeCoordinate(ymin - triangleGrid.origin[1], triangleGrid.cellSize);
-    const int64_t ix1 = std::min<int64_t>(Voxel::CubeCoordinate(xmax - triangleGrid.origin[0], triangleGrid.cellSize),
-                                          ix0 + buckets - 1);
-    const int64_t iy1 = std::min<int64_t>(Voxel::CubeCoordinate(ymax - triangleGrid.origin[1], triangleGrid.cellSize),
-                                          iy0 + buckets - 1);
-    uint32_t filledLeft = 0;
-    for (uint32_t b = 0; b < buckets; ++b)
-        filledLeft += triangleGrid.cellCounts[b] > 0 ? 1 : 0;
-    std::vector<bool> seen(buckets, false);
-    std::vector<Mesh2D::TriangleBox> candidates;
-    for (int64_t ix = ix0; ix <= ix1 && filledLeft > 0; ++ix) {
-        for (int64_t iy = iy0; iy <= iy1 && filledLeft > 0; ++iy) {
-            const uint32_t bucket = Voxel::HashCube2D(int32_t(ix), int32_t(iy)) % buckets;
-            if (seen[bucket])
-                continue;
-            seen[bucket] = true;
-            const uint32_t count = triangleGrid.cellCounts[bucket];
-            if (count == 0)
-                continue;
-            --filledLeft;
-            const int* items = triangleGrid.cells[bucket].get();
-            for (uint32_t k = 0; k < count && items; ++k) {
-                const int index = items[k];
-                if (index < 0 || static_cast<size_t>(index) >= recordCount)
+    const int64_t ix1 = Voxel::CubeCoordinate(xmax - triangleGrid.origin[0], triangleGrid.cellSize);
+    const int64_t iy1 = Voxel::CubeCoordinate(ymax - triangleGrid.origin[1], triangleGrid.cellSize);
+    const int64_t columns = ix1 - ix0 + 1;
+    const int64_t rows = iy1 - iy0 + 1;
+    if (columns > 0 && rows > 0 && columns > kLargestCellSweep / rows) {
+        for (uint32_t bucket = 0; bucket < buckets; ++bucket)
+            visitBucket(bucket);
+    } else {
+        uint32_t filledLeft = 0;
+        for (uint32_t bucket = 0; bucket < buckets; ++bucket)
+            filledLeft += triangleGrid.cellCounts[bucket] > 0 ? 1 : 0;
+        std::vector<bool> seen(buckets, false);
+        for (int64_t ix = ix0; ix <= ix1 && filledLeft > 0; ++ix) {
+            for (int64_t iy = iy0; iy <= iy1 && filledLeft > 0; ++iy) {
+                const uint32_t bucket = Voxel::HashCube2D(int32_t(ix), int32_t(iy)) % buckets;
+                if (seen[bucket])
                     continue;
-                Mesh2D::TriangleBox& box = triangleBoxes[size_t(index)];
-                if (box.mark == 1)
+                seen[bucket] = true;
+                if (triangleGrid.cellCounts[bucket] == 0)
                     continue;
-                // Measured to the nearest point of the box: a triangle around the print counts
-                // however far its lower corner lies.
-                const Vector2 gap { std::max({ box.minX - centre.x, 0.0f, centre.x - box.maxX }),
-                                    std::max({ box.minY - centre.y, 0.0f, centre.y - box.maxY }) };
-                const float reach = Length(gap) - diagonal;
-                if (!(reach < kCandidateReach) || !withinPositions(box))
-                    continue;
-                candidates.push_back(box);
-                box.mark = 1;
+                --filledLeft;
+                visitBucket(bucket);
             }
         }
     }

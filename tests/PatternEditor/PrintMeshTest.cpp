@@ -238,6 +238,7 @@ TEST_F(PrintMeshTest, ClippedPrintsCoverExactlyTheirOverlapWithThePattern)
         { "hanging over a side of the outline", 10.0f, 30.0f, { 15.0f, 0.0f }, 0.0f, false, 150.0f },
         { "wholly outside the pattern", 10.0f, 10.0f, { 80.0f, 20.0f }, 0.0f, false, 0.0f },
         { "larger than the pattern", 100.0f, 100.0f, { 20.0f, 20.0f }, 45.0f, false, 1600.0f },
+        { "a hundred thousand times larger", 4e6f, 4e6f, { 20.0f, 20.0f }, 0.0f, false, 1600.0f },
     };
     for (const Case& c : cases) {
         GridPatternMesh pattern(4);
