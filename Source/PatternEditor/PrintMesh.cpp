@@ -31,8 +31,8 @@ bool IsFinite(const Vector2& p)
 }
 
 // Weights of a point in a source triangle. BarycentricInTriangle2D refuses a triangle whose angle at
-// its first corner is nearly flat, which a thin but real triangle can have; such a triangle is then
-// asked with another corner first.
+// its first corner is nearly 0 or 180 degrees, as at the tip of a thin but real triangle; such a
+// triangle is then asked with another corner first.
 class TriangleWeights
 {
 public:
@@ -45,7 +45,7 @@ public:
                 return;
     }
 
-    // False for a triangle without area.
+    // False when every corner is too sharp or too flat: the triangle has next to no area.
     bool Usable() const { return rotation < 3; }
 
     void At(const Vector2& q, float out[3]) const
