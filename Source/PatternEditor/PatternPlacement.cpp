@@ -6,6 +6,7 @@
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/SeamLinePair.h"
 
 #include <algorithm>
@@ -88,6 +89,8 @@ void Pattern::UpdateStitchMeshes()
                                            [](const Shape2D* shape) { return shape && !shape->topStitches.empty(); });
     if (printTextures.empty() && topStitches.empty() && !internalLines && (!editor || editor->seamLinePairs.empty()))
         return;
+    if (!printTextures.empty())
+        printTextures.BuildMeshes(Mesh2D::positions, Mesh2D::triangleCount, triangleBoxes, triangleGrid);
     if (!topStitches.empty())
         topStitches.BuildStitchMeshes(triangleBoxes, triangleGrid);
     for (Shape2D* shape : internalShapes)
