@@ -587,6 +587,57 @@ bool PointInPolygon2D(std::span<const Vector2> polygon, const Vector2& q)
     return crossings % 2 == 1;
 }
 
+bool IsConvexPolygon(std::span<const Vector2> polygon)
+{
+    const size_t n = polygon.size();
+    if (n < 2)
+        return false;
+    auto turn = [&](size_t i) {
+        const Vector2& p = polygon[i];
+        return Cross(polygon[(i + 1) % n] - p, polygon[(i + 2) % n] - p);
+    };
+    size_t first = 0;
+    // A NaN turn counts as a turn.
+    while (first < n && turn(first) == 0.0f)
+        ++first;
+    if (first == n)
+        return false;
+    if (n == 3)
+        return true;
+    const float reference = turn(first);
+    for (size_t i = 0; i < n; ++i)
+        if (turn(i) * reference < 0.0f)
+            return false;
+    return true;
+}
+
+bool IsPointInConvexPolygon(std::span<const Vector2> polygon, const Vector2& q)
+{
+    if (!IsConvexPolygon(polygon))
+        return false;
+    const size_t n = polygon.size();
+    constexpr float kOnEdge = 0.001f;
+    for (size_t i = 0; i < n; ++i) {
+        Vector2 closest;
+        float t = 0.0f;
+        if (Length(q - ClosestPointOnSegment2D(closest, polygon[i], polygon[(i + 1) % n], q, t)) <= kOnEdge)
+            return true;
+    }
+    auto side = [&](size_t i) {
+        return Cross(polygon[(i + 1) % n] - polygon[i], q - polygon[i]);
+    };
+    size_t first = 0;
+    while (first < n && side(first) == 0.0f)
+        ++first;
+    if (first == n)
+        return false;
+    const float reference = side(first);
+    for (size_t i = 0; i < n; ++i)
+        if (side(i) * reference < 0.0f)
+            return false;
+    return true;
+}
+
 Vector2& RightAngleCornerPoint2D(Vector2& out, const Vector2& p0, const Vector2& p1, const Vector2& p2)
 {
     const Vector2 e1 = Unit2(p1 - p0);

@@ -115,6 +115,11 @@ bool BarycentricInTriangle2D(const Vector2& t0, const Vector2& t1, const Vector2
 bool CrossesRayLeft2D(const Vector2& a, const Vector2& b, const Vector2& q, bool& onLine);
 bool CrossesRayDown2D(const Vector2& a, const Vector2& b, const Vector2& q, bool& onLine);
 bool PointInPolygon2D(std::span<const Vector2> polygon, const Vector2& q);
+// Every corner turns the same way (straight corners allowed), in either orientation; false for
+// fewer than two points or when all points lie on one line.
+bool IsConvexPolygon(std::span<const Vector2> polygon);
+// For a convex polygon only: inside or within 0.001 of an edge.
+bool IsPointInConvexPolygon(std::span<const Vector2> polygon, const Vector2& q);
 // p0, or p0 moved to the right-angle corner over the chord p1-p2 when the angle at p0 is not obtuse.
 Vector2& RightAngleCornerPoint2D(Vector2& out, const Vector2& p0, const Vector2& p1, const Vector2& p2);
 // 1 / radius of the circle through the points, negative for a clockwise turn; 0 when undefined.

@@ -35,6 +35,7 @@ class Camera;
 class ClothController;
 class Editor2D;
 class IndexBuffer;
+class SeamLinePairList;
 class VertexBuffer;
 class VertexBuffers;
 struct triangulateio;
@@ -432,7 +433,12 @@ public:
     virtual void UpdateStitchRegions();
     virtual void UpdateMeshDependents(const Matrix3& worldMatrix);
     void BuildVertexTriangleLists();
+    // Print meshes, the stitch strips of the piece and its internal shapes, and the strips of the
+    // seam lines and seam stitches of the editor's sewing pairs on this piece, over the 2D mesh.
     virtual void UpdateStitchMeshes();
+    // At a simulation start: every pair of the list with a seam line on this piece forgets whether
+    // its seam is shown, and both its seam lines that their points were united.
+    void ResetSeamPairStates(const SeamLinePairList& pairs);
 
     // ---- 3D placement ----
     // Every 3D position from its 2D position; flat ignores the arrangement point.

@@ -3,8 +3,11 @@
 #include "Avatar/Avatar.h"
 #include "Common/VectorMath.h"
 #include "Ingredient/Library.h"
+#include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/PrintTexture.h"
+#include "PatternEditor/SeamLinePair.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -68,13 +71,59 @@ void Pattern::AttachPinsToMesh(const Matrix3& worldMatrix)
 
 void Pattern::UpdateStitchRegions()
 {
-    // The stitch strips' regions come with the thick lines; the meshes follow them.
+    for (ThickParametricLine* line : topStitches)
+        if (line)
+            line->UpdateRegions();
+    for (Shape2D* shape : internalShapes)
+        if (shape)
+            for (ThickParametricLine* line : shape->topStitches)
+                if (line)
+                    line->UpdateRegions();
     UpdateStitchMeshes();
 }
 
 void Pattern::UpdateStitchMeshes()
 {
-    // Print-texture and stitch meshes over the piece are built by their own classes once those exist.
+    const Editor2D* editor = TheLibrary().GetPatternEditor();
+    const bool internalLines = std::any_of(internalShapes.begin(), internalShapes.end(),
+                                           [](const Shape2D* shape) { return shape && !shape->topStitches.empty(); });
+    if (printTextures.empty() && topStitches.empty() && !internalLines && (!editor || editor->seamLinePairs.empty()))
+        return;
+    if (!printTextures.empty())
+        printTextures.BuildMeshes(Mesh2D::positions, Mesh2D::triangleCount, triangleBoxes, triangleGrid);
+    if (!topStitches.empty())
+        topStitches.BuildStitchMeshes(triangleBoxes, triangleGrid);
+    for (Shape2D* shape : internalShapes)
+        if (shape && !shape->topStitches.empty())
+            shape->topStitches.BuildStitchMeshes(triangleBoxes, triangleGrid);
+    if (!editor)
+        return;
+    // A pair with both sides on this piece is handled on both sides.
+    const auto onThisPiece = [this](const SeamLine& line) { return line.shape && line.shape->GetPattern() == this; };
+    for (SeamLinePair* pair : editor->seamLinePairs) {
+        if (!pair)
+            continue;
+        for (int side = 0; side < 2; ++side) {
+            SeamLine& seam = side == 0 ? pair->firstSeamLine : pair->secondSeamLine;
+            if (!onThisPiece(seam))
+                continue;
+            seam.BuildStitchMeshes(triangleBoxes, triangleGrid);
+            for (SeamLineStitchPair* stitch : pair->stitchPairs)
+                if (stitch && stitch->stitches[side])
+                    stitch->stitches[side]->BuildStitchMeshes(triangleBoxes, triangleGrid);
+        }
+    }
+}
+
+void Pattern::ResetSeamPairStates(const SeamLinePairList& pairs)
+{
+    for (SeamLinePair* pair : pairs) {
+        if (!pair || !pair->TouchesPattern(this))
+            continue;
+        pair->seamShown = false;
+        pair->firstSeamLine.pointsUnited = false;
+        pair->secondSeamLine.pointsUnited = false;
+    }
 }
 
 void Pattern::BuildVertexTriangleLists()

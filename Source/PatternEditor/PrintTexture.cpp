@@ -13,7 +13,6 @@
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Shape2DList.h"
 
-#include <bit>
 #include <memory>
 
 namespace Tessaly {
@@ -385,18 +384,12 @@ bool PrintTexture::ReadTextRecord(FILE* file, unsigned version, Pattern* owner, 
             return false;
         records.resize(size_t(pointCount));
         for (VertexRecord& record : records) {
-            int32_t corners[4];
-            float weights[3];
-            for (int32_t& corner : corners)
-                if (!ReadTextInt(file, corner))
-                    return false;
-            for (float& weight : weights)
-                if (!ReadTextFloat(file, weight))
-                    return false;
-            for (int k = 0; k < 4; ++k)
-                record.values[k] = uint32_t(corners[k]);
-            for (int k = 0; k < 3; ++k)
-                record.values[4 + k] = std::bit_cast<uint32_t>(weights[k]);
+            TrianglePoint point;
+            if (!ReadTextInt(file, point.vertex) || !ReadTextInt(file, point.a) || !ReadTextInt(file, point.b)
+                || !ReadTextInt(file, point.c) || !ReadTextFloat(file, point.weightA)
+                || !ReadTextFloat(file, point.weightB) || !ReadTextFloat(file, point.weightC))
+                return false;
+            record = ToVertexRecord(point);
         }
         // Every vertex is placed from its own triangle point.
         if (pointCount != vertexCount)
@@ -424,15 +417,14 @@ bool PrintTexture::PlaceOnPatternMesh(const std::vector<Vector2>& patternPositio
         return false;
     std::vector<Vector2> placed(Mesh2D::vertexCount);
     for (size_t i = 0; i < placed.size(); ++i) {
-        const VertexRecord& record = vertexRecords[i];
-        Vector2 sum {};
+        const TrianglePoint point = ToTrianglePoint(vertexRecords[i]);
+        const int32_t corners[3] = { point.a, point.b, point.c };
+        const float weights[3] = { point.weightA, point.weightB, point.weightC };
         for (int k = 0; k < 3; ++k) {
-            const uint32_t corner = record.values[1 + k];
-            if (corner >= patternPositions.size())
+            if (corners[k] < 0 || size_t(corners[k]) >= patternPositions.size())
                 return false;
-            sum += std::bit_cast<float>(record.values[4 + k]) * patternPositions[corner];
+            placed[i] += weights[k] * patternPositions[size_t(corners[k])];
         }
-        placed[i] = sum;
     }
     Mesh2D::positions = std::move(placed);
     UpdateTextureCoordinates(nullptr);

@@ -77,8 +77,32 @@ private:
     void CopyColorTextureSize(const PrintTexture& source);
     void ApplyOutlineColour();
 
-    // ---- old text records ----
 public:
+    // ---- print mesh ----
+    // Where a print vertex lies in its pattern's mesh: the source triangle a, b, c and the weights of
+    // its corners. vertex is the pattern vertex a copied corner coincides with; in a clipped triangle
+    // a, b or c by the vertex's place in its output triangle. Kept as the mesh's 32-byte vertex record.
+    struct TrianglePoint
+    {
+        int32_t vertex = 0;
+        int32_t a = 0;
+        int32_t b = 0;
+        int32_t c = 0;
+        float weightA = 0.0f;
+        float weightB = 0.0f;
+        float weightC = 0.0f;
+        uint32_t reserved = 0;
+    };
+    static Mesh2D::VertexRecord ToVertexRecord(const TrianglePoint& point);
+    static TrianglePoint ToTrianglePoint(const Mesh2D::VertexRecord& record);
+
+    // Cuts the print's mesh out of the pattern mesh: the triangles under the rectangle, whole or
+    // clipped and fanned, each vertex with its source triangle. Nothing changes while the pattern
+    // has no triangles or no grid; the marks of the triangle boxes are 0 again afterwards.
+    void BuildMesh(const std::vector<Vector2>& patternPositions, uint32_t patternTriangleCount,
+                   std::vector<Mesh2D::TriangleBox>& triangleBoxes, const Voxel& triangleGrid);
+
+    // ---- old text records ----
     // Places every mesh vertex at the weighted sum of its triangle point's corners in the owner's
     // 2D mesh, then refreshes the texture coordinates: text records store no positions. False,
     // with the mesh unchanged, when a triangle point names a vertex the owner's mesh lacks or the
@@ -117,6 +141,11 @@ public:
     void DrawGL(int mode) const;
     // The picture of every item; nothing is drawn when the flag is clear.
     void DrawTextured(bool enabled) const;
+
+    // ---- print mesh ----
+    // PrintTexture::BuildMesh on every item, buttonholes included.
+    void BuildMeshes(const std::vector<Vector2>& patternPositions, uint32_t patternTriangleCount,
+                     std::vector<Mesh2D::TriangleBox>& triangleBoxes, const Voxel& triangleGrid) const;
 };
 
 } // namespace Tessaly

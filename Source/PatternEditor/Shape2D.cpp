@@ -772,7 +772,7 @@ bool IsPatternOrShapeElement(const Element* element)
 void Shape2D::SelectAllStitches()
 {
     for (ThickParametricLine* stitch : topStitches) {
-        if (stitch && stitch->kind == 3)
+        if (stitch && stitch->kind == ThickParametricLine::KindTopStitch)
             stitch->Select();
     }
     if (type != 15)
@@ -786,7 +786,7 @@ void Shape2D::SelectAllStitches()
 void Shape2D::SelectAllHems()
 {
     for (ThickParametricLine* stitch : topStitches) {
-        if (stitch && stitch->kind == 1)
+        if (stitch && stitch->kind == ThickParametricLine::KindHem)
             stitch->Select();
     }
     if (type != 15)

@@ -353,7 +353,7 @@ void Shape2D::CopyFrom(Shape2D* source, bool mirror, const Vector2& position, co
     AddMissing(linePool, lines);
     for (const ThickParametricLine* stitch : source->topStitches)
         if (stitch)
-            topStitches.push_back(new ThickParametricLine(*stitch));
+            topStitches.push_back(new ThickParametricLine(*stitch, this));
     AddMissing(topStitchPool, topStitches);
     CopyOwnFabricFrom(*source);
     UpdateGeometry(true);

@@ -374,6 +374,63 @@ TEST(VectorMathTest, PointInPolygonUsesTheVerticalRayWhenAVertexLiesOnTheHorizon
     EXPECT_FALSE(onLine);
 }
 
+TEST(VectorMathTest, ConvexPolygonsTurnOneWayInEitherOrientation)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Vector2> polygon;
+        bool convex;
+    };
+    const Case cases[] = {
+        { "no point", {}, false },
+        { "one point", { { 1, 1 } }, false },
+        { "two points", { { 0, 0 }, { 1, 0 } }, false },
+        { "three collinear points", { { 0, 0 }, { 1, 1 }, { 3, 3 } }, false },
+        { "a repeated point", { { 2, 2 }, { 2, 2 }, { 2, 2 }, { 2, 2 } }, false },
+        { "counter-clockwise triangle", { { 0, 0 }, { 4, 0 }, { 0, 3 } }, true },
+        { "clockwise triangle", { { 0, 0 }, { 0, 3 }, { 4, 0 } }, true },
+        { "triangle starting with a doubled point", { { 0, 0 }, { 0, 0 }, { 4, 0 }, { 0, 3 } }, true },
+        { "square with a fifth point on a side", { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 2, 2 }, { 0, 2 } }, true },
+        { "clockwise square", { { 0, 0 }, { 0, 2 }, { 2, 2 }, { 2, 0 } }, true },
+        { "arrow with a reflex corner", { { 0, 0 }, { 4, 0 }, { 1, 1 }, { 0, 4 } }, false },
+        { "crossed quadrilateral", { { 0, 0 }, { 2, 2 }, { 2, 0 }, { 0, 2 } }, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsConvexPolygon(c.polygon), c.convex) << c.what;
+}
+
+TEST(VectorMathTest, PointsWithinAThousandthOfAConvexPolygonCountAsInside)
+{
+    const std::vector<Vector2> square { { 0, 0 }, { 2, 0 }, { 2, 2 }, { 0, 2 } };
+    const std::vector<Vector2> clockwise { { 0, 0 }, { 0, 2 }, { 2, 2 }, { 2, 0 } };
+    const std::vector<Vector2> arrow { { 0, 0 }, { 4, 0 }, { 1, 1 }, { 0, 4 } };
+    const std::vector<Vector2> collinear { { 0, 0 }, { 1, 0 }, { 2, 0 } };
+    struct Case
+    {
+        const char* what;
+        const std::vector<Vector2>& polygon;
+        Vector2 point;
+        bool inside;
+    };
+    const Case cases[] = {
+        { "centre", square, { 1, 1 }, true },
+        { "on a corner", square, { 2, 2 }, true },
+        { "on an edge", square, { 2, 1 }, true },
+        { "0.0005 outside an edge", square, { 2.0005f, 1 }, true },
+        { "0.0005 beyond a corner", square, { -0.0003f, -0.0003f }, true },
+        { "0.01 outside an edge", square, { 2.01f, 1 }, false },
+        { "far outside", square, { 5, 5 }, false },
+        { "clockwise centre", clockwise, { 1, 1 }, true },
+        { "clockwise 0.0005 outside", clockwise, { 1, -0.0005f }, true },
+        { "clockwise outside", clockwise, { 1, -0.01f }, false },
+        { "inside the hull of a non-convex polygon", arrow, { 0.5f, 0.5f }, false },
+        { "on a degenerate polygon", collinear, { 1, 0 }, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPointInConvexPolygon(c.polygon, c.point), c.inside) << c.what;
+}
+
 TEST(VectorMathTest, RightAngleCornerPoint)
 {
     struct Case

@@ -1,4 +1,5 @@
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/PrintTexture.h"
 
 #include "MeshInputBuilder.h"
 #include "PatternFixture.h"
@@ -127,6 +128,43 @@ TEST_F(PatternMeshingTest, DrawnRectangleMeshesWithinTheAreaBoundWithItsOutlineP
     EXPECT_EQ(pattern.vertexTriangles.size(), pattern.Mesh2D::vertexCount);
     EXPECT_FALSE(pattern.placementPending);
     EXPECT_TRUE(spy.messages().isEmpty());
+}
+
+TEST_F(PatternMeshingTest, MeshingAPieceCutsItsPrintsMeshOutOfTheNewMesh)
+{
+    Pattern pattern({ { 0, 0 }, { 100, 0 }, { 100, 50 }, { 0, 50 } });
+    pattern.MeshResolution = 20.0f;
+    // Centred at (40, 25) of the pattern window, inside the piece.
+    const Vector2 centre = TransformPoint2D(pattern.GetInverseWorldMatrix(), { 40.0f, 25.0f });
+    auto* print = new PrintTexture(&pattern, 30.0f, 20.0f, centre, false, false);
+    pattern.AddChild(print);
+    pattern.printTextures.push_back(print);
+    pattern.allPrintTextures.push_back(print);
+    pattern.allPrintTextures.owns = true;
+    PrepareForMeshing(pattern);
+    pattern.GenerateMesh(false, false);
+
+    ASSERT_GT(print->Mesh2D::triangleCount, 0u);
+    ASSERT_EQ(print->vertexRecords.size(), print->Mesh2D::vertexCount);
+    float area = 0.0f;
+    for (uint32_t t = 0; t < print->Mesh2D::triangleCount; ++t) {
+        const Vector2& a = print->Mesh2D::positions[print->triangles[t * 3]];
+        const Vector2& b = print->Mesh2D::positions[print->triangles[t * 3 + 1]];
+        const Vector2& c = print->Mesh2D::positions[print->triangles[t * 3 + 2]];
+        area += 0.5f * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    }
+    EXPECT_NEAR(area, 600.0f, 0.05f);
+    // Every print vertex is bound to a triangle of the new mesh.
+    for (const Mesh2D::VertexRecord& record : print->vertexRecords) {
+        const PrintTexture::TrianglePoint point = PrintTexture::ToTrianglePoint(record);
+        for (int32_t corner : { point.a, point.b, point.c }) {
+            EXPECT_GE(corner, 0);
+            EXPECT_LT(uint32_t(corner), pattern.Mesh2D::vertexCount);
+        }
+    }
+    // The prints hold the current fabric, which the Library reset deletes.
+    pattern.printTextures.clear();
+    pattern.allPrintTextures.Clear(true);
 }
 
 TEST_F(PatternMeshingTest, PieceWithACurvedLineKeepsTheCurvesPointsAndCoversExactlyItsOutline)

@@ -536,6 +536,12 @@ TEST_F(PatternRecordTest, OldPrintsReadTheirOutlineFlagsMaterialAndMesh)
             EXPECT_NEAR(print->Mesh2D::positions[i].y, p.y, 1e-5f);
             EXPECT_NEAR(print->textureCoordinates[i].x, p.y - 300.0f, 1e-3f);
             EXPECT_NEAR(print->textureCoordinates[i].y, 200.0f - p.x, 1e-3f);
+            const PrintTexture::TrianglePoint point = PrintTexture::ToTrianglePoint(print->vertexRecords[i]);
+            EXPECT_EQ(point.a, 0);
+            EXPECT_EQ(point.b, 1);
+            EXPECT_EQ(point.c, 2);
+            EXPECT_EQ(point.weightB, kPrintMeshWeights[i][1]);
+            EXPECT_EQ(point.weightC, kPrintMeshWeights[i][2]);
         }
     }
 }

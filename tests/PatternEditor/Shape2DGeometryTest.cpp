@@ -236,9 +236,11 @@ TEST(Shape2DQueryTest, SelectingAllStitchesOfAPatternReachesItsInternalShapes)
     Shape2D inner;
     pattern.AddChild(&inner);
     auto* stitch = new ThickParametricLine;
+    stitch->kind = ThickParametricLine::KindTopStitch;
     auto* hem = new ThickParametricLine;
-    hem->kind = 1;
+    hem->kind = ThickParametricLine::KindHem;
     auto* innerStitch = new ThickParametricLine;
+    innerStitch->kind = ThickParametricLine::KindTopStitch;
     for (auto* line : { stitch, hem })
         pattern.topStitchPool.push_back(line), pattern.topStitches.push_back(line);
     inner.topStitchPool.push_back(innerStitch);
