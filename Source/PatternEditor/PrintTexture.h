@@ -56,8 +56,8 @@ public:
     // size, texture coordinates, triangles, triangle points and face.
     bool WriteBinary(FILE* file);
     // Binary records from version 50, the old text record before. False on a short or damaged
-    // record; the print is then to be discarded. A text record leaves the mesh's positions to
-    // PlaceOnPatternMesh.
+    // record; the print is then to be discarded. Records before 202 store no mesh positions: the
+    // owner places them with PlaceOnPatternMesh once its own mesh is read.
     bool ReadBinary(FILE* file, unsigned version, Pattern* owner, const QString& folder, int32_t shapeIndexBase,
                     int32_t fabricIndexBase);
 
@@ -104,7 +104,7 @@ public:
 
     // ---- old text records ----
     // Places every mesh vertex at the weighted sum of its triangle point's corners in the owner's
-    // 2D mesh, then refreshes the texture coordinates: text records store no positions. False,
+    // 2D mesh, then refreshes the texture coordinates: old records store no positions. False,
     // with the mesh unchanged, when a triangle point names a vertex the owner's mesh lacks or the
     // triangle points do not match the vertices.
     bool PlaceOnPatternMesh(const std::vector<Vector2>& patternPositions);
