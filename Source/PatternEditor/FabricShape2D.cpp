@@ -9,6 +9,7 @@
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/PrintTexture.h"
 
 #include <algorithm>
 #include <array>
@@ -398,16 +399,15 @@ bool FabricShape2D::EmbeddedCorner(uint32_t vertex, Vector3& position3D, Vector2
     KT_ASSERT(pattern);
     if (!pattern || vertex >= vertexRecords.size())
         return false;
-    const VertexRecord& record = vertexRecords[vertex];
-    float w1 = 0.0f;
-    float w2 = 0.0f;
-    std::memcpy(&w1, &record.values[3], sizeof w1);
-    std::memcpy(&w2, &record.values[4], sizeof w2);
+    // The print mesh's triangle point: its own vertex, the pattern triangle a, b, c, then the weights.
+    const PrintTexture::TrianglePoint point = PrintTexture::ToTrianglePoint(vertexRecords[vertex]);
+    const float w1 = point.weightB;
+    const float w2 = point.weightC;
     const std::vector<Vector3>& p3 = pattern->Mesh3D::positions;
     const std::vector<Vector2>& p2 = pattern->Mesh2D::positions;
-    const uint32_t v[3] = { record.values[0], record.values[1], record.values[2] };
-    for (uint32_t i : v)
-        if (i >= p3.size() || i >= p2.size())
+    const int32_t v[3] = { point.a, point.b, point.c };
+    for (int32_t i : v)
+        if (i < 0 || size_t(i) >= p3.size() || size_t(i) >= p2.size())
             return false;
     const float w0 = 1.0f - w1 - w2;
     position3D = w0 * p3[v[0]] + w1 * p3[v[1]] + w2 * p3[v[2]];

@@ -24,7 +24,7 @@ public:
         float minY = 0.0f;
         float maxX = 0.0f;
         float maxY = 0.0f;
-        // Set only while a stitch strip collects the triangles under one of its pieces.
+        // Set only while a print or a stitch strip collects the triangles under it.
         int32_t mark = 0;
     };
     // Eight 32-bit values whose meaning the owner defines; copied as one block.

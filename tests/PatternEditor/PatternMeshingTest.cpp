@@ -130,7 +130,7 @@ TEST_F(PatternMeshingTest, DrawnRectangleMeshesWithinTheAreaBoundWithItsOutlineP
     EXPECT_TRUE(spy.messages().isEmpty());
 }
 
-TEST_F(PatternMeshingTest, MeshingAPieceCutsItsPrintsMeshOutOfTheNewMesh)
+TEST_F(PatternMeshingTest, MeshingAPieceCutsItsPrintsMeshOutOfTheNewMeshWhichItFollowsIn3D)
 {
     Pattern pattern({ { 0, 0 }, { 100, 0 }, { 100, 50 }, { 0, 50 } });
     pattern.MeshResolution = 20.0f;
@@ -160,6 +160,21 @@ TEST_F(PatternMeshingTest, MeshingAPieceCutsItsPrintsMeshOutOfTheNewMesh)
         for (int32_t corner : { point.a, point.b, point.c }) {
             EXPECT_GE(corner, 0);
             EXPECT_LT(uint32_t(corner), pattern.Mesh2D::vertexCount);
+        }
+    }
+    // Its triangles follow the piece in 3D: bent here into z = x / 2.
+    for (uint32_t i = 0; i < pattern.Mesh2D::vertexCount; ++i) {
+        const Vector2& p = pattern.Mesh2D::positions[i];
+        pattern.Mesh3D::positions[i] = { p.x, p.y, p.x / 2.0f };
+    }
+    for (uint32_t t = 0; t < print->Mesh2D::triangleCount; ++t) {
+        Vector3 corners[3];
+        ASSERT_TRUE(print->GetTriangleCorners3D(t, corners)) << t;
+        for (int k = 0; k < 3; ++k) {
+            const Vector2& q = print->Mesh2D::positions[print->triangles[t * 3 + k]];
+            EXPECT_NEAR(corners[k].x, q.x, 1e-3f) << t;
+            EXPECT_NEAR(corners[k].y, q.y, 1e-3f) << t;
+            EXPECT_NEAR(corners[k].z, q.x / 2.0f, 1e-3f) << t;
         }
     }
     // The prints hold the current fabric, which the Library reset deletes.
