@@ -198,6 +198,16 @@ bool PrintTexture::WriteBinary(FILE* file)
     return WriteI32(file, face);
 }
 
+bool PrintTexture::ReadOwnMaterial(FILE* file, unsigned version, const QString& folder)
+{
+    Material* material = GetPrintMaterial();
+    if (!material)
+        return false;
+    material->ReleaseTextures();
+    material->InitDefaults();
+    return material->ReadFromStream(file, folder, version);
+}
+
 bool PrintTexture::ReadBinary(FILE* file, unsigned version, Pattern* owner, const QString& folder,
                               int32_t shapeIndexBase, int32_t fabricIndexBase)
 {
@@ -226,15 +236,8 @@ bool PrintTexture::ReadBinary(FILE* file, unsigned version, Pattern* owner, cons
     if (!Shape2D::ReadBinary(file, version, owner, folder, shapeIndexBase))
         return false;
     ownerPattern = owner;
-    if (version <= kLastOwnMaterialVersion) {
-        Material* material = GetPrintMaterial();
-        if (!material)
-            return false;
-        material->ReleaseTextures();
-        material->InitDefaults();
-        if (!material->ReadFromStream(file, folder, version))
-            return false;
-    }
+    if (version <= kLastOwnMaterialVersion && !ReadOwnMaterial(file, version, folder))
+        return false;
 
     float size[2];
     if (!ReadF32(file, size[0]) || !ReadF32(file, size[1]))
@@ -345,12 +348,7 @@ bool PrintTexture::ReadTextRecord(FILE* file, unsigned version, Pattern* owner, 
     std::vector<uint32_t> indices;
     std::vector<VertexRecord> records;
     if (version >= kFirstMeshTextVersion) {
-        Material* material = GetPrintMaterial();
-        if (!material)
-            return false;
-        material->ReleaseTextures();
-        material->InitDefaults();
-        if (!material->ReadFromStream(file, folder, version))
+        if (!ReadOwnMaterial(file, version, folder))
             return false;
         // The stored size is not used: the outline gives it.
         float size[2];

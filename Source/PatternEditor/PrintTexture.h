@@ -111,6 +111,8 @@ public:
 
 private:
     bool ReadTextRecord(FILE* file, unsigned version, Pattern* owner, const QString& folder);
+    // The material record of the oldest versions, read into a reset front material.
+    bool ReadOwnMaterial(FILE* file, unsigned version, const QString& folder);
     // The texture's rotation and offset become the grain line's (records that kept them there).
     void ApplyOldTexturePlacement();
     // What every read ends with: the initial size from the outline, the picture size of the
