@@ -12,6 +12,20 @@ namespace Tessaly {
 namespace {
 const char* const kSource = "Temp_Quad/MeshQuad";
 constexpr float kFullTurn = 6.283185f;
+
+// A crossing x of the move line m0-m1 bounds the move of p on its side: towards m0 from below,
+// towards m1 from above. With nearerOnly a bound already set is replaced only by a nearer one.
+void BoundByCrossing(const Vector2& m0, const Vector2& m1, const Vector2& p, const Vector2& x, bool nearerOnly,
+                     MoveBounds& out)
+{
+    const float d0 = Length(m0 - x);
+    const float d1 = Length(m1 - x);
+    const float a = Length(p - x);
+    if (d0 < d1 && (!nearerOnly || a < std::fabs(out.lower)))
+        out.lower = -a;
+    else if (d0 > d1 && (!nearerOnly || a < out.upper))
+        out.upper = a;
+}
 } // namespace
 
 bool MeshQuad::Check(bool condition, int line)
@@ -566,15 +580,8 @@ void MeshQuad::TriangleMoveBounds(int32_t vertex, int32_t face, const Vector2& d
     if (lu > 1e-5f)
         u /= lu;
     Vector2 x;
-    if (!IntersectSegmentsAt2D(m0, m1, w - reach * u, w + reach * u, x))
-        return;
-    const float d0 = Length(m0 - x);
-    const float d1 = Length(m1 - x);
-    const float a = Length(p - x);
-    if (d0 < d1)
-        out.lower = -a;
-    else if (d0 > d1)
-        out.upper = a;
+    if (IntersectSegmentsAt2D(m0, m1, w - reach * u, w + reach * u, x))
+        BoundByCrossing(m0, m1, p, x, false, out);
 }
 
 void MeshQuad::QuadMoveBounds(int32_t vertex, int32_t face, const Vector2& direction, MoveBounds& out)
@@ -603,13 +610,7 @@ void MeshQuad::QuadMoveBounds(int32_t vertex, int32_t face, const Vector2& direc
         if (IntersectSegmentsAt2D(m0, m1, q1 - reach * g, q1 + reach * g, x)) {
             const float s = Dot(x - q1, g);
             if (s < 0.0f || s > span) {
-                const float d0 = Length(m0 - x);
-                const float d1 = Length(m1 - x);
-                const float a = Length(p - x);
-                if (d0 < d1)
-                    out.lower = -a;
-                else if (d0 > d1)
-                    out.upper = a;
+                BoundByCrossing(m0, m1, p, x, false, out);
                 return;
             }
         }
@@ -622,15 +623,8 @@ void MeshQuad::QuadMoveBounds(int32_t vertex, int32_t face, const Vector2& direc
             d /= ld;
         const Vector2 from = convex ? edge[0] : edge[0] - reach * d;
         const Vector2 to = convex ? edge[1] : edge[0] + reach * d;
-        if (!IntersectSegmentsAt2D(m0, m1, from, to, x))
-            continue;
-        const float d0 = Length(m0 - x);
-        const float d1 = Length(m1 - x);
-        const float a = Length(p - x);
-        if (d0 < d1 && a < std::fabs(out.lower))
-            out.lower = -a;
-        else if (d0 > d1 && a < out.upper)
-            out.upper = a;
+        if (IntersectSegmentsAt2D(m0, m1, from, to, x))
+            BoundByCrossing(m0, m1, p, x, true, out);
     }
 }
 
