@@ -126,6 +126,8 @@ public:
     bool CloseSmallLoop(int32_t edge);
 
     // ---- special cases ----
+    // The open face of a front edge with one side edge chosen (front state 1 or 2), else none.
+    int32_t OpenFaceOfSideEdge(int32_t edge);
     bool FindSeamNeighbour(int32_t edge, int32_t& neighbour);
     bool FindTransitionNeighbour(int32_t edge, int32_t& neighbour);
 

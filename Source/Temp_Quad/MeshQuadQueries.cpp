@@ -37,8 +37,7 @@ bool MeshQuad::Check(bool condition, int line)
     return condition;
 }
 
-template<typename Record>
-Record& MeshQuad::RecordAt(std::deque<Record>& table, int32_t i, Record& scratch, int line)
+template<typename Record> Record& MeshQuad::RecordAt(std::deque<Record>& table, int32_t i, Record& scratch, int line)
 {
     if (Check(i >= 0 && size_t(i) < table.size(), line))
         return table[size_t(i)];

@@ -110,15 +110,20 @@ void MeshQuad::OnLevelChange()
         UpdateFrontState(e);
 }
 
+int32_t MeshQuad::OpenFaceOfSideEdge(int32_t edge)
+{
+    if (!Check(IsFrontEdge(edge), __LINE__))
+        return InvalidIndex;
+    const int32_t state = GetEdge(edge).frontState;
+    if (state == 0 || state == 3)
+        return InvalidIndex;
+    return OpenFace(edge);
+}
+
 bool MeshQuad::FindSeamNeighbour(int32_t edge, int32_t& neighbour)
 {
     neighbour = InvalidIndex;
-    if (!Check(IsFrontEdge(edge), __LINE__))
-        return false;
-    const int32_t state = GetEdge(edge).frontState;
-    if (state == 0 || state == 3)
-        return false;
-    const int32_t f = OpenFace(edge);
+    const int32_t f = OpenFaceOfSideEdge(edge);
     if (f == InvalidIndex)
         return false;
     for (int end = 0; end < 2; ++end) {
@@ -137,14 +142,10 @@ bool MeshQuad::FindSeamNeighbour(int32_t edge, int32_t& neighbour)
 bool MeshQuad::FindTransitionNeighbour(int32_t edge, int32_t& neighbour)
 {
     neighbour = InvalidIndex;
-    if (!Check(IsFrontEdge(edge), __LINE__))
-        return false;
-    const int32_t state = GetEdge(edge).frontState;
-    if (state == 0 || state == 3)
-        return false;
-    const int32_t f = OpenFace(edge);
+    const int32_t f = OpenFaceOfSideEdge(edge);
     if (f == InvalidIndex)
         return false;
+    const int32_t state = GetEdge(edge).frontState;
     const int32_t other = NextFrontEdge({ edge, f }, state == 2 ? 0 : 1).edge;
     if (other == InvalidIndex || IsFixedEdge(edge) || IsFixedEdge(other))
         return false;

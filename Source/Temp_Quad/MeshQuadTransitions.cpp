@@ -268,33 +268,30 @@ bool MeshQuad::CloseSeam(int32_t a, int32_t b)
         }
         return InvalidIndex;
     };
-    Vector2 m;
-    if (atFirst == b) {
-        const int32_t e = faceWhere(pb, pa);
+    // The quad a, the triangle beyond r, b (b next to a's first end or its second) closes the seam and
+    // collapses onto r's merge position.
+    const auto closeThrough = [&](int32_t from, int32_t to, bool bAtFirst) {
+        const int32_t e = faceWhere(from, to);
         if (e == InvalidIndex)
             return false;
         const int p = GetFace(e).SlotOfEdge(r);
+        Vector2 m;
         if (p < 0 || !MergePosition(GetFace(e).vertices[p], GetFace(e).vertices[(p + 1) % 3], m))
             return false;
         const QuadFace& fe = GetFace(e);
-        if (FormQuad({ a, fe.edges[(p + 1) % 3], fe.edges[(p + 2) % 3], b }) == InvalidIndex)
+        const int32_t n1 = fe.edges[(p + 1) % 3];
+        const int32_t n2 = fe.edges[(p + 2) % 3];
+        const std::array<int32_t, 4> loop
+            = bAtFirst ? std::array<int32_t, 4> { a, n1, n2, b } : std::array<int32_t, 4> { a, b, n1, n2 };
+        if (FormQuad(loop) == InvalidIndex)
             return false;
-        CollapseSeamQuad(FaceCount() - 1, 1, m);
+        CollapseSeamQuad(FaceCount() - 1, bAtFirst ? 1 : 0, m);
         return true;
-    }
-    if (atSecond == b) {
-        const int32_t e = faceWhere(pa, pb);
-        if (e == InvalidIndex)
-            return false;
-        const int p = GetFace(e).SlotOfEdge(r);
-        if (p < 0 || !MergePosition(GetFace(e).vertices[p], GetFace(e).vertices[(p + 1) % 3], m))
-            return false;
-        const QuadFace& fe = GetFace(e);
-        if (FormQuad({ a, b, fe.edges[(p + 1) % 3], fe.edges[(p + 2) % 3] }) == InvalidIndex)
-            return false;
-        CollapseSeamQuad(FaceCount() - 1, 0, m);
-        return true;
-    }
+    };
+    if (atFirst == b)
+        return closeThrough(pb, pa, true);
+    if (atSecond == b)
+        return closeThrough(pa, pb, false);
     Check(false, __LINE__);
     return false;
 }
