@@ -2,6 +2,7 @@
 
 #include "Common/AppInfo.h"
 #include "Common/AssetFolder.h"
+#include "Common/BinaryFile.h"
 #include "Common/FileDialog.h"
 #include "Common/FileInfoRecord.h"
 #include "Common/FilePath.h"
@@ -134,8 +135,7 @@ bool TestReadWrite(const QString& folder, QString& log)
         return false;
     }
     const qint32 count = qint32(sizeof(probeText) - 1);
-    const unsigned char countBytes[4] = { static_cast<unsigned char>(count), 0, 0, 0 };
-    if (std::fwrite(countBytes, 1, 4, out) != 4 || std::fflush(out) != 0) {
+    if (!WriteI32(out, count) || std::fflush(out) != 0) {
         log += QStringLiteral("Error Writing unsigned int,");
         std::fclose(out);
         return false;
@@ -150,14 +150,12 @@ bool TestReadWrite(const QString& folder, QString& log)
         log += QStringLiteral("read file open fail,");
         return false;
     }
-    unsigned char readCount[4] = {};
-    if (std::fread(readCount, 1, 4, in) != 4) {
+    qint32 length = 0;
+    if (!ReadI32(in, length)) {
         log += QStringLiteral("unsigned int reading error,");
         std::fclose(in);
         return false;
     }
-    const qint32 length = qint32(quint32(readCount[0]) | quint32(readCount[1]) << 8 | quint32(readCount[2]) << 16
-                                 | quint32(readCount[3]) << 24);
     // The probe is ours and ten bytes long; any other count is a damaged probe.
     QByteArray text(std::clamp(length, 0, 64), '\0');
     if (length < 0 || length > 64 || std::fread(text.data(), 1, size_t(length), in) != size_t(length)) {

@@ -112,7 +112,7 @@ bool Transformer2D::ReadTransform(FILE* file, int version)
 {
     if (version >= 50) {
         Matrix3 read;
-        if (!ReadExactly(file, read.m, sizeof(read.m)))
+        if (!ReadValues(file, read.m))
             return false;
         localMatrix = read;
         return true;

@@ -302,9 +302,9 @@ bool DummyShape2D::ReadKindFields(FILE* file, unsigned version)
 {
     int32_t kind = 0;
     int32_t reservedValue = 0;
-    if (!ReadExactly(file, &kind, sizeof(kind)))
+    if (!ReadI32(file, kind))
         return false;
-    if (version >= kReservedVersion && !ReadExactly(file, &reservedValue, sizeof(reservedValue)))
+    if (version >= kReservedVersion && !ReadI32(file, reservedValue))
         return false;
     dummyKind = kind;
     reserved = reservedValue;
@@ -314,7 +314,7 @@ bool DummyShape2D::ReadKindFields(FILE* file, unsigned version)
 bool DummyShape2D::WriteKindFields(FILE* file) const
 {
     const int32_t fields[2] = { dummyKind, 0 };
-    return WriteExactly(file, fields, sizeof(fields));
+    return WriteValues(file, fields);
 }
 
 void DummyShape2D::DrawMarkerCross()
@@ -356,7 +356,7 @@ void DummyShape2DList::RemoveDeleted()
 bool DummyShape2DList::WriteBinary(FILE* file) const
 {
     const int32_t count = static_cast<int32_t>(size());
-    if (!WriteExactly(file, &count, sizeof(count)))
+    if (!WriteI32(file, count))
         return false;
     for (DummyShape2D* shape : *this) {
         if (!shape || !shape->WriteBinary(file) || !shape->WriteKindFields(file))
@@ -368,13 +368,11 @@ bool DummyShape2DList::WriteBinary(FILE* file) const
 bool DummyShape2DList::Read(FILE* file, unsigned version, Pattern* owner, const QString& folder,
                             int32_t bendingWingOffset)
 {
-    const long long left = BytesLeft(file);
     int32_t count = 0;
     if (version >= kFirstBinaryVersion) {
-        if (!ReadExactly(file, &count, sizeof(count)) || count < 0 || left < 0
-            || (long long)count * kSmallestDummyBytes > left)
+        if (!ReadI32(file, count) || count < 0 || !CountFits(file, uint64_t(count), kSmallestDummyBytes))
             return false;
-    } else if (!ReadCountLine(file, "DummyShapeCount:", count) || count < 0 || left < 0 || count > left) {
+    } else if (!ReadCountLine(file, "DummyShapeCount:", count) || count < 0 || !CountFits(file, uint64_t(count), 1)) {
         return false;
     }
     std::vector<std::unique_ptr<DummyShape2D>> read;

@@ -351,7 +351,7 @@ bool Line::ReadTextRecord(FILE* file, unsigned version, const PointList& points)
 bool LineList::WriteBinary(FILE* file) const
 {
     const int32_t count = int32_t(size());
-    if (!WriteExactly(file, &count, sizeof count))
+    if (!WriteI32(file, count))
         return false;
     for (const Line* line : *this)
         if (!line || !line->WriteBinary(file))
@@ -363,7 +363,7 @@ bool LineList::ReadBinary(FILE* file, unsigned version, const PointList& points,
 {
     int32_t count = 0;
     if (version >= 50) {
-        if (!ReadExactly(file, &count, sizeof count))
+        if (!ReadI32(file, count))
             return false;
     } else if (!ReadTextLabelledInt(file, "LineCount:", count)) {
         return false;

@@ -163,7 +163,7 @@ void PointList::WriteXml(QXmlStreamWriter& writer) const
 bool PointList::WriteBinary(FILE* file) const
 {
     const int32_t count = int32_t(size());
-    if (fwrite(&count, sizeof count, 1, file) != 1)
+    if (!WriteI32(file, count))
         return false;
     for (const Point* p : *this)
         if (!p || !p->WriteBinary(file))
@@ -175,11 +175,8 @@ bool PointList::Read(FILE* file, unsigned version, Pattern* pattern)
 {
     int32_t count = 0;
     if (version >= 50) {
-        if (!ReadExactly(file, &count, sizeof count))
-            return false;
         // A binary point takes at least 8 bytes.
-        const long long left = BytesLeft(file);
-        if (count < 0 || (left >= 0 && int64_t(count) * 8 > left))
+        if (!ReadI32(file, count) || count < 0 || !CountFits(file, uint64_t(count), 8))
             return false;
     } else if (!ReadTextCount(file, count) || count < 0) {
         return false;

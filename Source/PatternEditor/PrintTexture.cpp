@@ -193,7 +193,7 @@ bool PrintTexture::WriteBinary(FILE* file)
     if (!WriteI32(file, int32_t(vertexRecords.size())))
         return false;
     for (const VertexRecord& record : vertexRecords)
-        if (!WriteExactly(file, record.values, sizeof record.values))
+        if (!WriteValues(file, record.values))
             return false;
     return WriteI32(file, face);
 }
@@ -272,7 +272,7 @@ bool PrintTexture::ReadBinary(FILE* file, unsigned version, Pattern* owner, cons
         return false;
     std::vector<VertexRecord> records(static_cast<size_t>(pointCount));
     for (VertexRecord& record : records)
-        if (!ReadExactly(file, record.values, sizeof record.values))
+        if (!ReadValues(file, record.values))
             return false;
     int32_t readFace = FrontFace;
     if (version >= kFirstFaceVersion && !ReadValue(file, readFace))

@@ -113,8 +113,7 @@ bool SkipLegacyNotches(FILE* file)
         QString name;
         float values[4];
         int32_t triangle = 0;
-        if (!ReadLengthPrefixedString(file, name) || !ReadExactly(file, values, sizeof values)
-            || !ReadValue(file, triangle))
+        if (!ReadLengthPrefixedString(file, name) || !ReadValues(file, values) || !ReadValue(file, triangle))
             return false;
     }
     return true;
@@ -141,13 +140,12 @@ bool Shape2D::WriteBinary(FILE* file)
         && WriteValue(file, foldAngle) && WriteValue(file, wingCount);
     for (uint32_t index : bendingWingIndices)
         ok = ok && WriteValue(file, index);
-    ok = ok && WriteExactly(file, localMatrix.m, sizeof localMatrix.m) && points.WriteBinary(file)
-        && lines.WriteBinary(file);
+    ok = ok && WriteValues(file, localMatrix.m) && points.WriteBinary(file) && lines.WriteBinary(file);
     const int32_t legacyStitchCount = 0;
     const int32_t stitchCount = 0;
     ok = ok && WriteValue(file, legacyStitchCount) && WriteValue(file, stitchCount) && WriteValue(file, lineWidth)
-        && WriteExactly(file, lineColour, sizeof lineColour) && WriteValue(file, lineStyle)
-        && WriteFlag(file, hidePoints) && WriteFlag(file, isCommentLeader);
+        && WriteValues(file, lineColour) && WriteValue(file, lineStyle) && WriteFlag(file, hidePoints)
+        && WriteFlag(file, isCommentLeader);
     if (isCommentLeader)
         ok = ok && WriteValue(file, commentIndex);
     ok = ok && WriteFlag(file, fabric != nullptr);
@@ -221,8 +219,8 @@ bool Shape2D::ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const
     if (version >= 228 && !ReadEmptyStitchList(file))
         return false;
     if (version >= 83) {
-        if (!ReadValue(file, f.lineWidth) || !ReadExactly(file, f.lineColour, sizeof f.lineColour)
-            || !ReadValue(file, f.lineStyle) || !ReadFlag(file, f.hidePoints))
+        if (!ReadValue(file, f.lineWidth) || !ReadValues(file, f.lineColour) || !ReadValue(file, f.lineStyle)
+            || !ReadFlag(file, f.hidePoints))
             return false;
     }
     if (version >= 87) {
