@@ -174,14 +174,8 @@ bool Texture::ReadRecordBinary(FILE* file, const QString& folder)
     QString path;
     int32_t values[5];
     float numbers[9];
-    if (!ReadLengthPrefixedString(file, path))
+    if (!ReadLengthPrefixedString(file, path) || !ReadValues(file, values) || !ReadValues(file, numbers))
         return false;
-    for (int32_t& value : values)
-        if (!ReadValue(file, value))
-            return false;
-    for (float& number : numbers)
-        if (!ReadF32(file, number))
-            return false;
     FinishRecord(path, folder, values, numbers);
     return true;
 }
