@@ -62,17 +62,6 @@ template<typename M> auto FaceColours(M& m) -> std::array<decltype(&m.frontAmbie
              m.frontSpecular, m.backSpecular, m.frontEmission, m.backEmission };
 }
 
-// The old text records hold the same fields as numbers in the C locale.
-bool ReadTextField(FILE* file, float& value)
-{
-    return ReadTextFloat(file, value);
-}
-
-bool ReadTextField(FILE* file, int32_t& value)
-{
-    return ReadTextInt(file, value);
-}
-
 bool Equal4(const float (&a)[4], const float (&b)[4])
 {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
