@@ -1,12 +1,12 @@
 #include "PatternEditor/MarkDrawing.h"
 
 #include "Cloth/ClothController.h"
+#include "Common/ProgramMode.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
 #include "Renderer/GraphicOptions.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <QColor>
 #include <QImage>

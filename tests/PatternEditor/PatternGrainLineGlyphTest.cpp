@@ -1,8 +1,8 @@
 #include "PatternEditor/Pattern.h"
 
+#include "Common/ProgramMode.h"
 #include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/ShapeBuilder.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <cmath>
 #include <functional>

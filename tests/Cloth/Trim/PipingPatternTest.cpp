@@ -1,5 +1,6 @@
 #include "Cloth/Trim/PipingPattern.h"
 
+#include "Common/ProgramMode.h"
 #include "Common/Triangulate.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/MeshInputBuilder.h"
@@ -7,7 +8,6 @@
 #include "PatternEditor/Segment.h"
 #include "Support/MessageSpy.h"
 #include "Temp_Quad/TriangulateIO.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <gtest/gtest.h>
 
