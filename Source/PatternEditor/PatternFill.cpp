@@ -21,12 +21,11 @@ namespace {
 
 constexpr GLbitfield kFillState
     = GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_LIGHTING_BIT;
-constexpr int kGrainLineTool = 39;
 
 bool InGrainLineTool()
 {
     const Editor2D* editor = TheLibrary().GetPatternEditor();
-    return editor && editor->toolMode == kGrainLineTool;
+    return editor && editor->toolMode == Editor2D::kGrainLineTool;
 }
 
 // Ambient and diffuse of the fabric's front material for both faces; in the grain-line tool the

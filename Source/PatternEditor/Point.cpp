@@ -1,6 +1,7 @@
 #include "PatternEditor/Point.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 
 #include <QByteArray>
 #include <QXmlStreamWriter>
@@ -80,7 +81,7 @@ bool Point::WriteBinary(FILE* file) const
 bool Point::ReadBinary(FILE* file, unsigned version, Pattern* /*pattern*/)
 {
     Vector2 read;
-    if (version < 50) {
+    if (version < kFirstBinaryVersion) {
         if (!ReadTextFloat(file, read.x) || !ReadTextFloat(file, read.y))
             return false;
         position = read;
@@ -92,7 +93,7 @@ bool Point::ReadBinary(FILE* file, unsigned version, Pattern* /*pattern*/)
         return false;
     read = { xy[0], xy[1] };
     std::vector<Vector2> sizes;
-    if (version >= 91) {
+    if (version >= kPerSizePositionsVersion) {
         uint32_t count = 0;
         if (!ReadExactly(file, &count, sizeof count))
             return false;

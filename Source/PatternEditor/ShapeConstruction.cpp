@@ -551,7 +551,7 @@ void Shape2D::TransformPoints(const Matrix3& matrix)
     for (Point* p : points)
         apply(p);
     for (Line* line : lines)
-        if (line && line->curveType != 0)
+        if (line && line->curveType != Line::Straight)
             for (Point* p : line->curvePoints)
                 apply(p);
 }
@@ -564,7 +564,7 @@ void Shape2D::CopyPointPositions(const Shape2D& source)
     for (size_t i = 0; i < source.lines.size() && i < lines.size(); ++i) {
         const Line* from = source.lines[i];
         Line* to = lines[i];
-        if (!from || !to || from->curveType == 0)
+        if (!from || !to || from->curveType == Line::Straight)
             continue;
         for (size_t j = 0; j < from->curvePoints.size() && j < to->curvePoints.size(); ++j)
             if (to->curvePoints[j] && from->curvePoints[j])
@@ -666,7 +666,7 @@ Shape2D* Shape2D::CreateSimplifiedCopy()
     std::vector<Vector2> p;
     std::vector<int32_t> k;
     for (const Line* line : lines)
-        if (line && line->curveType != 0) {
+        if (line && line->curveType != Line::Straight) {
             ktAssert(false, kSource, __LINE__);
             break;
         }
