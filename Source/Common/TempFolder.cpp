@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -127,25 +128,27 @@ QString moveAsideEarlierAutosave(const QString& root, const QString& name)
 
 bool TestReadWrite(const QString& folder, QString& log)
 {
-    const QString probePath = folder + QStringLiteral("checkpermissions.txt");
-    const QByteArray encodedPath = QFile::encodeName(probePath);
-    FILE* out = std::fopen(encodedPath.constData(), "w");
-    if (!out) {
+    // A fresh name, created exclusively: a user's file that happens to carry the probe's name
+    // is never overwritten or removed. The probe removes itself however the test ends.
+    QTemporaryFile probe(folder + QStringLiteral("checkpermissions-XXXXXX.txt"));
+    if (!probe.open()) {
         log += QStringLiteral("write file open fail,");
         return false;
     }
     const qint32 count = qint32(sizeof(probeText) - 1);
-    if (!WriteI32(out, count) || std::fflush(out) != 0) {
+    unsigned char countBytes[4];
+    StoreLittleEndian(countBytes, count);
+    if (probe.write(reinterpret_cast<const char*>(countBytes), 4) != 4 || !probe.flush()) {
         log += QStringLiteral("Error Writing unsigned int,");
-        std::fclose(out);
         return false;
     }
-    if (std::fwrite(probeText, 1, size_t(count), out) != size_t(count) || std::fclose(out) != 0) {
+    if (probe.write(probeText, count) != count || !probe.flush()) {
         log += QStringLiteral("Error Writing,");
         return false;
     }
+    probe.close();
 
-    FILE* in = std::fopen(encodedPath.constData(), "r");
+    FILE* in = std::fopen(QFile::encodeName(probe.fileName()).constData(), "r");
     if (!in) {
         log += QStringLiteral("read file open fail,");
         return false;
@@ -164,7 +167,6 @@ bool TestReadWrite(const QString& folder, QString& log)
         return false;
     }
     std::fclose(in);
-    ForceRemoveFile(probePath);
     if (text != QByteArray(probeText)) {
         log += QStringLiteral("write/read data not equal,");
         return false;

@@ -1,6 +1,7 @@
 #include "Geometry/DeforTessalSpring.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Geometry/GarmentRecordText.h"
 
 namespace Tessaly {
@@ -8,7 +9,6 @@ namespace Tessaly {
 namespace {
 
 // Versions at which the spring record changed.
-constexpr int kFirstBinaryVersion = 50;
 constexpr int kSpareByteVersion = 75;
 constexpr int kSecondFlagVersion = 241;
 constexpr int kTextLimitVersion = 35;

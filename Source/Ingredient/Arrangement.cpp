@@ -1,6 +1,7 @@
 #include "Ingredient/Arrangement.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/LengthPrefixedString.h"
 #include "Geometry/GarmentRecordText.h"
 
@@ -8,7 +9,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr unsigned kFirstBinaryVersion = 50;
 constexpr unsigned kFirstWrapVersion = 88;
 constexpr unsigned kFirstTextReverseVersion = 40;
 

@@ -1,6 +1,7 @@
 #include "Ingredient/Material.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/TempFolder.h"
 #include "Dialog/ColorAndStyle.h"
@@ -22,7 +23,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr unsigned kFirstBinaryVersion = 50;
 constexpr unsigned kFirstBaseColorVersion = 74;
 constexpr unsigned kLastIntensityResetVersion = 270;
 constexpr unsigned kFirstTrailerVersion = 203;

@@ -2,6 +2,7 @@
 
 #include "Common/AssetFolder.h"
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Geometry/GarmentRecordText.h"
@@ -19,8 +20,6 @@
 namespace Tessaly {
 
 namespace {
-
-constexpr unsigned kFirstBinaryVersion = 50;
 
 // The part of a recorded path after its last separator; stored paths may come from Windows.
 QString RecordedFileName(const QString& path)

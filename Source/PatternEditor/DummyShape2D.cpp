@@ -5,6 +5,7 @@
 
 #include "Common/BinaryFile.h"
 #include "Common/CurveFromPoints.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/OutlineThinning.h"
 #include "Dialog/ColorAndStyle.h"
@@ -28,7 +29,6 @@ void copyRgb(float (&to)[3], const float (&from)[4])
     to[1] = from[1];
     to[2] = from[2];
 }
-constexpr unsigned kFirstBinaryVersion = 50;
 // Chalk points along straight lines lie this far apart.
 constexpr float kChalkSpacing = 3.0f;
 // The smallest binary dummy-shape record: more than the kind and the shape's fixed fields.
@@ -282,7 +282,7 @@ bool DummyShape2D::ReadTextHeader(FILE* file, unsigned version)
         return false;
     if (!readLabelledLine(file, "IsHole:", &hole, 1))
         return false;
-    if (version >= 43 && !readLabelledLine(file, "Folded:", &folded, 1))
+    if (version >= kFoldedFlagVersion && !readLabelledLine(file, "Folded:", &folded, 1))
         return false;
     if (version <= 48) {
         for (int i = 0; i < 3; ++i)
@@ -293,7 +293,7 @@ bool DummyShape2D::ReadTextHeader(FILE* file, unsigned version)
         ApplyKindColour();
     }
     isHole = hole != 0;
-    if (version >= 43)
+    if (version >= kFoldedFlagVersion)
         renderFold = folded != 0;
     return true;
 }

@@ -17,6 +17,9 @@ class Editor2D : public ClothItems, public Transformer2D
 public:
     Editor2D() = default;
 
+    // The tool mode of the grain-line tool, in which pieces show their grain.
+    static constexpr int kGrainLineTool = 39;
+
     int toolMode = 0;
     // ---- undo stack ----
     // The commands go before the editor's patterns and lists.

@@ -2,8 +2,8 @@
 
 #include "Common/BinaryFile.h"
 #include "Common/KTMessage.h"
+#include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "PatternEditor/PatternDynamicsProperties.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Geometry/GarmentRecordText.h"
@@ -12,7 +13,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr int kFirstBinaryVersion = 50;
 constexpr int kFirstCurrentFormVersion = 200;
 constexpr int kFirstPressureVersion = 207;
 constexpr int kFirstLayerVersion = 246;

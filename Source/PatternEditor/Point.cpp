@@ -1,6 +1,7 @@
 #include "PatternEditor/Point.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 
 #include <QByteArray>
 #include <QXmlStreamWriter>
@@ -78,7 +79,7 @@ bool Point::WriteBinary(FILE* file) const
 bool Point::ReadBinary(FILE* file, unsigned version, Pattern* /*pattern*/)
 {
     Vector2 read;
-    if (version < 50) {
+    if (version < kFirstBinaryVersion) {
         if (!ReadTextFloat(file, read.x) || !ReadTextFloat(file, read.y))
             return false;
         position = read;
@@ -88,7 +89,7 @@ bool Point::ReadBinary(FILE* file, unsigned version, Pattern* /*pattern*/)
     if (!ReadF32(file, read.x) || !ReadF32(file, read.y))
         return false;
     std::vector<Vector2> sizes;
-    if (version >= 91) {
+    if (version >= kPerSizePositionsVersion) {
         uint32_t count = 0;
         if (!ReadU32(file, count) || !CountFits(file, count, 8))
             return false;

@@ -1,6 +1,7 @@
 #include "PatternEditor/PointList.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "PatternEditor/LineList.h"
 
 #include <charconv>
@@ -94,16 +95,16 @@ void PointList::CollectLinePoints(const LineList& lines, int mode)
             continue;
         }
         const bool lineSelected = line->IsSelected();
-        if (line->curveType == 1) {
+        if (line->curveType == Line::Quadratic) {
             if (lineSelected && !curve.empty())
                 push_back(curve.front());
             continue;
         }
         bool take = false;
-        if (mode == 0 && line->curveType >= 2 && line->curveType <= 4)
+        if (mode == 0 && line->curveType >= Line::CubicCurve && line->curveType <= Line::Arc)
             take = lineSelected || (line->startPoint && line->startPoint->IsSelected())
                 || (line->endPoint && line->endPoint->IsSelected());
-        else if (mode == 1 && line->curveType == 2)
+        else if (mode == 1 && line->curveType == Line::CubicCurve)
             take = lineSelected;
         if (take)
             insert(end(), curve.begin(), curve.end());
@@ -174,7 +175,7 @@ bool PointList::WriteBinary(FILE* file) const
 bool PointList::Read(FILE* file, unsigned version, Pattern* pattern)
 {
     int32_t count = 0;
-    if (version >= 50) {
+    if (version >= kFirstBinaryVersion) {
         // A binary point takes at least 8 bytes.
         if (!ReadI32(file, count) || count < 0 || !CountFits(file, uint64_t(count), 8))
             return false;
@@ -188,7 +189,7 @@ bool PointList::Read(FILE* file, unsigned version, Pattern* pattern)
             return false;
         read.push_back(point.release());
     }
-    if (version < 50)
+    if (version < kFirstBinaryVersion)
         SkipLineEnd(file);
     Clear(true);
     assign(read.begin(), read.end());

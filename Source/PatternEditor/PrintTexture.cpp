@@ -2,6 +2,7 @@
 
 #include "Cloth/Trim/ButtonBase.h"
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Common/VectorMath.h"
@@ -19,7 +20,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr unsigned kFirstBinaryVersion = 50;
 constexpr unsigned kLastTriangleIndexCountVersion = 57;
 constexpr unsigned kLastOwnMaterialVersion = 201;
 constexpr unsigned kLastFabricIndexVersion = 210;

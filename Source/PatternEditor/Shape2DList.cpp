@@ -1,6 +1,7 @@
 #include "PatternEditor/Shape2DList.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/Pattern.h"
 
@@ -13,7 +14,6 @@
 namespace Tessaly {
 
 namespace {
-constexpr unsigned kFirstBinaryVersion = 50;
 // No binary shape record is shorter: flags, fold values, wing count and matrix alone take more.
 constexpr long long kSmallestShapeBytes = 16;
 

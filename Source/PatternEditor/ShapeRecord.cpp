@@ -2,6 +2,7 @@
 // from every file version (text before 50).
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/LengthPrefixedString.h"
 #include "Geometry/GarmentRecordText.h"
 #include "Geometry/ParametricChalkPoint.h"
@@ -63,7 +64,7 @@ bool ReadTextHeader(FILE* file, uint32_t version, int32_t offset, ShapeRecordFie
     if (!ReadTextLabelledInt(file, "IsHole:", value))
         return false;
     f.isHole = value != 0;
-    if (version >= 43) {
+    if (version >= kFoldedFlagVersion) {
         if (!ReadTextLabelledInt(file, "Folded:", value))
             return false;
         f.renderFold = value != 0;
@@ -160,8 +161,8 @@ bool Shape2D::ReadBinary(FILE* file, uint32_t version, Pattern* owner, const QSt
     std::copy(lineColour, lineColour + 4, f.lineColour);
     f.lineWidth = lineWidth;
     f.renderFold = renderFold;
-    if (!(version >= 50 ? ReadBinaryHeader(file, bendingWingOffset, f)
-                        : ReadTextHeader(file, version, bendingWingOffset, f)))
+    if (!(version >= kFirstBinaryVersion ? ReadBinaryHeader(file, bendingWingOffset, f)
+                                         : ReadTextHeader(file, version, bendingWingOffset, f)))
         return false;
     return ReadRecordBody(file, version, owner, folder, f);
 }
@@ -173,13 +174,13 @@ bool Shape2D::ReadTextBlock(FILE* file, uint32_t version, Pattern* owner, const 
     f.lineWidth = lineWidth;
     f.isHole = hole;
     f.renderFold = folded;
-    return version < 50 && ReadRecordBody(file, version, owner, folder, f);
+    return version < kFirstBinaryVersion && ReadRecordBody(file, version, owner, folder, f);
 }
 
 bool Shape2D::ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const QString& folder, ShapeRecordFields& f)
 {
     const Matrix3 oldMatrix = localMatrix;
-    if (version < 50)
+    if (version < kFirstBinaryVersion)
         SkipSpace(file);
     if (!ReadTransform(file, int(version)))
         return false;
@@ -187,7 +188,7 @@ bool Shape2D::ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const
     localMatrix = oldMatrix;
 
     PointList readPoints(true);
-    if (type == 31 && version >= 50) {
+    if (type == 31 && version >= kFirstBinaryVersion) {
         int32_t count = 0;
         if (!ReadValue(file, count) || count < 0 || !CountFits(file, uint64_t(count), 8))
             return false;

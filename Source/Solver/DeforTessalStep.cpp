@@ -191,7 +191,7 @@ void DeforTessal::ComputeWingForces(uint32_t index, float c1, float c2, Vector3*
     else if (wing.restBend > 0.9f && S < -0.9f)
         delta = S - wing.restBend - 2.f;
     const float* g = wing.coefficients;
-    const float phi = 3.1415927f * delta * kb;
+    const float phi = kPi * delta * kb;
     force[wing.tipA] += nA * (phi * g[0]);
     force[wing.tipB] += nB * (phi * g[1]);
     force[wing.hingeA] += (nA * g[2] + nB * g[3]) * phi;
