@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace Tessaly {
 
@@ -111,9 +112,9 @@ void PushPinCommand(PinEditRecord& record, Selection before, Selection after, Pi
     Editor2D* editor = TheLibrary().GetPatternEditor();
     if (!editor)
         return;
-    editor->AddUndo(new UnReChangePinList(editor, std::move(record.patterns), std::move(record.lines),
-                                          std::move(record.patternLists), std::move(record.lineLists),
-                                          std::move(before), std::move(after), std::move(added)));
+    editor->AddUndo(std::make_unique<UnReChangePinList>(editor, std::move(record.patterns), std::move(record.lines),
+                                                        std::move(record.patternLists), std::move(record.lineLists),
+                                                        std::move(before), std::move(after), std::move(added)));
 }
 
 } // namespace
@@ -408,8 +409,9 @@ void ClothController::RemoveAllPins(bool onlySelected)
         }
     }
     if (Editor2D* editor = TheLibrary().GetPatternEditor())
-        editor->AddUndo(new UnReReleaseAllPins(editor, std::move(record.patterns), std::move(record.lines),
-                                               std::move(record.patternLists), std::move(record.lineLists)));
+        editor->AddUndo(std::make_unique<UnReReleaseAllPins>(editor, std::move(record.patterns),
+                                                             std::move(record.lines), std::move(record.patternLists),
+                                                             std::move(record.lineLists)));
     ResetPickState();
 }
 

@@ -240,7 +240,7 @@ TEST_F(ClothPinsTest, ToggleRemovesOnePinAndMakesAnotherInOneCommand)
     EXPECT_EQ(PinAt(5), nullptr);
     ASSERT_NE(PinAt(6), nullptr);
     ASSERT_EQ(Commands(), 1u);
-    const auto* command = dynamic_cast<UnReChangePinList*>(editor->undoStack[0]);
+    const auto* command = dynamic_cast<UnReChangePinList*>(editor->undoStack[0].get());
     ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->addedPins.size(), 1u);
     EXPECT_EQ(command->addedPins[0], PinAt(6));
