@@ -2,10 +2,10 @@
 // The cloth solver: one deformable triangle mesh with its elements, vertex constraints and the
 // linear system of the implicit step.
 
-#include "PatternEditor/PhysicalProperty.h"
-#include "Solver/DeforTessalProperty.h"
 #include "Geometry/DeforTessalSpring.h"
+#include "Solver/DeforTessalProperty.h"
 #include "Solver/InteractiveMesh.h"
+#include "Solver/PhysicalProperty.h"
 #include "Solver/SolverTypes.h"
 
 #include <cstdint>
