@@ -19,8 +19,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr int kHeldState = 12;
-
 bool FlagAt(const std::vector<uint8_t>& flags, int vertex)
 {
     return vertex >= 0 && size_t(vertex) < flags.size() && flags[size_t(vertex)] != 0;
@@ -139,18 +137,18 @@ int32_t MergedVertex(const ClothController& cloth, int patternIndex, int vertex)
 bool SolverKnows(const ClothController& cloth, int32_t merged)
 {
     const DeforTessal* solver = cloth.solver;
-    return cloth.IsBuilt() && solver && solver->vertexStates && solver->solverVertices && merged >= 0
-        && merged < solver->clothVertexCount;
+    return cloth.IsBuilt() && solver && merged >= 0 && merged < solver->clothVertexCount
+        && size_t(merged) < solver->vertexStates.size() && size_t(merged) < solver->solverVertices.size();
 }
 
-// Held where it is: state 12, no constraint link, no motion.
+// Held where it is: fixed, no constraint link, no motion.
 void HoldInSolver(ClothController& cloth, int patternIndex, int vertex)
 {
     const int32_t merged = MergedVertex(cloth, patternIndex, vertex);
     // A vertex held already (by a drag or the avatar) keeps its hold.
-    if (!SolverKnows(cloth, merged) || cloth.solver->vertexStates[merged] == kHeldState)
+    if (!SolverKnows(cloth, merged) || cloth.solver->vertexStates[merged] == kVertexFixed)
         return;
-    cloth.solver->vertexStates[merged] = kHeldState;
+    cloth.solver->vertexStates[merged] = kVertexFixed;
     cloth.solver->solverVertices[merged].solid = nullptr;
     cloth.solver->ResetVertexMotion(uint32_t(merged));
 }
@@ -165,7 +163,7 @@ void FreeInSolverUnlessHeld(ClothController& cloth, int patternIndex, int vertex
     const int32_t merged = MergedVertex(cloth, patternIndex, vertex);
     if (!SolverKnows(cloth, merged))
         return;
-    cloth.solver->vertexStates[merged] = 0;
+    cloth.solver->vertexStates[merged] = kVertexFree;
     cloth.solver->solverVertices[merged].solid = nullptr;
 }
 
