@@ -10,8 +10,8 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
-#include "PatternEditor/PhysicalProperty.h"
 #include "Renderer/VertexBuffer.h"
+#include "Solver/PhysicalProperty.h"
 
 #include <algorithm>
 #include <cmath>
