@@ -86,13 +86,7 @@ bool Mesh::InitFromVectors(const std::vector<Vector3>& points, std::vector<uint3
 
 bool Mesh::ReadFromFile(FILE* file, int version)
 {
-    ResetScalars();
-    vertexCount = 0;
-    triangleCount = 0;
-    positions.reset();
-    vertexNormals.reset();
-    indices.reset();
-    faceNormals.reset();
+    // Read aside: the mesh changes only once the whole record is good.
     if (!file)
         return false;
 
@@ -153,7 +147,14 @@ bool Mesh::ReadFromFile(FILE* file, int version)
     for (uint32_t corner : corners)
         if (corner >= points.size())
             return false;
-    return InitFromVectors(points, std::move(corners));
+    if (!InitFromVectors(points, std::move(corners)))
+        return false;
+    // The old topology does not fit the new mesh.
+    edgeTable.Clear();
+    edgeTriangles.clear();
+    triangleEdges.clear();
+    vertexTriangles.clear();
+    return true;
 }
 
 void Mesh::AllocateNormals()

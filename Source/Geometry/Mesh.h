@@ -72,8 +72,9 @@ public:
     // The same from vectors; the index count must be a multiple of 3. The index vector is consumed.
     bool InitFromVectors(const std::vector<Vector3>& points, std::vector<uint32_t>&& indices);
     // Reads the mesh record of a garment file of the given version (text before 50, binary from
-    // 50), then computes normals. False on a short or malformed record, a count the file cannot
-    // hold or an index not below the vertex count; the mesh is then left empty.
+    // 50), then computes normals; the edge table and adjacency lists of the old mesh are dropped.
+    // False on a short or malformed record, a count the file cannot hold or an index not below the
+    // vertex count; the mesh is then left as it was.
     bool ReadFromFile(FILE* file, int version);
     // (Re)allocates both normal arrays at the current counts, then ComputeNormals.
     void AllocateNormals();

@@ -82,10 +82,25 @@ public:
     // Deletes every element nobody references, owned or not; the survivors keep their order.
     void DeleteUnreferenced()
     {
+        DeleteUnreferencedIf([](const T*) { return true; });
+    }
+
+    // The same for the elements not among earlier (what the vector held before a failed read).
+    void DeleteUnreferencedExcept(std::vector<T*> earlier)
+    {
+        std::sort(earlier.begin(), earlier.end());
+        DeleteUnreferencedIf([&](const T* element) {
+            return !std::binary_search(earlier.begin(), earlier.end(), element);
+        });
+    }
+
+private:
+    template<typename Doomed> void DeleteUnreferencedIf(Doomed doomed)
+    {
         auto& items = static_cast<std::vector<T*>&>(*this);
         for (size_t i = 0; i < items.size();) {
             T* element = items[i];
-            if (element && static_cast<const Element*>(element)->referCount == 0) {
+            if (element && static_cast<const Element*>(element)->referCount == 0 && doomed(element)) {
                 items.erase(items.begin() + qsizetype(i));
                 delete element;
             } else {

@@ -184,6 +184,23 @@ void Library::DeleteUnreferencedResources()
     imageLibrary.DeleteUnreferenced();
 }
 
+LibraryReadScope::LibraryReadScope()
+    : materials(TheLibrary().materialList.begin(), TheLibrary().materialList.end())
+    , textures(TheLibrary().textureList.begin(), TheLibrary().textureList.end())
+    , images(TheLibrary().imageLibrary.begin(), TheLibrary().imageLibrary.end())
+{ }
+
+LibraryReadScope::~LibraryReadScope()
+{
+    if (kept)
+        return;
+    // Materials first: each releases its textures, and textures their images.
+    Library& library = TheLibrary();
+    library.materialList.DeleteUnreferencedExcept(std::move(materials));
+    library.textureList.DeleteUnreferencedExcept(std::move(textures));
+    library.imageLibrary.DeleteUnreferencedExcept(std::move(images));
+}
+
 void Library::CopyTopStitchStyles(std::vector<Element*>& out) const
 {
     out.clear();

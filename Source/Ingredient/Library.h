@@ -206,6 +206,26 @@ private:
 // The global Library, built on first use and destroyed at exit.
 Library& TheLibrary();
 
+// Spans a read that may add materials, textures and images to the global Library. Unless kept,
+// it deletes on leaving the entries added meanwhile that nobody references, so that a failed read
+// leaves those lists as they were.
+class LibraryReadScope
+{
+public:
+    LibraryReadScope();
+    ~LibraryReadScope();
+    LibraryReadScope(const LibraryReadScope&) = delete;
+    LibraryReadScope& operator=(const LibraryReadScope&) = delete;
+
+    void Keep() { kept = true; }
+
+private:
+    std::vector<Material*> materials;
+    std::vector<Texture*> textures;
+    std::vector<Image*> images;
+    bool kept = false;
+};
+
 // The colours of numbered items (lines, stitches): item n takes entry n mod 23.
 const std::array<QColor, 23>& LinePalette();
 QColor LinePaletteColor(unsigned itemNumber);

@@ -35,7 +35,7 @@ float NormalizeTextureAngle(float degrees)
     float x = degrees;
     if (x < 0.0f)
         x += 360.0f;
-    return x - 360.0f * float(int(std::trunc(x)) / 360);
+    return std::fmod(x, 360.0f);
 }
 
 QString ResolveRecordedImagePath(const QString& recordedPath, const QString& folder)
@@ -175,8 +175,7 @@ bool Texture::ReadRecordBinary(FILE* file, const QString& folder)
     float numbers[9];
     if (!ReadLengthPrefixedString(file, path) || !ReadValues(file, values) || !ReadValues(file, numbers))
         return false;
-    FinishRecord(path, folder, values, numbers);
-    return true;
+    return FinishRecord(path, folder, values, numbers);
 }
 
 bool Texture::ReadRecord(FILE* file, const QString& folder, unsigned version)
@@ -193,13 +192,14 @@ bool Texture::ReadRecord(FILE* file, const QString& folder, unsigned version)
     for (float& number : numbers)
         if (!ReadTextFloat(file, number))
             return false;
-    FinishRecord(path, folder, values, numbers);
-    return true;
+    return FinishRecord(path, folder, values, numbers);
 }
 
-void Texture::FinishRecord(const QString& path, const QString& folder, const int32_t (&values)[5],
+bool Texture::FinishRecord(const QString& path, const QString& folder, const int32_t (&values)[5],
                            const float (&numbers)[9])
 {
+    if (!std::isfinite(numbers[8]))
+        return false;
     kind = values[0];
     wrapS = values[1];
     wrapT = values[2];
@@ -214,11 +214,12 @@ void Texture::FinishRecord(const QString& path, const QString& folder, const int
     rotation = numbers[8];
     SetRotation(rotation);
     if (path.isEmpty())
-        return;
+        return true;
     const QString resolved = ResolveRecordedImagePath(path, folder);
     if (resolved.isEmpty() || !LoadImage(resolved, QString()))
         KT_REPORT_ERROR(QCoreApplication::translate("Texture", "The texture image could not be loaded: %1").arg(path),
                         QStringLiteral("E10000"));
+    return true;
 }
 
 } // namespace Tessaly

@@ -81,8 +81,8 @@ public:
 
 private:
     // Takes the read fields (kind, wraps, filters; border colour, offset, scale, rotation), applies the rotation rule and loads
-    // the picture from the recorded name.
-    void FinishRecord(const QString& path, const QString& folder, const int32_t (&values)[5], const float (&numbers)[9]);
+    // the picture from the recorded name. False, taking nothing, for a rotation that is not finite.
+    bool FinishRecord(const QString& path, const QString& folder, const int32_t (&values)[5], const float (&numbers)[9]);
 };
 
 // The texture rotation rule as a plain function.

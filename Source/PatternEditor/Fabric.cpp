@@ -6,6 +6,8 @@
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
 
+#include <cmath>
+
 namespace Tessaly {
 
 namespace {
@@ -196,6 +198,8 @@ bool Fabric::ReadFromStream(FILE* file, const QString& folder, unsigned version)
         for (float& value : legacyTexture)
             if (!ReadF32(file, value))
                 return false;
+        if (!std::isfinite(legacyTexture[2]))
+            return false;
     }
 
     InitDefaults();

@@ -262,7 +262,7 @@ bool FabricShape2D::ReadRecord(FILE* file, int version, const QString& folder, i
         float x = 0.0f;
         float y = 0.0f;
         float angle = 0.0f;
-        if (!ReadF32(file, x) || !ReadF32(file, y) || !ReadF32(file, angle))
+        if (!ReadF32(file, x) || !ReadF32(file, y) || !ReadF32(file, angle) || !std::isfinite(angle))
             return fail();
         if (std::isnan(x) || std::isnan(y))
             x = y = 0.0f;

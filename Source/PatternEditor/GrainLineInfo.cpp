@@ -3,6 +3,7 @@
 #include "Common/BinaryFile.h"
 #include "Common/KTMessage.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -12,8 +13,7 @@ float NormalizeGrainLineAngle(float angle)
 {
     if (angle < 0.0f)
         angle += 360.0f;
-    const int whole = static_cast<int>(angle);
-    return angle - static_cast<float>(360 * (whole / 360));
+    return std::fmod(angle, 360.0f);
 }
 
 GrainLineInfo* GrainLineInfoList::GetInfo(unsigned index)
@@ -83,7 +83,7 @@ bool GrainLineInfoList::Read(FILE* file, unsigned colorwayCount)
     std::vector<GrainLineInfo> read(static_cast<size_t>(count));
     for (GrainLineInfo& info : read) {
         float values[3];
-        if (!ReadValues(file, values))
+        if (!ReadValues(file, values) || !std::isfinite(values[2]))
             return false;
         info.offsetX = values[0];
         info.offsetY = values[1];

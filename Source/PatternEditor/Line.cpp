@@ -766,8 +766,8 @@ void Line::RebuildChalkPoints(float spacing)
     const Vector2 b = endPoint->position;
     const float length = std::hypot(b.x - a.x, b.y - a.y);
     // A point-like line gets its one chalk point at the start.
-    const float step = length > 1e-6f ? spacing / length : 1.0f;
-    for (int k = 0;; ++k) {
+    const float step = length > 1e-6f ? std::max(spacing / length, 1.0f / float(kMaxChalkPoints)) : 1.0f;
+    for (size_t k = 0; k < kMaxChalkPoints; ++k) {
         const float t = float(k) * step;
         if (!(t < 1.0f))
             break;

@@ -146,8 +146,10 @@ public:
     void ClearCurvePoints(bool alsoTwin);
     void UpdatePointIndices(bool alsoTwin);
     // Chalk points of the owner pattern every spacing along the chord from 0 while below 1; none
-    // when the start point belongs to no pattern.
+    // when the start point belongs to no pattern. A chord longer than kMaxChalkPoints spacings
+    // gets kMaxChalkPoints points spread evenly.
     void RebuildChalkPoints(float spacing);
+    static constexpr size_t kMaxChalkPoints = 10000;
     void DeselectCurvePoints(bool alsoTwin);
     void SetSizeIndex(int sizeIndex, bool alsoTwin);
     void MakeQuadratic(Point* controlPoint, bool alsoTwin);

@@ -5,6 +5,7 @@
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
 
+#include <cmath>
 #include <memory>
 
 namespace Tessaly {
@@ -24,6 +25,15 @@ constexpr uint64_t kSmallestMaterialRecord = 212;
 Texture* ColorTextureOf(const Material* material)
 {
     return material ? material->FindTexture(Texture::ColorTexture) : nullptr;
+}
+
+// The angle, width and height of the old texture transform; an angle that is not finite is damage.
+bool ReadOldTransform(FILE* file, float (&old)[3])
+{
+    for (float& value : old)
+        if (!ReadF32(file, value))
+            return false;
+    return std::isfinite(old[0]);
 }
 
 void ApplyOldTransform(Material& material, float angle, float width, float height, bool toDerivedMaps)
@@ -54,10 +64,8 @@ bool FaceMaterial::ReadFromStream(FILE* file, const QString& folder, unsigned ve
 {
     float old[3] = { 0.0f, 1.0f, 1.0f };
     if (version >= kFirstLockVersion) {
-        if (version < kFirstVersionWithoutOldTransform)
-            for (float& value : old)
-                if (!ReadF32(file, value))
-                    return false;
+        if (version < kFirstVersionWithoutOldTransform && !ReadOldTransform(file, old))
+            return false;
         if (!ReadFlag(file, lockAspectRatio))
             return false;
     }
@@ -72,10 +80,8 @@ bool FaceMaterial::ReadFromFabricStream(FILE* file, const QString& folder, unsig
 {
     float old[3] = { 0.0f, 1.0f, 1.0f };
     if (version >= kFirstFabricLockVersion) {
-        if (version < kFirstFabricVersionWithoutOldTransform)
-            for (float& value : old)
-                if (!ReadF32(file, value))
-                    return false;
+        if (version < kFirstFabricVersionWithoutOldTransform && !ReadOldTransform(file, old))
+            return false;
         if (!ReadFlag(file, lockAspectRatio))
             return false;
     }

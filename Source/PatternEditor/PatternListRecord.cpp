@@ -142,6 +142,8 @@ bool PatternList::Load(FILE* file, int version, Editor2D* editor, const QString&
     if (version < kFirstSharedFabricVersion && askAboutRedundantFabrics)
         answer = ShowTypedMessageBox(QObject::tr("Do you want to remove redundant Fabrics?"), 3) == 0 ? 0 : 1;
 
+    // Left after the pending pieces and fabrics have released what they read.
+    LibraryReadScope resources;
     PendingLoad pending;
     if (version >= kFirstSizeVersion) {
         int32_t count = 0;
@@ -216,19 +218,20 @@ bool PatternList::Load(FILE* file, int version, Editor2D* editor, const QString&
     if (!text)
         ShowLoadingProgress(100);
 
-    // One twin entry per piece from the first one the record pairs.
-    const size_t first = merge ? size_t(std::max(startIndex, 0)) : 0;
-    const size_t total = size() + pending.pieces.size();
+    // One twin entry per piece of the record, naming record positions. The record's pieces start
+    // at the start index when merging, else after the pieces already in the list.
+    const size_t first = merge ? size_t(std::max(startIndex, 0)) : size();
     if (version >= kFirstTwinVersion) {
-        if (first > total || !CountFits(file, total - first, 4))
+        if (!CountFits(file, pending.pieces.size(), 4))
             return fail(corrupted);
-        pending.twins.resize(total - first, -1);
+        pending.twins.resize(pending.pieces.size(), -1);
         for (int32_t& twin : pending.twins)
             if (!ReadI32(file, twin))
                 return fail(corrupted);
     }
 
     // Everything is read: hand it over.
+    resources.Keep();
     if (pending.hasSizes) {
         currentSizeIndex = pending.currentSizeIndex;
         sizeNames = pending.sizeNames;
@@ -267,11 +270,11 @@ bool PatternList::Load(FILE* file, int version, Editor2D* editor, const QString&
         int64_t twin = pending.twins[k];
         if (twin < 0)
             continue;
-        if (merge)
-            twin += startIndex;
+        twin += int64_t(first);
         const size_t index = first + k;
         // Pairs outside the list, and a piece paired with itself, are left unpaired.
-        if (twin >= int64_t(size()) || size_t(twin) == index || !(*this)[index] || !(*this)[size_t(twin)])
+        if (index >= size() || twin >= int64_t(size()) || size_t(twin) == index || !(*this)[index]
+            || !(*this)[size_t(twin)])
             continue;
         (*this)[index]->SetSymmetricPair((*this)[size_t(twin)]);
     }

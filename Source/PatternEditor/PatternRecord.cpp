@@ -15,6 +15,7 @@
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -73,6 +74,13 @@ bool ReadCount(FILE* file, uint64_t minimum, uint32_t& count)
         return false;
     count = static_cast<uint32_t>(value);
     return CountFits(file, count, minimum);
+}
+
+// A stored 3D vertex position, each coordinate within the record bound.
+bool ReadPosition(FILE* file, Vector3& p)
+{
+    return ReadF32(file, p.x) && ReadF32(file, p.y) && ReadF32(file, p.z) && IsRecordCoordinate(p.x)
+        && IsRecordCoordinate(p.y) && IsRecordCoordinate(p.z);
 }
 
 bool SkipString(FILE* file)
@@ -246,6 +254,59 @@ bool PlacePrintsOnMesh(Pattern& piece)
     return true;
 }
 
+// Deletes the entries a read appended to a member list and gives it back its earlier entries.
+template<class T> void DropReadEntries(std::vector<T*>& list, const std::vector<T*>& earlier)
+{
+    for (T* element : list)
+        if (std::find(earlier.begin(), earlier.end(), element) == earlier.end())
+            delete element;
+    list.assign(earlier.begin(), earlier.end());
+}
+
+// Spans the read of a piece. The shapes, dummy shapes and prints it reads sit in lists that own
+// nothing until FinishLoad: unless the read is kept they are deleted here (prints release their
+// fabrics and materials), and then the Library drops what the read added to it.
+class PieceRead
+{
+public:
+    explicit PieceRead(Pattern& piece)
+        : piece(piece)
+        , shapes(piece.internalShapes.begin(), piece.internalShapes.end())
+        , dummies(piece.dummyShapes.begin(), piece.dummyShapes.end())
+        , prints(piece.printTextures.begin(), piece.printTextures.end())
+    { }
+    PieceRead(const PieceRead&) = delete;
+    PieceRead& operator=(const PieceRead&) = delete;
+    ~PieceRead()
+    {
+        if (kept)
+            return;
+        DropReadEntries(piece.internalShapes, shapes);
+        DropReadEntries(piece.dummyShapes, dummies);
+        const bool printsRead = piece.printTextures.size() != prints.size();
+        DropReadEntries(piece.printTextures, prints);
+        if (printsRead)
+            TheLibrary().StoreColorwayPrintTextures();
+    }
+
+    bool Keep(bool ok)
+    {
+        kept = ok;
+        if (ok)
+            resources.Keep();
+        return ok;
+    }
+
+private:
+    Pattern& piece;
+    std::vector<Shape2D*> shapes;
+    std::vector<DummyShape2D*> dummies;
+    std::vector<PrintTexture*> prints;
+    bool kept = false;
+    // Left after the lists above are restored.
+    LibraryReadScope resources;
+};
+
 // The steps after either form: the lists take ownership and the mesh bookkeeping is made.
 void FinishLoad(Pattern& piece, int version, const float (&initialTextureSize)[2])
 {
@@ -330,7 +391,8 @@ bool LoadTextRecord(FILE* file, int v, Pattern& piece, const RecordContext& c)
     piece.Mesh3D::vertexCount = vertices;
     for (uint32_t i = 0; i < vertices; ++i) {
         float values[9];
-        if (!ReadTextInt(file, piece.clothVertexIndices[i]) || !ReadTextFloats(file, values, 9))
+        if (!ReadTextInt(file, piece.clothVertexIndices[i]) || !ReadTextFloats(file, values, 9)
+            || !std::all_of(values + 4, values + 9, IsRecordCoordinate))
             return false;
         piece.Mesh2D::positions[i] = { values[4], values[5] };
         piece.Mesh3D::positions[i] = { values[6], values[7], values[8] };
@@ -378,8 +440,9 @@ bool Pattern::Load(FILE* file, int version, const QString& garmentPath, int32_t 
     context.fabricOffset = fabricOffset;
     context.buttonholeStyleOffset = buttonholeStyleOffset;
     context.answer = redundantFabricAnswer;
+    PieceRead read(*this);
     if (version < kFirstBinaryVersion)
-        return LoadTextRecord(file, version, *this, context);
+        return read.Keep(LoadTextRecord(file, version, *this, context));
     const QString& folder = context.folder;
     const int v = version;
 
@@ -486,19 +549,19 @@ bool Pattern::Load(FILE* file, int version, const QString& garmentPath, int32_t 
                 return false;
             if (v < kFirstFabricSectionVersion) {
                 float dropped[2];
-                if (!ReadF32(file, dropped[0]) || !ReadF32(file, dropped[1]) || !ReadF32(file, Mesh2D::positions[i].x)
-                    || !ReadF32(file, Mesh2D::positions[i].y))
+                Vector2& p = Mesh2D::positions[i];
+                if (!ReadF32(file, dropped[0]) || !ReadF32(file, dropped[1]) || !ReadF32(file, p.x)
+                    || !ReadF32(file, p.y) || !IsRecordCoordinate(p.x) || !IsRecordCoordinate(p.y))
                     return false;
             } else if (v <= kLastCountedMeshVersion && !Skip(file, 16)) {
                 return false;
             }
-            Vector3& p = Mesh3D::positions[i];
-            if (!ReadF32(file, p.x) || !ReadF32(file, p.y) || !ReadF32(file, p.z))
+            if (!ReadPosition(file, Mesh3D::positions[i]))
                 return false;
         }
     } else {
         for (Vector3& p : Mesh3D::positions)
-            if (!ReadF32(file, p.x) || !ReadF32(file, p.y) || !ReadF32(file, p.z))
+            if (!ReadPosition(file, p))
                 return false;
     }
     if (v >= kFirstClothIndexlessVersion)
@@ -588,7 +651,7 @@ bool Pattern::Load(FILE* file, int version, const QString& garmentPath, int32_t 
         return false;
     ComputeTextureCoordinates(false);
     FinishLoad(*this, v, initialTextureSize);
-    return true;
+    return read.Keep(true);
 }
 
 } // namespace Tessaly

@@ -4,6 +4,7 @@
 #include "Common/GarmentFileVersion.h"
 #include "PatternEditor/LineList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -172,6 +173,12 @@ bool PointList::WriteBinary(FILE* file) const
     return true;
 }
 
+bool HasRecordCoordinates(const Point& point)
+{
+    const auto fits = [](const Vector2& p) { return IsRecordCoordinate(p.x) && IsRecordCoordinate(p.y); };
+    return fits(point.position) && std::all_of(point.sizePositions.begin(), point.sizePositions.end(), fits);
+}
+
 bool PointList::Read(FILE* file, unsigned version, Pattern* pattern)
 {
     int32_t count = 0;
@@ -185,7 +192,7 @@ bool PointList::Read(FILE* file, unsigned version, Pattern* pattern)
     PointList read(true);
     for (int32_t i = 0; i < count; ++i) {
         auto point = std::make_unique<Point>();
-        if (!point->ReadBinary(file, version, pattern))
+        if (!point->ReadBinary(file, version, pattern) || !HasRecordCoordinates(*point))
             return false;
         read.push_back(point.release());
     }

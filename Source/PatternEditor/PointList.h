@@ -5,10 +5,23 @@
 #include "Ingredient/ElementVector.h"
 #include "PatternEditor/Point.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 namespace Tessaly {
+
+// The largest coordinate magnitude a shape or piece record may hold: a kilometre in millimetres,
+// far beyond any garment. A larger or non-finite coordinate marks the record as damaged.
+inline constexpr float kMaxRecordCoordinate = 1.0e6f;
+
+inline bool IsRecordCoordinate(float value)
+{
+    return std::fabs(value) <= kMaxRecordCoordinate;
+}
+
+// The point's position and its per-size positions are all record coordinates.
+bool HasRecordCoordinates(const Point& point);
 
 class LineList;
 class Pattern;

@@ -202,6 +202,8 @@ bool Shape2D::ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const
                     return false;
                 point->owner = owner;
             }
+            if (!HasRecordCoordinates(*point))
+                return false;
             readPoints.push_back(point.release());
         }
     } else if (!readPoints.Read(file, version, owner)) {

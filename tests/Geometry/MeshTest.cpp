@@ -276,16 +276,21 @@ TEST(MeshRecordTest, TextAndBinaryRecordsOfOneTriangleGiveTheSameMeshWithNormals
     }
 }
 
-TEST(MeshRecordTest, DamagedRecordsFailAndLeaveTheMeshEmpty)
+namespace {
+
+struct MeshRecord
+{
+    std::string bytes;
+    int version;
+};
+
+std::vector<MeshRecord> DamagedMeshRecords()
 {
     std::string hugeCount;
     Tessaly::Test::AppendU32(hugeCount, 0xFFFFFFF0u);
     std::string badIndex = BinaryTriangle();
     badIndex[badIndex.size() - 4] = 3;
-    const struct {
-        std::string bytes;
-        int version;
-    } cases[] = {
+    return {
         { BinaryTriangle().substr(0, 55), 50 },
         { BinaryTriangle().substr(0, 30), 50 },
         { hugeCount, 50 },
@@ -298,7 +303,38 @@ TEST(MeshRecordTest, DamagedRecordsFailAndLeaveTheMeshEmpty)
         { "VertexCount: 3\n0 0 0 1,0 0 0 0 1 0\nTriangleCount: 1\n0 1 2\n", 40 },
         { "Vertices: 3\n", 40 },
     };
-    for (const auto& c : cases) {
+}
+
+// A square of two triangles with its edge table and adjacency lists built.
+void MakeSquareWithEdges(Mesh& mesh)
+{
+    const Vector3 points[] = { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } };
+    const uint32_t corners[] = { 0, 1, 2, 0, 2, 3 };
+    ASSERT_TRUE(mesh.InitFromArrays(4, points, 2, corners));
+    mesh.meshFlag = true;
+    mesh.BuildEdgeTable();
+}
+
+void ExpectSquareWithEdges(const Mesh& mesh)
+{
+    ASSERT_EQ(mesh.vertexCount, 4u);
+    ASSERT_EQ(mesh.triangleCount, 2u);
+    ASSERT_TRUE(mesh.positions && mesh.indices && mesh.vertexNormals && mesh.faceNormals);
+    ExpectNear(mesh.positions[2], { 1, 1, 0 });
+    EXPECT_EQ(mesh.indices[5], 3u);
+    ExpectNear(mesh.faceNormals[1], { 0, 0, 1 });
+    EXPECT_TRUE(mesh.meshFlag);
+    EXPECT_EQ(mesh.edgeTable.GetEntryCount(), 5u);
+    EXPECT_EQ(mesh.edgeTriangles.size(), 5u);
+    EXPECT_EQ(mesh.triangleEdges.size(), 2u);
+    EXPECT_EQ(mesh.vertexTriangles, (Lists { { 0, 1 }, { 0 }, { 0, 1 }, { 1 } }));
+}
+
+} // namespace
+
+TEST(MeshRecordTest, DamagedRecordsFailAndLeaveTheMeshEmpty)
+{
+    for (const auto& c : DamagedMeshRecords()) {
         SCOPED_TRACE(c.bytes);
         Tessaly::Test::RecordFile f(c.bytes);
         Mesh mesh;
@@ -308,4 +344,29 @@ TEST(MeshRecordTest, DamagedRecordsFailAndLeaveTheMeshEmpty)
         EXPECT_FALSE(mesh.positions);
         EXPECT_FALSE(mesh.indices);
     }
+}
+
+TEST(MeshRecordTest, DamagedRecordsLeaveABuiltMeshAsItWas)
+{
+    for (const auto& c : DamagedMeshRecords()) {
+        SCOPED_TRACE(c.bytes);
+        Tessaly::Test::RecordFile f(c.bytes);
+        Mesh mesh;
+        MakeSquareWithEdges(mesh);
+        EXPECT_FALSE(mesh.ReadFromFile(f.file, c.version));
+        ExpectSquareWithEdges(mesh);
+    }
+}
+
+TEST(MeshRecordTest, AReadMeshDropsTheEdgesOfTheOldOne)
+{
+    Tessaly::Test::RecordFile f(BinaryTriangle());
+    Mesh mesh;
+    MakeSquareWithEdges(mesh);
+    ASSERT_TRUE(mesh.ReadFromFile(f.file, 60));
+    EXPECT_EQ(mesh.triangleCount, 1u);
+    EXPECT_EQ(mesh.edgeTable.GetEntryCount(), 0u);
+    EXPECT_TRUE(mesh.edgeTriangles.empty());
+    EXPECT_TRUE(mesh.triangleEdges.empty());
+    EXPECT_TRUE(mesh.vertexTriangles.empty());
 }

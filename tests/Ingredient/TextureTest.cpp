@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 using namespace Tessaly;
@@ -50,7 +51,10 @@ TEST_F(TextureTest, RotationKeepsOneTurnAddedToNegativeAnglesOnly)
     {
         float given;
         float stored;
-    } cases[] = { { 365.0f, 5.0f }, { -10.0f, 350.0f }, { -400.0f, -40.0f }, { 720.0f, 0.0f }, { 0.0f, 0.0f } };
+    } cases[] = { { 365.0f, 5.0f },           { -10.0f, 350.0f },          { -400.0f, -40.0f },
+                  { 720.0f, 0.0f },           { 0.0f, 0.0f },
+                  // Beyond the integer range: 2^32 and 2^40 degrees.
+                  { 4294967296.0f, 256.0f }, { 1099511627776.0f, 16.0f } };
     for (const auto& c : cases) {
         Texture texture;
         texture.SetRotation(c.given);
@@ -161,6 +165,20 @@ TEST_F(TextureTest, TruncatedRecordsFail)
         Texture texture;
         EXPECT_FALSE(texture.ReadRecord(in.file, pictures.Folder(), 271)) << cut;
     }
+}
+
+TEST_F(TextureTest, ARotationThatIsNotFiniteIsADamagedRecord)
+{
+    for (const float rotation : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity() }) {
+        RecordFile in(Record("", rotation));
+        Texture texture;
+        EXPECT_FALSE(texture.ReadRecord(in.file, pictures.Folder(), 271)) << rotation;
+        EXPECT_EQ(texture.rotation, 0.0f);
+    }
+    RecordFile text("\"\"\n0 10497 10497 9987 9729 0 0 0 1 2.5 3.5 50 25 inf\n");
+    Texture texture;
+    EXPECT_FALSE(texture.ReadRecord(text.file, pictures.Folder(), 49));
 }
 
 TEST_F(TextureTest, ImagesAreSharedThroughTheLibraryAndReleasedWithTheirTextures)

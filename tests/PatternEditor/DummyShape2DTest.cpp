@@ -431,6 +431,25 @@ TEST_F(ChalkDrawingTest, AShortRunBecomesAStraightLineOfChalkPoints)
     chalk.parent = nullptr;
 }
 
+TEST_F(ChalkDrawingTest, AStraightLineGetsAChalkPointEveryThreeUnitsUpToTheCap)
+{
+    const struct
+    {
+        float length;
+        size_t points;
+    } cases[] = { { 30.0f, 10u }, { 3.0003e4f, Line::kMaxChalkPoints }, { 1.0e6f, Line::kMaxChalkPoints } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        DummyShape2D chalk({ { 0, 0 }, { c.length, 0 } }, { 0, 0 }, &pattern, DummyShape2D::ChalkDrawing, false);
+        ASSERT_EQ(chalk.lines.size(), 1u);
+        const auto& points = chalk.lines[0]->chalkPoints;
+        ASSERT_EQ(points.size(), c.points);
+        // The points span the whole line however many there are.
+        EXPECT_GT(points.back().position.x - points.front().position.x, 0.99f * (c.length - 3.0f));
+        chalk.parent = nullptr;
+    }
+}
+
 TEST_F(ChalkDrawingTest, ARunOfOnePointIsReportedAndMakesNoOutline)
 {
     Tessaly::Test::MessageSpy spy;

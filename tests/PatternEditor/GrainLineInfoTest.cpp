@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@ namespace {
 TEST(GrainLineInfoTest, AnglesNormaliseOnceAndKeepTheSignOfLargeNegatives)
 {
     for (const auto& [angle, expected] :
-         { std::pair { 725.5f, 5.5f }, { -30.0f, 330.0f }, { 360.0f, 0.0f }, { -400.0f, -40.0f }, { 45.0f, 45.0f } })
+         { std::pair { 725.5f, 5.5f }, { -30.0f, 330.0f }, { 360.0f, 0.0f }, { -400.0f, -40.0f }, { 45.0f, 45.0f },
+           // Beyond the integer range: 2^32 and 2^40 degrees.
+           { 4294967296.0f, 256.0f }, { 1099511627776.0f, 16.0f } })
         EXPECT_FLOAT_EQ(NormalizeGrainLineAngle(angle), expected) << angle;
 }
 
@@ -90,6 +93,24 @@ TEST_F(GrainLineRecordTest, DamagedBlockFailsWithoutChangingTheList)
         std::fwrite(partial, sizeof(partial), 1, file);
         std::rewind(file);
         EXPECT_FALSE(list.Read(file, 2)) << count;
+        ASSERT_EQ(list.entries.size(), 1u);
+        EXPECT_EQ(list.entries[0].angle, 6.0f);
+    }
+}
+
+TEST_F(GrainLineRecordTest, AnAngleThatIsNotFiniteIsADamagedBlock)
+{
+    GrainLineInfoList list;
+    list.entries = { Entry(4, 5, 6) };
+    for (const float angle : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity() }) {
+        std::rewind(file);
+        const int32_t count = 1;
+        const float entry[3] = { 1, 2, angle };
+        std::fwrite(&count, sizeof(count), 1, file);
+        std::fwrite(entry, sizeof(entry), 1, file);
+        std::rewind(file);
+        EXPECT_FALSE(list.Read(file, 1)) << angle;
         ASSERT_EQ(list.entries.size(), 1u);
         EXPECT_EQ(list.entries[0].angle, 6.0f);
     }

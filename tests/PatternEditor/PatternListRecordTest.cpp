@@ -174,6 +174,37 @@ TEST_F(PatternListRecordTest, MergingShiftsTwinIndicesPastThePiecesAlreadyThere)
         EXPECT_EQ(list[i]->twin, nullptr) << i;
 }
 
+TEST_F(PatternListRecordTest, SavedListLoadsBackWithItsPairsWithoutMergeIntoAnEmptyOrAFilledList)
+{
+    std::vector<Pattern*> saved;
+    for (const char* name : { "w", "x", "y" })
+        saved.push_back(MakePiece(QLatin1String(name)));
+    saved[0]->SetSymmetricPair(saved[2]);
+    source.assign(saved.begin(), saved.end());
+    const std::string bytes = WrittenBy(source);
+    ASSERT_FALSE(bytes.empty());
+
+    for (const size_t present : { 0u, 2u }) {
+        SCOPED_TRACE(present);
+        for (size_t i = 0; i < present; ++i)
+            AddToEditor(QStringLiteral("present"));
+        long left = -1;
+        ASSERT_TRUE(LoadRecord(bytes, kGarmentFileVersion, false, 0, false, &left));
+        EXPECT_EQ(left, 0);
+        PatternList& list = editor.patterns;
+        ASSERT_EQ(list.size(), present + 3);
+        EXPECT_EQ(list[present]->name, QStringLiteral("w"));
+        EXPECT_EQ(list[present]->twin, list[present + 2]);
+        EXPECT_EQ(list[present + 2]->twin, list[present]);
+        EXPECT_EQ(list[present + 1]->twin, nullptr);
+        for (size_t i = 0; i < present; ++i)
+            EXPECT_EQ(list[i]->twin, nullptr) << i;
+        for (Pattern* piece : list)
+            piece->DetachFromParent();
+        list.clear();
+    }
+}
+
 TEST_F(PatternListRecordTest, EmptyListWritesItsSizesAndAZeroCount)
 {
     source.sizeNames = { QStringLiteral("XS") };
@@ -275,6 +306,9 @@ void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std:
     Library& library = TheLibrary();
     const size_t libraryPieces = library.patternList.size();
     const size_t libraryFabrics = library.fabricList.size();
+    const size_t libraryMaterials = library.materialList.size();
+    const size_t libraryTextures = library.textureList.size();
+    const size_t libraryImages = library.imageLibrary.size();
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         MessageSpy spy;
@@ -287,6 +321,9 @@ void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std:
         EXPECT_EQ(test.editor.patterns.sizeNames, std::vector<QString> { QStringLiteral("M") });
         EXPECT_EQ(library.patternList.size(), libraryPieces);
         EXPECT_EQ(library.fabricList.size(), libraryFabrics);
+        EXPECT_EQ(library.materialList.size(), libraryMaterials);
+        EXPECT_EQ(library.textureList.size(), libraryTextures);
+        EXPECT_EQ(library.imageLibrary.size(), libraryImages);
         EXPECT_TRUE(test.fabrics.empty());
     }
 }

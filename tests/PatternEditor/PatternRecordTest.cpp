@@ -10,11 +10,14 @@
 #include "OldPatternRecords.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Line.h"
+#include "PatternEditor/PrintTexture.h"
 #include "PatternFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -78,6 +81,21 @@ protected:
             if (!std::isspace(c))
                 rest.push_back(char(c));
         return ok;
+    }
+
+    // The fixture piece with a textured print on a fabric of its own.
+    std::unique_ptr<Pattern> MakePieceWithPrint()
+    {
+        auto piece = MakePiece();
+        auto* print = new PrintTexture(piece.get(), 20.0f, 10.0f, { 0.0f, 0.0f }, false, false);
+        GiveSquareMesh(*print, -10.0f, -5.0f, 10.0f);
+        auto* texture = new Texture(pictures.Add(QStringLiteral("logo.png")), QString());
+        library.textureList.push_back(texture);
+        print->GetPrintMaterial()->SetTexture(texture);
+        piece->printTextures.push_back(print);
+        piece->AddChild(print);
+        piece->RefreshListPairs();
+        return piece;
     }
 
     // The colour texture of the front material the old records read into.
@@ -236,6 +254,81 @@ TEST_F(PatternRecordTest, TruncatedRecordFailsWherEverItIsCut)
     for (long length = 0; length < long(bytes.size()); ++length) {
         Pattern read;
         EXPECT_FALSE(Load(read, bytes, kGarmentFileVersion, 0, length)) << length << " of " << bytes.size();
+    }
+}
+
+// Every shape, point, line, print and material registers itself while it lives.
+size_t LiveElements()
+{
+    size_t count = 0;
+    Element::ForEachRegistered([&](Element*) { ++count; });
+    return count;
+}
+
+TEST_F(PatternRecordTest, FailedLoadFreesWhatItReadAndLeavesTheLibraryAsItWas)
+{
+    auto piece = MakePieceWithPrint();
+    const std::string bytes = WrittenBy(*piece);
+    ASSERT_FALSE(bytes.empty());
+    for (long length = 0; length < long(bytes.size()); length += length + 41 < long(bytes.size()) ? 7 : 1) {
+        SCOPED_TRACE(length);
+        const size_t live = LiveElements();
+        const size_t materials = library.materialList.size();
+        const size_t textures = library.textureList.size();
+        const size_t images = library.imageLibrary.size();
+        {
+            Pattern read;
+            ASSERT_FALSE(Load(read, bytes, kGarmentFileVersion, 0, length));
+            EXPECT_TRUE(read.internalShapes.empty());
+            EXPECT_TRUE(read.dummyShapes.empty());
+            EXPECT_TRUE(read.printTextures.empty());
+            EXPECT_TRUE(read.children.empty());
+            EXPECT_EQ(library.materialList.size(), materials);
+            EXPECT_EQ(library.textureList.size(), textures);
+            EXPECT_EQ(library.imageLibrary.size(), images);
+        }
+        EXPECT_EQ(LiveElements(), live);
+    }
+}
+
+TEST_F(PatternRecordTest, CoordinatesBeyondTheBoundOrNotFiniteFailTheRecord)
+{
+    // Marked values, each found once in the record: the base line's end and a 3D vertex height.
+    constexpr float kLineEnd = 77.25f;
+    constexpr float kHeight = 66.5f;
+    auto piece = MakePiece();
+    Point* end = piece->dummyShapes[0]->points[1];
+    end->position.x = kLineEnd;
+    end->sizePositions.assign(1, end->position);
+    piece->Mesh3D::positions[0].z = kHeight;
+    const std::string bytes = WrittenBy(*piece);
+    ASSERT_FALSE(bytes.empty());
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float marker;
+        float value;
+        bool loads;
+    } cases[] = {
+        { kLineEnd, 3.0e9f, false }, { kLineEnd, -2.0e6f, false }, { kLineEnd, inf, false },
+        { kLineEnd, nan, false },    { kLineEnd, 9.0e5f, true },   { kHeight, 2.0e6f, false },
+        { kHeight, -inf, false },    { kHeight, nan, false },      { kHeight, -9.0e5f, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.marker << " -> " << c.value);
+        std::string marker(4, '\0');
+        std::memcpy(marker.data(), &c.marker, 4);
+        std::string value(4, '\0');
+        std::memcpy(value.data(), &c.value, 4);
+        std::string damaged = bytes;
+        size_t found = 0;
+        for (size_t at = damaged.find(marker); at != std::string::npos; at = damaged.find(marker, at + 4), ++found)
+            damaged.replace(at, 4, value);
+        ASSERT_GT(found, 0u);
+        Pattern read;
+        EXPECT_EQ(Load(read, damaged, kGarmentFileVersion), c.loads);
     }
 }
 
