@@ -177,7 +177,8 @@ bool isUnsafeEntryName(const QString& name)
     return parts.contains(QStringLiteral(".."));
 }
 
-// Creates the output for an entry only inside the target folder, never through a link.
+// Creates the output for an entry only inside the target folder, never through a link and never
+// over an existing file: a member may carry the archive's own name or that of a user's file.
 FILE* createOutput(const QString& target, const QString& outputPath)
 {
     const QString parent = QFileInfo(outputPath).absolutePath();
@@ -187,7 +188,7 @@ FILE* createOutput(const QString& target, const QString& outputPath)
         || (canonicalParent != canonicalTarget && !canonicalParent.startsWith(canonicalTarget + QLatin1Char('/'))))
         return nullptr;
     const int fd = ::open(QFile::encodeName(outputPath).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
     FILE* out = ::fdopen(fd, "wb");
