@@ -2,6 +2,7 @@
 
 #include "Common/AppInfo.h"
 #include "Common/LengthPrefixedString.h"
+#include "Common/SaveFile.h"
 #include "GuiBase/MainFrameBase.h"
 
 #include <QBuffer>
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -362,9 +362,6 @@ bool TypedFile::WriteWithQFile()
     if (backEnd != QFileBackEnd || mode != QLatin1String("w") || path.isEmpty())
         return false;
     FillInfo();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     QByteArray png;
     if (!ComputeLayout(&png))
         return false;
@@ -379,7 +376,7 @@ bool TypedFile::WriteWithQFile()
     bytes += png;
     if (body)
         bytes += *body;
-    if (out.write(bytes) != bytes.size() || !out.commit())
+    if (!SaveFileContents(path, bytes))
         return false;
     headerValid = true;
     // The body's own file goes only now that the typed file stands; it may have been the target itself.
@@ -471,6 +468,8 @@ bool TypedFile::FinishBody(FILE* f)
         ok = std::fseek(file, 36, SEEK_SET) == 0 && writeLittleEndian(file, bodySize);
     }
     ok = (std::fflush(file) == 0) && ok;
+    // A body write that failed earlier (disk full, a file-size limit) leaves only the error flag.
+    ok = !std::ferror(file) && ok;
     ok = (::fsync(::fileno(file)) == 0) && ok;
     ok = (std::fclose(file) == 0) && ok;
     file = nullptr;
