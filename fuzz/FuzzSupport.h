@@ -38,6 +38,9 @@ QString WriteScratchFile(const QString& name, const std::string& bytes);
 std::string Versioned(int version, const std::string& record);
 void WriteSeed(const QString& folder, const QString& name, const std::string& bytes);
 
+// The folder of the garment a record is read from; it does not exist, so no picture is found beside it.
+inline const QString garmentFolder = QStringLiteral("/nonexistent/garment/");
+
 // The global Library as a garment load finds it: one current fabric and one colourway.
 void ResetLibrary();
 

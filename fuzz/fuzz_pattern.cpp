@@ -10,12 +10,6 @@
 
 using namespace Tessaly;
 
-namespace {
-
-const QString garmentPath = QStringLiteral("/nonexistent/garment/shirt.pac");
-
-} // namespace
-
 void Fuzz::WriteSeeds(const QString& folder)
 {
     Fuzz::ResetLibrary();
@@ -39,5 +33,5 @@ void Fuzz::FuzzInput(const uint8_t* data, size_t size)
     Test::RecordFile in(input.record);
     std::vector<Fabric*> fabrics;
     auto piece = std::make_unique<Pattern>();
-    piece->Load(in.file, input.version, garmentPath, 0, false, fabrics, 0, 0, 0, 0, false);
+    piece->Load(in.file, input.version, Fuzz::garmentFolder + "shirt.pac", 0, false, fabrics, 0, 0, 0, 0, false);
 }

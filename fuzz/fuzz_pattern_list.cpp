@@ -12,8 +12,6 @@ using namespace Tessaly;
 
 namespace {
 
-const QString garmentPath = QStringLiteral("/nonexistent/garment/coat.pac");
-
 // The editor's pieces go before the Library that their fabrics belong to.
 void clearEditor(PatternEditor& editor)
 {
@@ -52,6 +50,7 @@ void Fuzz::FuzzInput(const uint8_t* data, size_t size)
     Test::RecordFile in(input.record);
     std::vector<Fabric*> fabrics;
     PatternEditor editor;
-    editor.patterns.Load(in.file, input.version, &editor, garmentPath, 0, 0, false, fabrics, 0, 0, 0, false);
+    editor.patterns.Load(in.file, input.version, &editor, Fuzz::garmentFolder + "coat.pac", 0, 0, false, fabrics, 0, 0,
+                         0, false);
     clearEditor(editor);
 }

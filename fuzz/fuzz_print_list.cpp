@@ -9,12 +9,6 @@
 
 using namespace Tessaly;
 
-namespace {
-
-const QString folder = QStringLiteral("/nonexistent/garment/");
-
-} // namespace
-
 void Fuzz::WriteSeeds(const QString& seeds)
 {
     Fuzz::ResetLibrary();
@@ -34,5 +28,5 @@ void Fuzz::FuzzInput(const uint8_t* data, size_t size)
     Test::RecordFile in(input.record);
     Pattern owner;
     PrintTextureList list(true);
-    list.Read(in.file, unsigned(input.version), &owner, 0, folder, false, {}, 0, 0, 0);
+    list.Read(in.file, unsigned(input.version), &owner, 0, Fuzz::garmentFolder, false, {}, 0, 0, 0);
 }
