@@ -3,6 +3,7 @@
 #include "Common/FilePath.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
+#include "Common/SaveFile.h"
 #include "Common/TempFolder.h"
 #include "Common/TypedFile.h"
 #include "GuiBase/MainFrameBase.h"
@@ -10,7 +11,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <minizip/unzip.h>
 
@@ -165,8 +165,7 @@ bool SaveThumbnailImage(const QString& pngPath, int width, int height)
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG"))
         return false;
-    QSaveFile out(pngPath);
-    return out.open(QIODevice::WriteOnly) && out.write(png) == png.size() && out.commit();
+    return SaveFileContents(pngPath, png);
 }
 
 bool IsGerberZipFile(const QString& path)

@@ -121,10 +121,13 @@ bool NaturalNameLess(const QString& a, const QString& b)
     QString prefixA, digitsA, prefixB, digitsB;
     splitTrailingNumber(a, prefixA, digitsA);
     splitTrailingNumber(b, prefixB, digitsB);
-    if (QString::localeAwareCompare(prefixA, prefixB) < 0)
-        return true;
+    // Collation may tie different texts (a composed and a decomposed accent); the exact order then
+    // decides, or sorting would see neither as less and yet not equal.
+    const int collated = QString::localeAwareCompare(prefixA, prefixB);
+    if (collated != 0)
+        return collated < 0;
     if (prefixA != prefixB)
-        return false;
+        return prefixA < prefixB;
     // Compared as digit strings, so a run of any length counts as its number.
     if (digitsA.size() != digitsB.size())
         return digitsA.size() < digitsB.size();

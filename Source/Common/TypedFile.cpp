@@ -3,6 +3,7 @@
 #include "Common/AppInfo.h"
 #include "Common/BinaryFile.h"
 #include "Common/LengthPrefixedString.h"
+#include "Common/SaveFile.h"
 #include "GuiBase/MainFrameBase.h"
 
 #include <QBuffer>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -335,9 +335,6 @@ bool TypedFile::WriteWithQFile()
     if (backEnd != QFileBackEnd || mode != QLatin1String("w") || path.isEmpty())
         return false;
     FillInfo();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     QByteArray png;
     if (!ComputeLayout(&png))
         return false;
@@ -352,7 +349,7 @@ bool TypedFile::WriteWithQFile()
     bytes += png;
     if (body)
         bytes += *body;
-    if (out.write(bytes) != bytes.size() || !out.commit())
+    if (!SaveFileContents(path, bytes))
         return false;
     headerValid = true;
     // The body's own file goes only now that the typed file stands; it may have been the target itself.
@@ -442,6 +439,8 @@ bool TypedFile::FinishBody(FILE* f)
         ok = std::fseek(file, 36, SEEK_SET) == 0 && WriteValue(file, bodySize);
     }
     ok = (std::fflush(file) == 0) && ok;
+    // A body write that failed earlier (disk full, a file-size limit) leaves only the error flag.
+    ok = !std::ferror(file) && ok;
     ok = (::fsync(::fileno(file)) == 0) && ok;
     ok = (std::fclose(file) == 0) && ok;
     file = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Common/FilePath.h"
 #include "Common/KTMessage.h"
+#include "Common/SaveFile.h"
 #include "Common/TempFolder.h"
 
 #include <QCoreApplication>
@@ -81,8 +82,7 @@ uLong ZCALLBACK saveRead(voidpf, voidpf stream, void* buffer, uLong size)
 }
 uLong ZCALLBACK saveWrite(voidpf, voidpf stream, const void* buffer, uLong size)
 {
-    const qint64 written = static_cast<QSaveFile*>(stream)->write(static_cast<const char*>(buffer), qint64(size));
-    return written < 0 ? 0 : uLong(written);
+    return WriteSaveFile(*static_cast<QSaveFile*>(stream), static_cast<const char*>(buffer), qint64(size)) ? size : 0;
 }
 ZPOS64_T ZCALLBACK saveTell(voidpf, voidpf stream)
 {
@@ -113,7 +113,7 @@ public:
     explicit ArchiveWriter(const QString& path)
         : m_file(path)
     {
-        if (!m_file.open(QIODevice::WriteOnly))
+        if (!OpenSaveFile(m_file))
             return;
         zlib_filefunc64_def functions {
             saveOpen, saveRead, saveWrite, saveTell, saveSeek, saveClose, saveError, &m_file
@@ -147,7 +147,9 @@ public:
     {
         const int closed = zipClose(m_zip, nullptr);
         m_zip = nullptr;
-        return closed == ZIP_OK && m_file.commit();
+        if (closed != ZIP_OK)
+            m_file.cancelWriting();
+        return CommitSaveFile(m_file);
     }
 
 private:
@@ -177,7 +179,8 @@ bool isUnsafeEntryName(const QString& name)
     return parts.contains(QStringLiteral(".."));
 }
 
-// Creates the output for an entry only inside the target folder, never through a link.
+// Creates the output for an entry only inside the target folder, never through a link and never
+// over an existing file: a member may carry the archive's own name or that of a user's file.
 FILE* createOutput(const QString& target, const QString& outputPath)
 {
     const QString parent = QFileInfo(outputPath).absolutePath();
@@ -186,8 +189,8 @@ FILE* createOutput(const QString& target, const QString& outputPath)
     if (canonicalParent.isEmpty() || canonicalTarget.isEmpty()
         || (canonicalParent != canonicalTarget && !canonicalParent.startsWith(canonicalTarget + QLatin1Char('/'))))
         return nullptr;
-    const int fd = ::open(QFile::encodeName(outputPath).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd
+        = ::open(QFile::encodeName(outputPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
     FILE* out = ::fdopen(fd, "wb");

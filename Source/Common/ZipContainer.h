@@ -26,7 +26,8 @@ bool InflateGzipToFile(gzFile in, FILE* out);
 bool OpenGarmentFile(const QString& path, const QString& tempPath, int& kind, QStringList& extracted,
                      QString& outFolder, bool useTempFolder);
 // Extracts every member beside the archive or into a new temporary working folder. Members whose
-// output path is already listed are skipped. Appends a tag per problem to the log.
+// output path is already listed are skipped; one that would replace an existing file is refused.
+// Appends a tag per problem to the log.
 bool UnzipFiles(const QString& archivePath, QStringList& extracted, QString& outFolder, QString& log,
                 bool useTempFolder);
 

@@ -51,9 +51,11 @@ bool HashTable::Remove(uint32_t a, uint32_t b)
         return false;
     const auto [smaller, larger] = Ordered(a, b);
     auto& bucket = buckets[BucketOf(smaller, larger, GetBucketCount())];
-    const auto it = std::find_if(bucket.begin(), bucket.end(), [&](const ElementInfo& entry) {
-        return entry.smaller == smaller && entry.larger == larger;
-    });
+    // Structured bindings are captured by copy: Clang 14 cannot capture them by reference.
+    const auto it
+        = std::find_if(bucket.begin(), bucket.end(), [smaller = smaller, larger = larger](const ElementInfo& entry) {
+              return entry.smaller == smaller && entry.larger == larger;
+          });
     if (it == bucket.end())
         return false;
     bucket.erase(it);

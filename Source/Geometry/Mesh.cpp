@@ -107,7 +107,7 @@ bool Mesh::ReadFromFile(FILE* file, int version)
                 const uint32_t bits = LittleU32(bytes + 4 * k);
                 std::memcpy(&xyz[k], &bits, sizeof(float));
             }
-            p = Vector3(xyz[0], xyz[1], xyz[2]);
+            p = Vector3 { xyz[0], xyz[1], xyz[2] };
         }
         if (!ReadLittleU32(file, count) || !CountFits(file, count, 12))
             return false;
@@ -126,7 +126,7 @@ bool Mesh::ReadFromFile(FILE* file, int version)
             float x = 0.f, y = 0.f, z = 0.f;
             if (!ReadTextFloat(file, x) || !ReadTextFloat(file, y) || !ReadTextFloat(file, z))
                 return false;
-            p = Vector3(x, y, z);
+            p = Vector3 { x, y, z };
         }
         if (!ReadTextLabelledInt(file, "TriangleCount:", count) || count < 0 || (long long)count * 6 > left + 2)
             return false;

@@ -3,6 +3,7 @@
 #include "Common/AppInfo.h"
 #include "Common/KTMessage.h"
 #include "Common/PrivateTemporaryFolder.h"
+#include "Common/SaveFile.h"
 #include "Common/ServerAddressFile.h"
 #include "Tessalyne/CrashDumpHandler.h"
 #include "Tessalyne/SendDefaultDataToServer.h"
@@ -15,7 +16,6 @@
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -125,11 +125,8 @@ bool RecordCrashReportSent(const QString& path, int today)
         checkpoint.count = 0;
     }
     ++checkpoint.count;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("GBP1\n" + QByteArray::number(checkpoint.lastDate) + "\n" + QByteArray::number(checkpoint.count) + "\n");
-    return file.commit();
+    return SaveFileContents(
+        path, "GBP1\n" + QByteArray::number(checkpoint.lastDate) + "\n" + QByteArray::number(checkpoint.count) + "\n");
 }
 
 bool SendCrashReport(const QString& dumpPath, std::function<void(bool)> finished)

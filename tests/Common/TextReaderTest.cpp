@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 using namespace Tessaly;
 
@@ -90,6 +92,42 @@ TEST(TextReader, NamesSortByPrefixThenTrailingNumber)
     QStringList names { "Sleeve10", "Back", "Sleeve2", "Front1" };
     std::sort(names.begin(), names.end(), NaturalNameLess);
     EXPECT_EQ(names, QStringList({ "Back", "Front1", "Sleeve2", "Sleeve10" }));
+}
+
+// Collation ties composed and decomposed accents; sorting still needs a strict weak ordering.
+TEST(TextReader, NaturalOrderStaysStrictWhenCollationTies)
+{
+    const QString composed = QString::fromUtf8("Caf\u00e9");
+    const QString decomposed = QString::fromUtf8("Cafe\u0301");
+    const QStringList names {
+        composed + "2", decomposed + "2", composed + "10", decomposed, composed, "Cafe", "Cafes"
+    };
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    bool tied = false;
+    QStringList faults;
+    // The collator is cached per thread, so a fresh thread sees the locale just set.
+    std::thread([&] {
+        tied = QString::localeAwareCompare(composed, decomposed) == 0;
+        for (const QString& a : names) {
+            if (NaturalNameLess(a, a))
+                faults << "reflexive " + a;
+            for (const QString& b : names) {
+                if (NaturalNameLess(a, b) && NaturalNameLess(b, a))
+                    faults << "symmetric " + a + " " + b;
+                if (a != b && !NaturalNameLess(a, b) && !NaturalNameLess(b, a))
+                    faults << "incomparable " + a + " " + b;
+                for (const QString& c : names) {
+                    if (NaturalNameLess(a, b) && NaturalNameLess(b, c) && !NaturalNameLess(a, c))
+                        faults << "intransitive " + a + " " + b + " " + c;
+                }
+            }
+        }
+    }).join();
+    QLocale::setDefault(previous);
+    if (!tied)
+        GTEST_SKIP() << "no locale here collates a composed and a decomposed accent equal";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(", ").toStdString();
 }
 
 TEST(TextReader, RemoveFileExtensionCutsAtTheLastDot)

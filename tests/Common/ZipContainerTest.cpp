@@ -333,6 +333,29 @@ TEST_F(ZipContainerTest, ExtractionNeverWritesOutsideItsFolder)
     EXPECT_FALSE(QFile::exists(path("escaped.txt")));
 }
 
+TEST_F(ZipContainerTest, ExtractionBesideTheArchiveReplacesNoFile)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray entry;
+    } cases[] = {
+        { "the archive itself", "coat.pac" },
+        { "a file beside it", "notes.txt" },
+    };
+    for (const auto& c : cases) {
+        writeAll(path("notes.txt"), "keep me");
+        writeRawArchive(path("coat.pac"), { { c.entry, "payload" } });
+        const QByteArray archive = readAll(path("coat.pac"));
+        QStringList extracted;
+        QString folder, log;
+        EXPECT_FALSE(UnzipFiles(path("coat.pac"), extracted, folder, log, false)) << c.name;
+        EXPECT_EQ(log, "[!fout],") << c.name;
+        EXPECT_EQ(readAll(path("coat.pac")), archive) << c.name;
+        EXPECT_EQ(readAll(path("notes.txt")), "keep me") << c.name;
+    }
+}
+
 TEST_F(ZipContainerTest, UnopenableAndEmptyArchivesFailWithTheirTags)
 {
     writeAll(path("notzip.zip"), "PK but nothing else");

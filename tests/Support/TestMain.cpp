@@ -2,6 +2,7 @@
 // no test touches the user's settings or documents, and numbers in the C locale.
 #include "Common/FileDialog.h"
 #include "Support/MessageSpy.h"
+#include "Support/PrivateHome.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot create a private test home\n");
         return 2;
     }
-    const QByteArray root = home.path().toLocal8Bit();
-    for (const char* sub : {"/config", "/data", "/cache", "/tmp", "/runtime"})
-        QDir().mkpath(QString::fromLocal8Bit(root + sub));
-    QFile::setPermissions(QString::fromLocal8Bit(root + "/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/config");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    qputenv("XDG_CACHE_HOME", root + "/cache");
-    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
-    qputenv("TMPDIR", root + "/tmp");
+    Tessaly::Test::UsePrivateHome(home.path());
 
     // Without a display the widget tests still run offscreen; OpenGL tests then skip (see GLTestContext).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,0 +1,2 @@
+PAN version 3
+0 0 0
