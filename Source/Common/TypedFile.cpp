@@ -1,8 +1,8 @@
 #include "Common/TypedFile.h"
 
 #include "Common/AppInfo.h"
+#include "Common/FrameHandler.h"
 #include "Common/LengthPrefixedString.h"
-#include "GuiBase/MainFrameBase.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -179,8 +179,8 @@ void TypedFile::Init()
             keepCreation = true;
         // The magic written follows the kind the writer asked for.
         kind = requested;
-        if (HasThumbnail() && !usesOwnImage(kind) && g_mainFrame) {
-            const QPixmap snapshot = g_mainFrame->Render3DThumbnail(QSize(70, 70));
+        if (HasThumbnail() && !usesOwnImage(kind) && g_frameHandler) {
+            const QPixmap snapshot = g_frameHandler->Render3DThumbnail(QSize(70, 70));
             if (!snapshot.isNull())
                 thumbnail = std::make_unique<QPixmap>(snapshot);
         }

@@ -3,7 +3,7 @@
 
 #include "PatternEditor/GrainLine.h"
 
-#include "Dialog/ColorAndStyle.h"
+#include "Common/ColorAndStyle.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 

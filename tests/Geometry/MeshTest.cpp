@@ -2,7 +2,7 @@
 
 #include "Common/VectorMath.h"
 
-#include "GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +253,8 @@ std::string BinaryTriangle()
 
 TEST(MeshRecordTest, TextAndBinaryRecordsOfOneTriangleGiveTheSameMeshWithNormals)
 {
-    const struct {
+    const struct
+    {
         std::string bytes;
         int version;
         long consumed;
@@ -282,7 +283,8 @@ TEST(MeshRecordTest, DamagedRecordsFailAndLeaveTheMeshEmpty)
     Tessaly::Test::AppendU32(hugeCount, 0xFFFFFFF0u);
     std::string badIndex = BinaryTriangle();
     badIndex[badIndex.size() - 4] = 3;
-    const struct {
+    const struct
+    {
         std::string bytes;
         int version;
     } cases[] = {

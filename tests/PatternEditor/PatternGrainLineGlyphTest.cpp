@@ -1,7 +1,7 @@
 #include "PatternEditor/Pattern.h"
 
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/ShapeBuilder.h"
+#include "Support/PatternFixture.h"
 #include "Tessalyne/ProgramMode.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "PatternEditor/Shape2D.h"
 
-#include "Dialog/ColorAndStyle.h"
+#include "Common/ColorAndStyle.h"
 #include "Ingredient/Library.h"
-#include "MarkDrawing.h"
 #include "PatternEditor/DummyShape2D.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Point.h"
+#include "Support/MarkDrawing.h"
 #include "Tessalyne/ProgramMode.h"
 
 #include <QImage>

@@ -2,6 +2,7 @@
 // no test touches the user's settings or documents, and numbers in the C locale.
 #include "Common/FileDialog.h"
 #include "Support/MessageSpy.h"
+#include "Tessalyne/DialogMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QByteArray root = home.path().toLocal8Bit();
-    for (const char* sub : {"/config", "/data", "/cache", "/tmp", "/runtime"})
+    for (const char* sub : { "/config", "/data", "/cache", "/tmp", "/runtime" })
         QDir().mkpath(QString::fromLocal8Bit(root + sub));
     QFile::setPermissions(QString::fromLocal8Bit(root + "/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -41,7 +42,9 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C");
-    // No test waits on a modal box; a test that checks messages installs its own spy.
+    // Messages go through the program's own box, as in the program; no test waits on it, as the
+    // box hands itself to the spy (a test that checks messages installs its own).
+    Tessaly::SetMessageBoxHandler(&Tessaly::DialogMessageBox::Handler());
     Tessaly::Test::MessageSpy quietBoxes;
     // Likewise no file dialog opens: every one is cancelled unless a test answers it.
     Tessaly::SetFileDialogSink([](const Tessaly::FileDialogRequest&) { return Tessaly::FileDialogAnswer {}; });
