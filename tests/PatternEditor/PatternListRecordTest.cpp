@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Tessaly;
@@ -423,8 +424,8 @@ TEST_F(PatternListRecordTest, OldestGarmentsBringTheGrainPlacementIntoThePiecesF
     }
 }
 
-// One version per test, so that CTest runs them in parallel.
-class TruncatedOldGarmentTest : public PatternListRecordTest, public ::testing::WithParamInterface<int>
+// One version and one shard of the cuts per test, so that CTest runs them in parallel.
+class TruncatedOldGarmentTest : public PatternListRecordTest, public ::testing::WithParamInterface<std::tuple<int, int>>
 {
 };
 
@@ -432,27 +433,28 @@ TEST_P(TruncatedOldGarmentTest, ChangesNothingAndSaysSo)
 {
     garmentPath = pictures.Folder() + QStringLiteral("coat.pac");
     const QString picture = pictures.Add(QStringLiteral("silk.png"));
-    {
-        const int version = GetParam();
-        OldPieceFields piece = TurnedPiece(version, picture);
-        piece.prints = 2;
-        piece.printMesh = version >= 49;
-        const std::string bytes = OldList(version, { piece, piece });
-        // A text garment cut inside or after its last number still holds every number.
-        const size_t end = version < 50 ? bytes.find_last_of(" \n", bytes.find_last_not_of(" \n")) + 1 : bytes.size();
-        // Every cut inside a piece fails in the record's own test; here a spread of cuts and the
-        // last bytes of the second piece.
-        std::vector<std::pair<std::string, QString>> cases;
-        for (size_t length = 0; length < end; length += length + 12 < end ? 11 : 1)
+    const auto [version, shard] = GetParam();
+    OldPieceFields piece = TurnedPiece(version, picture);
+    piece.prints = 2;
+    piece.printMesh = version >= 49;
+    const std::string bytes = OldList(version, { piece, piece });
+    // A text garment cut inside or after its last number still holds every number.
+    const size_t end = version < 50 ? bytes.find_last_of(" \n", bytes.find_last_not_of(" \n")) + 1 : bytes.size();
+    // Every cut inside a piece fails in the record's own test; here a spread of cuts and the
+    // last bytes of the second piece.
+    std::vector<std::pair<std::string, QString>> cases;
+    int index = 0;
+    for (size_t length = 0; length < end; length += length + 12 < end ? 11 : 1, ++index)
+        if (index % kCutShards == shard)
             cases.push_back({ bytes.substr(0, length), kCorrupted });
-        ExpectRefused(*this, cases, version);
-        for (Pattern* piece : editor.patterns)
-            piece->DetachFromParent();
-        editor.patterns.clear();
-    }
+    ExpectRefused(*this, cases, version);
+    for (Pattern* piece : editor.patterns)
+        piece->DetachFromParent();
+    editor.patterns.clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, TruncatedOldGarmentTest, ::testing::Values(47, 49, 57, 201));
+INSTANTIATE_TEST_SUITE_P(VersionsAndCutShards, TruncatedOldGarmentTest,
+                         ::testing::Combine(::testing::Values(47, 49, 57, 201), ::testing::Range(0, kCutShards)));
 
 TEST_F(PatternListRecordTest, AnsweringTheRedundantFabricQuestionSharesOrKeepsOldFabrics)
 {
