@@ -47,32 +47,28 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn('Source/Common/Helper.cpp:2', output)
         self.assertIn('PatternEditor/Pattern.h', output)
 
-    def test_includes_that_may_pass(self):
+    def test_includes_that_pass_and_fail(self):
+        passing, failing = 0, 1
         cases = {
-            'own and lower layers': {'PatternEditor/Shape.h': '#include "Common/Vector.h"\n#include "Geometry/Mesh.h"\n'},
-            'same layer': {'PatternEditor/Shape.h': '#include "Ingredient/Element.h"\n'},
-            'subfolder on its top folder\'s layer': {'Common/ColladaLoader/Loader.cpp': '#include "Common/FilePath.h"\n'},
-            'opened interface': {'Ingredient/Library.cpp': '#include "GuiBase/MainFrameBase.h"\n'},
-            'listed exception': {'PatternEditor/Old.cpp': '#include "Tessalyne/ProgramMode.h"\n'},
-            'system and unknown folders': {'Common/A.cpp': '#include <QString>\n#include "ui_Dialog.h"\n#include "gtest/gtest.h"\n'},
-            'main above every layer': {'main.cpp': '#include "Tessalyne/Tessalyne.h"\n'},
+            'own and lower layers': (passing, {'PatternEditor/Shape.h': '#include "Common/Vector.h"\n'
+                                                                        '#include "Geometry/Mesh.h"\n'}),
+            'same layer': (passing, {'PatternEditor/Shape.h': '#include "Ingredient/Element.h"\n'}),
+            'subfolder on its top folder\'s layer': (passing, {'Common/ColladaLoader/Loader.cpp':
+                                                               '#include "Common/FilePath.h"\n'}),
+            'opened interface': (passing, {'Ingredient/Library.cpp': '#include "GuiBase/MainFrameBase.h"\n'}),
+            'listed exception': (passing, {'PatternEditor/Old.cpp': '#include "Tessalyne/ProgramMode.h"\n'}),
+            'system and unknown folders': (passing, {'Common/A.cpp': '#include <QString>\n#include "ui_Dialog.h"\n'
+                                                                     '#include "gtest/gtest.h"\n'}),
+            'main above every layer': (passing, {'main.cpp': '#include "Tessalyne/Tessalyne.h"\n'}),
+            'opened interface below its opening': (failing, {'Common/A.cpp': '#include "GuiBase/MainFrameBase.h"\n'}),
+            'other header of an opened folder': (failing, {'Ingredient/A.cpp': '#include "GuiBase/TitleBar.h"\n'}),
+            'exception for another file': (failing, {'PatternEditor/New.cpp': '#include "Tessalyne/ProgramMode.h"\n'}),
+            'folder on no layer': (failing, {'Newcomer/A.cpp': '#include "Common/Vector.h"\n'}),
         }
-        for name, files in cases.items():
+        for name, (expected, files) in cases.items():
             with self.subTest(name):
                 code, output = self.run_checker(files)
-                self.assertEqual(code, 0, output)
-
-    def test_includes_that_must_fail(self):
-        cases = {
-            'opened interface below its opening': {'Common/A.cpp': '#include "GuiBase/MainFrameBase.h"\n'},
-            'other header of an opened folder': {'Ingredient/A.cpp': '#include "GuiBase/TitleBar.h"\n'},
-            'exception for another file': {'PatternEditor/New.cpp': '#include "Tessalyne/ProgramMode.h"\n'},
-            'folder on no layer': {'Newcomer/A.cpp': '#include "Common/Vector.h"\n'},
-        }
-        for name, files in cases.items():
-            with self.subTest(name):
-                code, output = self.run_checker(files)
-                self.assertEqual(code, 1, output)
+                self.assertEqual(code, expected, output)
 
     def test_unreadable_table_is_refused(self):
         for table in ['', 'layer: Common\nlayers Geometry\n', 'layer: Common\nlayer: Common\n',
