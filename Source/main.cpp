@@ -2,7 +2,9 @@
 // splash and the one event loop of the program.
 #include "Common/AppInfo.h"
 #include "Common/AssetFolder.h"
+#include "Common/KTMessage.h"
 #include "Tessalyne/CrashHandleService.h"
+#include "Tessalyne/DialogMessageBox.h"
 #include "Tessalyne/KTSingleApplication.h"
 #include "Tessalyne/SplashWidget.h"
 #include "Tessalyne/ViewHostWidgets.h"
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
     // Numbers in files and records are always read and written in the C locale.
     setlocale(LC_NUMERIC, "C");
     AppInfo::Instance().InitializeForCurrentProcess();
+    SetMessageBoxHandler(&DialogMessageBox::Handler());
     StartCrashHandling();
     QApplication::setWindowIcon(QIcon(":/Tessalyne/Resources/AppIcon.svg"));
 

@@ -7,7 +7,7 @@
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
 
-#include "../tests/PatternEditor/MeshInputBuilder.h"
+#include "../tests/Support/MeshInputBuilder.h"
 
 #include <benchmark/benchmark.h>
 

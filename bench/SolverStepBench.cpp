@@ -1,6 +1,6 @@
 // One implicit step of the cloth solver on square sheets hung by two corners, with one thread and
 // with every core: vertices, milliseconds per step and conjugate-gradient iterations per step.
-#include "../tests/Solver/SolverSheet.h"
+#include "../tests/Support/SolverSheet.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

@@ -3,6 +3,8 @@
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTOUIC OFF)
 set(CMAKE_AUTORCC OFF)
+# The packages found here are seen by a parent project too, so it can link tessalyne_lib.
+set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS
     Core Gui Widgets OpenGL OpenGLWidgets Network Xml PrintSupport Concurrent Test Svg SvgWidgets Core5Compat
@@ -18,9 +20,9 @@ find_package(assimp REQUIRED)
 find_package(CGAL REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
-pkg_check_modules(FTGL REQUIRED IMPORTED_TARGET ftgl)
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET GLOBAL minizip)
+pkg_check_modules(FTGL REQUIRED IMPORTED_TARGET GLOBAL ftgl)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
 
 find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
 find_library(FREEIMAGE_LIBRARY NAMES freeimage REQUIRED)
@@ -29,7 +31,7 @@ target_include_directories(tessalyne_freeimage SYSTEM INTERFACE ${FREEIMAGE_INCL
 target_link_libraries(tessalyne_freeimage INTERFACE ${FREEIMAGE_LIBRARY})
 
 # COLLADA DOM 2.5 with its 1.4.1 schema.
-pkg_check_modules(COLLADA_DOM REQUIRED IMPORTED_TARGET collada-dom-141)
+pkg_check_modules(COLLADA_DOM REQUIRED IMPORTED_TARGET GLOBAL collada-dom-141)
 
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

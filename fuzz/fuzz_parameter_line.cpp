@@ -1,7 +1,7 @@
 // The parameter line of the cloth solver settings (DeforTessalProperty::Scan).
 #include "FuzzSupport.h"
 
-#include "GuiBase/GarmentFileVersion.h"
+#include "Common/GarmentFileVersion.h"
 #include "Solver/DeforTessalProperty.h"
 
 using namespace Tessaly;

@@ -1,7 +1,7 @@
 // Garment pattern records (Pattern::Load), binary and text, of every version.
 #include "FuzzSupport.h"
 
-#include "GuiBase/GarmentFileVersion.h"
+#include "Common/GarmentFileVersion.h"
 #include "PatternEditor/OldPatternRecords.h"
 #include "PatternEditor/Pattern.h"
 

@@ -1,7 +1,7 @@
 // Pattern-list records (PatternList::Load): sizes, pieces of every kind and their twins.
 #include "FuzzSupport.h"
 
-#include "GuiBase/GarmentFileVersion.h"
+#include "Common/GarmentFileVersion.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/OldPatternRecords.h"
 #include "PatternEditor/Pattern.h"

@@ -1,7 +1,7 @@
 // Point lists (PointList::Read) and single point records (Point::ReadBinary).
 #include "FuzzSupport.h"
 
-#include "GuiBase/GarmentFileVersion.h"
+#include "Common/GarmentFileVersion.h"
 #include "PatternEditor/Point.h"
 #include "PatternEditor/PointList.h"
 

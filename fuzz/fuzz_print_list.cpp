@@ -1,7 +1,7 @@
 // Print lists (PrintTextureList::Read): prints and buttonholes of a pattern.
 #include "FuzzSupport.h"
 
-#include "GuiBase/GarmentFileVersion.h"
+#include "Common/GarmentFileVersion.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PrintTexture.h"
 

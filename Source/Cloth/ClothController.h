@@ -1,8 +1,9 @@
 #pragma once
 // The garment cloth: the sewn garment as one cloth object of the 3D scene.
 
+#include "Cloth/ClothItems.h"
 #include "Cloth/Controller.h"
-#include "Common/ClothItems.h"
+#include "PatternEditor/Pin.h"
 
 #include <set>
 #include <utility>
@@ -106,6 +107,5 @@ public:
     // Empties the set and fills it with the patterns' cloth-window selections.
     void CollectSelectedVertices(std::set<VertexPair>& out) const;
 };
-
 
 } // namespace Tessaly

@@ -1,7 +1,6 @@
 #include "Common/CommonHelpers.h"
 
 #include "Common/AppInfo.h"
-#include "Ingredient/Library.h"
 
 #include <QSettings>
 
@@ -24,9 +23,9 @@ struct LengthUnit
     const char* label;
 };
 
-LengthUnit currentUnit()
+LengthUnit unitOf(unsigned unit)
 {
-    switch (TheLibrary().lengthUnit) {
+    switch (unit) {
     case 0:
         return { 1000.0f, "" };
     case 1:
@@ -44,19 +43,19 @@ LengthUnit currentUnit()
 
 } // namespace
 
-float MillimetresToUnit(float millimetres)
+float MillimetresToUnit(float millimetres, unsigned unit)
 {
-    return millimetres / currentUnit().millimetresPerUnit;
+    return millimetres / unitOf(unit).millimetresPerUnit;
 }
 
-float UnitToMillimetres(float length)
+float UnitToMillimetres(float length, unsigned unit)
 {
-    return length * currentUnit().millimetresPerUnit;
+    return length * unitOf(unit).millimetresPerUnit;
 }
 
-QString GetUnitName()
+QString GetUnitName(unsigned unit)
 {
-    return QString::fromLatin1(currentUnit().label);
+    return QString::fromLatin1(unitOf(unit).label);
 }
 
 namespace {

@@ -5,12 +5,12 @@
 
 namespace Tessaly {
 
-// Lengths are kept in millimetres; these convert for display in the Library's length unit
-// (0 metre, 1 foot, 2 inch, 3 centimetre, 4 millimetre).
-float MillimetresToUnit(float millimetres);
-float UnitToMillimetres(float length);
+// Lengths are kept in millimetres; these convert for display in a length unit, the Library's as a
+// rule (0 metre, 1 foot, 2 inch, 3 centimetre, 4 millimetre).
+float MillimetresToUnit(float millimetres, unsigned unit);
+float UnitToMillimetres(float length, unsigned unit);
 // "in", "cm", "mm"; empty for metre, foot and unknown codes.
-QString GetUnitName();
+QString GetUnitName(unsigned unit);
 
 // True when the preference "Etc/GizmoType" reads "Divided".
 bool IsGizmoDivided();

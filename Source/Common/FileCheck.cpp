@@ -1,12 +1,12 @@
 #include "Common/FileCheck.h"
 
 #include "Common/FilePath.h"
+#include "Common/FrameHandler.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Common/SaveFile.h"
 #include "Common/TempFolder.h"
 #include "Common/TypedFile.h"
-#include "GuiBase/MainFrameBase.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -155,9 +155,9 @@ bool SaveThumbnailImage(const QString& pngPath, int width, int height)
     QString log;
     if (!TestReadWrite(pngPath, log))
         return false;
-    if (!g_mainFrame)
+    if (!g_frameHandler)
         return false;
-    const QPixmap picture = g_mainFrame->Render3DThumbnail(QSize(width, height));
+    const QPixmap picture = g_frameHandler->Render3DThumbnail(QSize(width, height));
     if (picture.isNull())
         return false;
     QByteArray png;

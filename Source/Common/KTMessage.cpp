@@ -1,14 +1,13 @@
 #include "Common/KTMessage.h"
 
 #include "Common/BugReport.h"
-#include "GuiBase/View3DBase.h"
-#include "Tessalyne/DialogMessageBox.h"
+#include "Common/FrameHandler.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QThread>
 
 #include <cstdio>
+#include <utility>
 
 namespace Tessaly {
 
@@ -20,19 +19,26 @@ MessageSink& sinkStorage()
     return sink;
 }
 
+MessageBoxHandler* g_boxHandler = nullptr;
+
 constexpr unsigned long kFatalPauseMs = 3000;
 
-// A box can only be shown on the GUI thread of a widget application. Elsewhere the message goes to
-// the sink or standard error and the caller gets the box's initial answer.
-bool canShowBox()
+bool onGuiThread()
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     return app && QThread::currentThread() == app->thread();
 }
 
+// A box can only be shown on the GUI thread of a widget application that registered its box.
+// Elsewhere the message goes to the sink or standard error and the caller gets the box's initial answer.
+bool canShowBox()
+{
+    return g_boxHandler && onGuiThread();
+}
+
 int deliverWithoutBox(const MessageRecord& record)
 {
-    if (const MessageSink& sink = sinkStorage(); sink && canShowBox())
+    if (const MessageSink& sink = sinkStorage(); sink && onGuiThread())
         return sink(record);
     fprintf(stderr, "[%s] %s\n", qPrintable(record.code), qPrintable(record.text));
     return 0;
@@ -50,6 +56,11 @@ const MessageSink& GetMessageSink()
     return sinkStorage();
 }
 
+MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler)
+{
+    return std::exchange(g_boxHandler, handler);
+}
+
 int ShowMessageBox(const QString& text)
 {
     if (!canShowBox()) {
@@ -58,10 +69,7 @@ int ShowMessageBox(const QString& text)
     }
     const bool savedDrawEnabled = g_drawEnabled;
     g_drawEnabled = false;
-    {
-        DialogMessageBox box(text, 0, nullptr, QString());
-        box.exec();
-    }
+    g_boxHandler->ShowBox({ 0, text, {}, {}, {} }, false);
     g_drawEnabled = savedDrawEnabled;
     return 0;
 }
@@ -72,9 +80,7 @@ int ShowTypedMessageBox(const QString& text, int type)
     if (!canShowBox()) {
         result = deliverWithoutBox({ type, text, {}, {}, {} });
     } else {
-        DialogMessageBox box(text, type, nullptr, QString());
-        box.exec();
-        result = box.resultCode;
+        result = g_boxHandler->ShowBox({ type, text, {}, {}, {} }, false);
     }
     return (type == 0 || type == 2) ? 0 : result;
 }
@@ -87,19 +93,15 @@ int ShowMessageBoxOnce(const QString& text, int type, const QString& key)
         const int result = deliverWithoutBox({ type, text, key, {}, {} });
         return type == 1 ? 0 : result;
     }
-    DialogMessageBox box(text, type, nullptr, key);
-    if (box.doNotShowAgainCheckBox && !box.doNotShowAgainCheckBox->isChecked())
-        box.exec();
-    return type == 1 ? 0 : box.resultCode;
+    const int result = g_boxHandler->ShowBox({ type, text, key, {}, {} }, true);
+    return type == 1 ? 0 : result;
 }
 
 int ShowReportMessageBox(const QString& text, int type, const QString& code, const QString& reportPath)
 {
     if (!canShowBox())
         return deliverWithoutBox({ type, text, {}, code, reportPath });
-    DialogMessageBox box(text, type, nullptr, QString(), code, reportPath);
-    box.exec();
-    return box.resultCode;
+    return g_boxHandler->ShowBox({ type, text, {}, code, reportPath }, false);
 }
 
 void ShowErrorBox(const QString& text, const QString& code, const QString& reportPath)

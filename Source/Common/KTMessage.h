@@ -43,6 +43,19 @@ using MessageSink = std::function<int(const MessageRecord&)>;
 void SetMessageSink(MessageSink sink);
 const MessageSink& GetMessageSink();
 
+// The program's message box, registered by the application at start-up. Without one, messages
+// go to the sink or to standard error.
+class MessageBoxHandler
+{
+public:
+    virtual ~MessageBoxHandler() = default;
+    // Shows the box modally and gives its result code. With once set, a box whose "Do not show
+    // again" the user ticked (or that has none) gives its first answer without showing.
+    virtual int ShowBox(const MessageRecord& record, bool once) = 0;
+};
+// The handler stays the caller's; null unregisters it. Gives the handler registered before.
+MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler);
+
 } // namespace Tessaly
 
 #define KT_ASSERT(condition) ::Tessaly::ktAssert(static_cast<bool>(condition), __FILE__, __LINE__)

@@ -1,8 +1,7 @@
 #include "Common/KTProgressManager.h"
 
+#include "Common/FrameHandler.h"
 #include "Common/KTMessage.h"
-#include "GuiBase/MainFrameBase.h"
-#include "GuiBase/View3DBase.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -149,12 +148,12 @@ void KTProgressManager::Begin(bool pause)
     saved.m_bDrawEnabled = m_bDrawEnabled;
     m_statusStack.push_back(saved);
 
-    if (g_mainFrame) {
+    if (g_frameHandler) {
         m_bPauseView = pause;
         m_bDrawEnabled = g_drawEnabled;
-        m_bViewRunning = g_mainFrame->Is3DViewTimerRunning();
+        m_bViewRunning = g_frameHandler->Is3DViewTimerRunning();
         if (pause) {
-            g_mainFrame->Set3DViewTimer(false);
+            g_frameHandler->Set3DViewTimer(false);
             g_drawEnabled = false;
         }
         if (!m_pProgressBar)
@@ -179,8 +178,8 @@ void KTProgressManager::End()
         m_bAcceptBegin = true;
 
     if (depth > 0) {
-        if (g_mainFrame)
-            g_mainFrame->Set3DViewTimer(m_bViewRunning);
+        if (g_frameHandler)
+            g_frameHandler->Set3DViewTimer(m_bViewRunning);
         g_drawEnabled = m_bDrawEnabled;
         const ProgressBarStatus top = m_statusStack.back();
         m_bViewRunning = top.m_bViewRunning;
@@ -188,7 +187,7 @@ void KTProgressManager::End()
         m_bDrawEnabled = top.m_bDrawEnabled;
         m_statusStack.pop_back();
     }
-    if (m_pProgressBar && g_mainFrame && m_statusStack.empty())
+    if (m_pProgressBar && g_frameHandler && m_statusStack.empty())
         m_pProgressBar->hide();
     if (m_pFocusWidget) {
         if (QWidget* parent = m_pFocusWidget->parentWidget())
@@ -210,7 +209,7 @@ void KTProgressManager::SetProgressText(const QString& text, int percent)
     if (!m_pProgressBar)
         return;
     SetProgressBarValue(m_pProgressBar, text, percent, false);
-    if (m_bPauseView && g_mainFrame)
+    if (m_bPauseView && g_frameHandler)
         processPendingEvents();
 }
 

@@ -2,9 +2,9 @@
 
 #include "Common/AppInfo.h"
 #include "Common/BinaryFile.h"
+#include "Common/FrameHandler.h"
 #include "Common/LengthPrefixedString.h"
 #include "Common/SaveFile.h"
-#include "GuiBase/MainFrameBase.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -153,8 +153,8 @@ void TypedFile::Init()
             keepCreation = true;
         // The magic written follows the kind the writer asked for.
         kind = requested;
-        if (HasThumbnail() && !usesOwnImage(kind) && g_mainFrame) {
-            const QPixmap snapshot = g_mainFrame->Render3DThumbnail(QSize(70, 70));
+        if (HasThumbnail() && !usesOwnImage(kind) && g_frameHandler) {
+            const QPixmap snapshot = g_frameHandler->Render3DThumbnail(QSize(70, 70));
             if (!snapshot.isNull())
                 thumbnail = std::make_unique<QPixmap>(snapshot);
         }

@@ -3,7 +3,7 @@
 // vertex buffer objects and the anti-aliasing samples of the 3D window. The values live in the
 // settings section "Graphic Option" and are published to GraphicOptions.
 
-#include "Tessalyne/KTDialog.h"
+#include "KTWidget/KTDialog.h"
 
 class QButtonGroup;
 class QCheckBox;

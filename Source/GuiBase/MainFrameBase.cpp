@@ -6,6 +6,12 @@ namespace Tessaly {
 
 MainFrameBase* g_mainFrame = nullptr;
 
+void SetMainFrame(MainFrameBase* frame)
+{
+    g_mainFrame = frame;
+    g_frameHandler = frame;
+}
+
 bool MainFrameBase::Is3DViewTimerRunning()
 {
     View3DBase* view = Get3DView();

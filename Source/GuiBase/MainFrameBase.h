@@ -1,8 +1,8 @@
 #pragma once
 // The main window as the model sees it.
 
-#include <QPixmap>
-#include <QSize>
+#include "Common/FrameHandler.h"
+
 #include <QString>
 
 #include <vector>
@@ -12,7 +12,7 @@ namespace Tessaly {
 class Element;
 class View3DBase;
 
-class MainFrameBase
+class MainFrameBase : public FrameHandler
 {
 public:
     virtual ~MainFrameBase() = default;
@@ -28,18 +28,14 @@ public:
     // Shows the colourways of the current fabric again after a piece changed its fabric.
     virtual void RefreshColorwayPanel() { }
 
-    // The 3D view's picture scaled smoothly into the size, keeping its aspect ratio; null when
-    // there is none.
-    virtual QPixmap Render3DThumbnail(const QSize& size)
+    QPixmap Render3DThumbnail(const QSize& size) override
     {
         Q_UNUSED(size);
         return QPixmap();
     }
 
-    // The 3D view's 1 ms tick: false without a 3D view.
-    bool Is3DViewTimerRunning();
-    // Starts or stops the 3D view's tick; nothing without a 3D view.
-    void Set3DViewTimer(bool run);
+    bool Is3DViewTimerRunning() override;
+    void Set3DViewTimer(bool run) override;
     // ---- property panel, as the undo commands use it ----
     // Points the property panel at the element; null clears it.
     virtual void UpdatePropertyWidget(Element* element) { Q_UNUSED(element); }
@@ -49,5 +45,8 @@ public:
 
 // The main window's main frame; null until the main window has built its 3D view.
 extern MainFrameBase* g_mainFrame;
+
+// Makes the frame the main frame and the foundation's frame handler; null clears both.
+void SetMainFrame(MainFrameBase* frame);
 
 } // namespace Tessaly

@@ -1,6 +1,6 @@
 #include "GuiBase/TitleBar.h"
 
-#include "Tessalyne/ColorAndStyleSheet.h"
+#include "Common/ColorAndStyleSheet.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

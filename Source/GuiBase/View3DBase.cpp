@@ -4,8 +4,6 @@
 
 namespace Tessaly {
 
-bool g_drawEnabled = true;
-
 View3DBase::View3DBase() = default;
 
 View3DBase::~View3DBase() = default;

@@ -1,6 +1,8 @@
 #pragma once
 // The base of the 3D views, and the state of the 3D view that the rest of the program reads and writes.
 
+#include "Common/FrameHandler.h"
+
 #include <memory>
 
 class QTimer;
@@ -41,10 +43,5 @@ protected:
 private:
     std::unique_ptr<QTimer> timer;
 };
-
-// While false the 3D draw pass draws nothing and counts the frame as drawn, so the simulation
-// tick goes on without waiting for a picture. Whoever clears it saves the old value and writes
-// back exactly that value.
-extern bool g_drawEnabled;
 
 } // namespace Tessaly

@@ -52,10 +52,4 @@ public:
     int FindOrLoad(const QString& path, bool forceNew = false);
 };
 
-// Shrinks a bitmap whose width or height exceeds 4096 pixels so that its longer side is 4096,
-// keeping the aspect ratio, with the given FreeImage filter; the input is released and the scale
-// (4096 / longer side, or 1) reported. Gives the input itself when it fits; null when rescaling
-// fails, with the input left alone.
-FIBITMAP* LimitImageSize(FIBITMAP* bitmap, float& scale, int filter);
-
 } // namespace Tessaly

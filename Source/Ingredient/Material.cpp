@@ -1,10 +1,10 @@
 #include "Ingredient/Material.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/ColorAndStyle.h"
 #include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/TempFolder.h"
-#include "Dialog/ColorAndStyle.h"
 #include "Geometry/GarmentRecordText.h"
 #include "Ingredient/Image.h"
 #include "Ingredient/Library.h"

@@ -1,6 +1,6 @@
 #include "KTWidget/KTOutterFrame.h"
 
-#include "Tessalyne/ColorAndStyleSheet.h"
+#include "Common/ColorAndStyleSheet.h"
 
 namespace Tessaly {
 

@@ -1,6 +1,6 @@
 #include "KTWidget/KTSubFrame.h"
 
-#include "Tessalyne/ColorAndStyleSheet.h"
+#include "Common/ColorAndStyleSheet.h"
 
 namespace Tessaly {
 

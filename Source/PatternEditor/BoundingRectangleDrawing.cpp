@@ -1,6 +1,6 @@
 #include <GL/glew.h>
 
-#include "Dialog/ColorAndStyle.h"
+#include "Common/ColorAndStyle.h"
 #include "PatternEditor/BoundingRectangle.h"
 
 #include <QPainter>

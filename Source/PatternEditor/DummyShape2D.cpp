@@ -4,12 +4,12 @@
 #include "PatternEditor/DummyShape2D.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/ColorAndStyle.h"
 #include "Common/CurveFromPoints.h"
 #include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/OutlineThinning.h"
-#include "Dialog/ColorAndStyle.h"
-#include "Geometry/ParametricChalkPoint.h"
+#include "PatternEditor/ParametricChalkPoint.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Shape2DList.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The 2D editor base: a garment's contents and a node of the 2D scene.
 
-#include "Common/ClothItems.h"
+#include "Cloth/ClothItems.h"
 #include "Ingredient/Transformer.h"
 
 #include <cstdio>

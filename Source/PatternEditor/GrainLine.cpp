@@ -3,8 +3,8 @@
 
 #include "PatternEditor/GrainLine.h"
 
+#include "Common/ColorAndStyle.h"
 #include "Common/VectorMath.h"
-#include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 

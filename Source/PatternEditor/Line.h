@@ -5,9 +5,9 @@
 #include "Common/Matrix.h"
 #include "Common/Vector.h"
 #include "Common/VectorMath.h"
-#include "Geometry/ParametricChalkPoint.h"
 #include "Ingredient/SymmetricElement.h"
 #include "PatternEditor/Notch.h"
+#include "PatternEditor/ParametricChalkPoint.h"
 #include "PatternEditor/Pin.h"
 #include "PatternEditor/PointList.h"
 

@@ -3,7 +3,7 @@
 
 // The GL drawing of single outline points and lines in the 2D views, and indexed strips in 3D.
 
-#include "Dialog/ColorAndStyle.h"
+#include "Common/ColorAndStyle.h"
 #include "PatternEditor/BoundingRectangle.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"

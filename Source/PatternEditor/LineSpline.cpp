@@ -1,7 +1,7 @@
 #include "PatternEditor/LineSpline.h"
 
-#include "Geometry/ParametricChalkPoint.h"
 #include "PatternEditor/Line.h"
+#include "PatternEditor/ParametricChalkPoint.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 // The 2D drawing of a pattern piece with fixed-function OpenGL.
 
 #include "Cloth/ClothController.h"
+#include "Common/ColorAndStyle.h"
 #include "Common/KTMessage.h"
 #include "Common/ProgramMode.h"
-#include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"

@@ -4,9 +4,9 @@
 // The fill of a pattern piece in the 2D window: the fabric texture laid by the grain line, the
 // fabric's material colour, or a translucent state colour.
 
+#include "Common/ColorAndStyle.h"
 #include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
-#include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Editor2D.h"

@@ -2,11 +2,11 @@
 
 #include "Cloth/Trim/ButtonBase.h"
 #include "Common/BinaryFile.h"
+#include "Common/ColorAndStyle.h"
 #include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Common/VectorMath.h"
-#include "Dialog/ColorAndStyle.h"
 #include "Geometry/GarmentRecordText.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"

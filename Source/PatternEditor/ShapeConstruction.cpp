@@ -3,8 +3,8 @@
 
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
-#include "Geometry/ParametricChalkPoint.h"
 #include "PatternEditor/Fabric.h"
+#include "PatternEditor/ParametricChalkPoint.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Shape2D.h"
 

@@ -1,6 +1,6 @@
 // The shapes' part of the 2D scene walk: the selection frame around a selected shape.
 
-#include "Dialog/ColorAndStyle.h"
+#include "Common/ColorAndStyle.h"
 #include "PatternEditor/Shape2D.h"
 
 namespace Tessaly {

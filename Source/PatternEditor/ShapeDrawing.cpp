@@ -4,9 +4,9 @@
 // The GL drawing of shapes in the 2D views: draw styles, selection colours, locked shapes,
 // internal lines and comment leaders, the split-tool preview and the 3D line strips.
 
+#include "Common/ColorAndStyle.h"
 #include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
-#include "Dialog/ColorAndStyle.h"
 #include "PatternEditor/DummyShape2D.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"

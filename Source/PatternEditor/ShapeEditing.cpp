@@ -1,9 +1,9 @@
 // Shape2D: geometry update, twins, point moves and displacements, whole-shape transforms,
 // line merging, selection bits, kind colour and the bond and skive layer.
 
+#include "Common/ColorAndStyle.h"
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
-#include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Element.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"

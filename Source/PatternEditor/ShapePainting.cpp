@@ -1,9 +1,10 @@
 // The painter side of shape drawing (printing), the length labels and the internal-line style
 // accessors of the property page.
 
+#include "Common/ColorAndStyle.h"
 #include "Common/CommonHelpers.h"
 #include "Common/VectorMath.h"
-#include "Dialog/ColorAndStyle.h"
+#include "Ingredient/Library.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
 #include "PatternEditor/Shape2D.h"
@@ -43,7 +44,7 @@ void PaintDot(QPainter& painter, const Vector2& at, float diameter, const QColor
 // Millimetres per display unit: 0 metre, 1 foot, 2 inch, 3 centimetre, otherwise millimetre.
 float UnitDivisor()
 {
-    return UnitToMillimetres(1.0f);
+    return UnitToMillimetres(1.0f, TheLibrary().lengthUnit);
 }
 
 } // namespace

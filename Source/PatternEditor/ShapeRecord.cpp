@@ -5,8 +5,8 @@
 #include "Common/GarmentFileVersion.h"
 #include "Common/LengthPrefixedString.h"
 #include "Geometry/GarmentRecordText.h"
-#include "Geometry/ParametricChalkPoint.h"
 #include "PatternEditor/Fabric.h"
+#include "PatternEditor/ParametricChalkPoint.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Shape2D.h"
 

@@ -1,9 +1,9 @@
 #include "Tessalyne/DialogMessageBox.h"
 
 #include "Common/AppInfo.h"
+#include "Common/ColorAndStyleSheet.h"
 #include "Common/KTMessage.h"
 #include "GuiBase/TitleBar.h"
-#include "Tessalyne/ColorAndStyleSheet.h"
 #include "Tessalyne/CrashHandleService.h"
 #include "Tessalyne/InitializeApplication.h"
 #include "Tessalyne/SendDefaultDataToServer.h"
@@ -270,6 +270,29 @@ DialogMessageBox::DialogMessageBox(const QString& text, int type, QWidget* /*par
 }
 
 DialogMessageBox::~DialogMessageBox() = default;
+
+namespace {
+
+class DialogMessageBoxHandler final : public MessageBoxHandler
+{
+public:
+    int ShowBox(const MessageRecord& record, bool once) override
+    {
+        DialogMessageBox box(record.text, record.type, nullptr, record.key, record.code, record.reportPath);
+        const bool silenced = !box.doNotShowAgainCheckBox || box.doNotShowAgainCheckBox->isChecked();
+        if (!once || !silenced)
+            box.exec();
+        return box.resultCode;
+    }
+};
+
+} // namespace
+
+MessageBoxHandler& DialogMessageBox::Handler()
+{
+    static DialogMessageBoxHandler handler;
+    return handler;
+}
 
 void DialogMessageBox::SetAutomatedCloseDelay(int milliseconds)
 {

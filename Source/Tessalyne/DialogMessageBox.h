@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace Tessaly {
 
+class MessageBoxHandler;
 class TitleBar;
 
 class DialogMessageBox : public QDialog
@@ -34,6 +35,9 @@ public:
 
     // How long a box waits before closing itself in the automated-test mode.
     static void SetAutomatedCloseDelay(int milliseconds);
+
+    // Shows this dialog for the foundation's message functions; registered at start-up.
+    static MessageBoxHandler& Handler();
 
     int type = 0;
     int resultCode = 0;

@@ -1,4 +1,4 @@
-#include "Tessalyne/ColorAndStyleSheet.h"
+#include "Common/ColorAndStyleSheet.h"
 #include "Tessalyne/InitializeApplication.h"
 
 #include <QApplication>

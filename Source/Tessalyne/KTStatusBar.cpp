@@ -1,7 +1,7 @@
 #include "Tessalyne/KTStatusBar.h"
 
 #include "Common/AppInfo.h"
-#include "Tessalyne/ColorAndStyleSheet.h"
+#include "Common/ColorAndStyleSheet.h"
 #include "Tessalyne/Tessalyne.h"
 #include "Tessalyne/ViewHostWidgets.h"
 

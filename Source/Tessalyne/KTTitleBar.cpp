@@ -1,8 +1,8 @@
 #include "Tessalyne/KTTitleBar.h"
 
+#include "Common/ColorAndStyleSheet.h"
 #include "Common/KTProgressManager.h"
 #include "GuiBase/MainFrameBase.h"
-#include "Tessalyne/ColorAndStyleSheet.h"
 #include "Tessalyne/KTStyle.h"
 #include "Tessalyne/TitleFrame.h"
 

@@ -75,14 +75,14 @@ Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, Initiali
         inner->show();
 
     // The 3D view publishes the main frame.
-    g_mainFrame = this;
+    SetMainFrame(this);
     TheLibrary().mainFrame = this;
 }
 
 Tessalyne::~Tessalyne()
 {
     if (g_mainFrame == this)
-        g_mainFrame = nullptr;
+        SetMainFrame(nullptr);
     if (TheLibrary().mainFrame == this)
         TheLibrary().mainFrame = nullptr;
     if (titleFrame && titleFrame->mainWindow == this)

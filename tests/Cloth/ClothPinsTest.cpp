@@ -3,13 +3,13 @@
 #include "Common/VectorMath.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
-#include "PatternEditor/GridMesh.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/UndoPinFunctions.h"
 #include "Solver/DeforTessal.h"
-#include "Solver/SolverSheet.h"
+#include "Support/GridMesh.h"
+#include "Support/PatternFixture.h"
+#include "Support/SolverSheet.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Cloth/ClothController.h"
 
 #include "PatternEditor/CurvedPattern.h"
-#include "PatternEditor/RenderedPiece.h"
+#include "Support/RenderedPiece.h"
 
 #include <cmath>
 

@@ -2,7 +2,6 @@
 
 #include "Common/AppInfo.h"
 #include "Common/DXFLoadOptions.h"
-#include "Ingredient/Library.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ TEST(CommonHelpersTest, AngleDifferenceIsTheSmallerWayRound)
         EXPECT_NEAR(AngleDifferenceDegrees(c[0], c[1]), c[2], 1e-3f) << c[0] << " " << c[1];
 }
 
-TEST(CommonHelpersTest, LengthsConvertIntoTheLibrarysUnit)
+TEST(CommonHelpersTest, LengthsConvertIntoTheGivenUnit)
 {
     struct UnitCase
     {
@@ -31,14 +30,11 @@ TEST(CommonHelpersTest, LengthsConvertIntoTheLibrarysUnit)
     };
     const UnitCase cases[] = { { 4, 25.4f, 25.4f, "mm" }, { 3, 25.4f, 2.54f, "cm" }, { 2, 25.4f, 1.0f, "in" },
                                { 1, 304.8f, 1.0f, "" },   { 0, 1000.0f, 1.0f, "" },  { 9, 7.0f, 7.0f, "" } };
-    const unsigned saved = TheLibrary().lengthUnit;
     for (const UnitCase& c : cases) {
-        TheLibrary().lengthUnit = c.unit;
-        EXPECT_FLOAT_EQ(MillimetresToUnit(c.millimetres), c.expected) << c.unit;
-        EXPECT_FLOAT_EQ(UnitToMillimetres(c.expected), c.millimetres) << c.unit;
-        EXPECT_EQ(GetUnitName(), QLatin1String(c.label)) << c.unit;
+        EXPECT_FLOAT_EQ(MillimetresToUnit(c.millimetres, c.unit), c.expected) << c.unit;
+        EXPECT_FLOAT_EQ(UnitToMillimetres(c.expected, c.unit), c.millimetres) << c.unit;
+        EXPECT_EQ(GetUnitName(c.unit), QLatin1String(c.label)) << c.unit;
     }
-    TheLibrary().lengthUnit = saved;
 }
 
 TEST(CommonHelpersTest, GizmoIsDividedOnlyWhenThePreferenceSaysSo)

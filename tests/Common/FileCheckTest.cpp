@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         settings().clear();
-        g_mainFrame = nullptr;
+        g_frameHandler = nullptr;
     }
     static QSettings settings() { return QSettings(AppInfo::Instance().GetProductName(), "Path"); }
     QString path(const QString& name) const { return dir.path() + "/" + name; }
@@ -132,7 +132,7 @@ TEST_F(FileCheckTest, OldMissingAndTruncatedFilesAreToldApart)
 TEST_F(FileCheckTest, ThumbnailIsWrittenBesideProjectsAndGarmentsWithinTheSizeLimits)
 {
     FakeFrame frame;
-    g_mainFrame = &frame;
+    g_frameHandler = &frame;
     writeAll(path("x.ZPRJ"), "p");
     ASSERT_TRUE(SaveThumbnailBesideFile(path("x.ZPRJ"), 4096, 200));
     QPixmap written;
@@ -153,7 +153,7 @@ TEST_F(FileCheckTest, ThumbnailIsWrittenBesideProjectsAndGarmentsWithinTheSizeLi
                   + ", width: 4097, height: 10");
     EXPECT_FALSE(QFile::exists(path("y.png")));
 
-    g_mainFrame = nullptr;
+    g_frameHandler = nullptr;
     EXPECT_FALSE(SaveThumbnailImage(path("z.png"), 10, 10));
 }
 

@@ -2,7 +2,7 @@
 
 #include "Common/AppInfo.h"
 #include "Common/BugReport.h"
-#include "GuiBase/View3DBase.h"
+#include "Common/FrameHandler.h"
 #include "Support/MessageSpy.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+
+#include <utility>
 
 using namespace Tessaly;
 
@@ -34,9 +36,11 @@ protected:
 TEST_F(KTMessageTest, HoldingCheckDoesNothing)
 {
     Tessaly::Test::MessageSpy spy;
+    // Earlier tests of the same process may have left reports of their own.
+    const QStringList before = bugReportFiles();
     KT_ASSERT(1 + 1 == 2);
     EXPECT_TRUE(spy.messages().isEmpty());
-    EXPECT_TRUE(bugReportFiles().isEmpty());
+    EXPECT_EQ(bugReportFiles(), before);
 }
 
 TEST_F(KTMessageTest, FailedCheckWritesItsLineAndShowsTheFatalReportBox)
@@ -97,6 +101,44 @@ TEST_F(KTMessageTest, TypedBoxGivesTheAnswerExceptForInformationAndWarning)
     EXPECT_EQ(ShowTypedMessageBox(QStringLiteral("w"), 2), 0);
     EXPECT_EQ(ShowTypedMessageBox(QStringLiteral("i"), 0), 0);
     EXPECT_EQ(spy.messages().size(), 4);
+}
+
+// Answers every box with 3 and keeps what it was asked to show.
+class RecordingBoxHandler : public MessageBoxHandler
+{
+public:
+    int ShowBox(const MessageRecord& record, bool once) override
+    {
+        shown.append({ record, once });
+        return 3;
+    }
+    QList<std::pair<MessageRecord, bool>> shown;
+};
+
+TEST_F(KTMessageTest, BoxesGoToTheRegisteredHandlerAndWithoutOneToTheSink)
+{
+    RecordingBoxHandler handler;
+    struct Registration
+    {
+        MessageBoxHandler* previous;
+        ~Registration() { SetMessageBoxHandler(previous); }
+    } registration { SetMessageBoxHandler(&handler) };
+
+    EXPECT_EQ(ShowReportMessageBox(QStringLiteral("r"), 9, QStringLiteral("E12013"), QStringLiteral("/x.txt")), 3);
+    EXPECT_EQ(ShowMessageBoxOnce(QStringLiteral("n"), 5, QStringLiteral("SimulationQuality")), 3);
+    ASSERT_EQ(handler.shown.size(), 2);
+    EXPECT_EQ(handler.shown[0].first.text, QStringLiteral("r"));
+    EXPECT_EQ(handler.shown[0].first.code, QStringLiteral("E12013"));
+    EXPECT_EQ(handler.shown[0].first.reportPath, QStringLiteral("/x.txt"));
+    EXPECT_FALSE(handler.shown[0].second);
+    EXPECT_EQ(handler.shown[1].first.key, QStringLiteral("SimulationQuality"));
+    EXPECT_TRUE(handler.shown[1].second);
+
+    SetMessageBoxHandler(nullptr);
+    Tessaly::Test::MessageSpy spy(4);
+    EXPECT_EQ(ShowReportMessageBox(QStringLiteral("r"), 9, QStringLiteral("E12013"), QStringLiteral("/x.txt")), 4);
+    EXPECT_EQ(spy.messages().size(), 1);
+    EXPECT_EQ(handler.shown.size(), 2);
 }
 
 TEST_F(KTMessageTest, SilencedNoticeIsNotShownAndCountsAsYes)

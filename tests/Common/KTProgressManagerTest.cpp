@@ -26,14 +26,14 @@ protected:
     void SetUp() override
     {
         frame.view.CreateTimer();
-        g_mainFrame = &frame;
+        g_frameHandler = &frame;
         g_drawEnabled = true;
     }
     void TearDown() override
     {
         while (!manager.m_statusStack.empty())
             manager.End();
-        g_mainFrame = nullptr;
+        g_frameHandler = nullptr;
         g_drawEnabled = true;
     }
 
@@ -126,7 +126,7 @@ TEST_F(KTProgressManagerTest, LabelAndBarShowTextAndClampedPercentage)
 
 TEST_F(KTProgressManagerTest, WithoutMainFrameNoBarIsMadeAndTheViewIsLeftAlone)
 {
-    g_mainFrame = nullptr;
+    g_frameHandler = nullptr;
     manager.Begin(true);
     EXPECT_EQ(manager.m_pProgressBar, nullptr);
     EXPECT_TRUE(timerRuns());

@@ -1,6 +1,6 @@
 #include "Common/LengthPrefixedString.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 #include "Common/AssetFolder.h"
 #include "Common/FileInfoRecord.h"
 #include "Support/AllocationProbe.h"

@@ -44,8 +44,8 @@ public:
 class FrameScope
 {
 public:
-    explicit FrameScope(MainFrameBase* frame) { g_mainFrame = frame; }
-    ~FrameScope() { g_mainFrame = nullptr; }
+    explicit FrameScope(MainFrameBase* frame) { g_frameHandler = frame; }
+    ~FrameScope() { g_frameHandler = nullptr; }
 };
 
 bool writeWithQFile(const QString& path, int kind, const QByteArray& body)

@@ -1,6 +1,6 @@
 #include "Geometry/DeforTessalSpring.h"
 
-#include "GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 
 #include "Support/GermanNumbers.h"
 
@@ -139,8 +139,7 @@ TEST(DeforTessalSpringTest, TextSpringReadsTheSameUnderAGermanLocale)
     bool read = false;
     DeforTessalSpring spring;
     {
-        Tessaly::Test::GermanNumbers german;
-        ASSERT_TRUE(german.active) << "no German locale could be made";
+        GERMAN_NUMBERS_OR_SKIP(german);
         RecordFile f("1 2 3 10.5 0.25 0.125 1 2.5 0.75 ");
         read = spring.ReadFromFile(f.file, 40);
     }

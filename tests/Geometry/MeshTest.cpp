@@ -2,7 +2,7 @@
 
 #include "Common/VectorMath.h"
 
-#include "GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +253,8 @@ std::string BinaryTriangle()
 
 TEST(MeshRecordTest, TextAndBinaryRecordsOfOneTriangleGiveTheSameMeshWithNormals)
 {
-    const struct {
+    const struct
+    {
         std::string bytes;
         int version;
         long consumed;

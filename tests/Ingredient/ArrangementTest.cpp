@@ -1,6 +1,6 @@
 #include "Ingredient/Arrangement.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 
 #include <gtest/gtest.h>
 

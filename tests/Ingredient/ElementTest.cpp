@@ -1,5 +1,5 @@
-#include "Common/ElementLists.h"
 #include "Ingredient/Element.h"
+#include "Common/ElementLists.h"
 #include "Ingredient/SymmetricElement.h"
 
 #include "Support/MessageSpy.h"
@@ -9,7 +9,9 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 using namespace Tessaly;
 
@@ -26,10 +28,17 @@ bool hasAssertion(const Test::MessageSpy& spy)
 
 TEST(ElementTest, FirstElementOfTheRunGetsIdOne)
 {
-    if (Element::PeekNextId() != 1)
-        GTEST_SKIP() << "another test of this process created elements first";
-    Element first;
-    EXPECT_EQ(first.id, 1u);
+    // The id counter is process-wide and other tests move it on: the first element is made in a
+    // freshly started process ("threadsafe" runs the test again in a new one).
+    const std::string savedStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Element first;
+            std::_Exit(first.id == 1u ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, savedStyle);
 }
 
 TEST(ElementTest, IdsAreNeverReusedAfterAnElementIsDestroyed)

@@ -1,7 +1,7 @@
 #include "Ingredient/Library.h"
 
-#include "Ingredient/LibraryFixture.h"
 #include "PatternEditor/Fabric.h"
+#include "Support/LibraryFixture.h"
 
 #include <gtest/gtest.h>
 

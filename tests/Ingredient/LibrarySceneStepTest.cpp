@@ -1,12 +1,12 @@
 #include "Ingredient/Library.h"
 
 #include "Avatar/SkinController.h"
+#include "Avatar/SkinMesh.h"
 #include "Ingredient/Animation.h"
 #include "Ingredient/WindController.h"
-#include "Avatar/SkinMesh.h"
 #include "Solver/InteractiveMesh.h"
 
-#include "LibraryFixture.h"
+#include "Support/LibraryFixture.h"
 
 #include <gtest/gtest.h>
 

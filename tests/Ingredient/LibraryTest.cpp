@@ -3,7 +3,7 @@
 #include "Ingredient/WindController.h"
 #include "PatternEditor/Editor2D.h"
 
-#include "LibraryFixture.h"
+#include "Support/LibraryFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "Ingredient/Material.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
 #include "Ingredient/Image.h"
-#include "Ingredient/LibraryFixture.h"
 #include "Ingredient/Texture.h"
-#include "PictureFolder.h"
+#include "Support/GarmentRecordTestFile.h"
+#include "Support/LibraryFixture.h"
+#include "Support/PictureFolder.h"
 
 #include <gtest/gtest.h>
 

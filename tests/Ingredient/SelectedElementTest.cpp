@@ -10,7 +10,7 @@
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Line.h"
 
-#include "LibraryFixture.h"
+#include "Support/LibraryFixture.h"
 #include "Support/MessageSpy.h"
 
 #include <gtest/gtest.h>

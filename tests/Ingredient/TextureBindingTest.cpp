@@ -1,10 +1,10 @@
 #include <GL/glew.h>
 
 #include "Ingredient/Image.h"
-#include "Ingredient/LibraryFixture.h"
 #include "Ingredient/Texture.h"
-#include "PictureFolder.h"
 #include "Support/GLTestContext.h"
+#include "Support/LibraryFixture.h"
+#include "Support/PictureFolder.h"
 
 #include <gtest/gtest.h>
 

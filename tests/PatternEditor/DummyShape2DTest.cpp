@@ -1,13 +1,13 @@
 #include "PatternEditor/DummyShape2D.h"
 
+#include "Common/ColorAndStyle.h"
 #include "Common/VectorMath.h"
-#include "Dialog/ColorAndStyle.h"
-#include "Geometry/ParametricChalkPoint.h"
-#include "MarkDrawing.h"
+#include "PatternEditor/ParametricChalkPoint.h"
 #include "PatternEditor/Pattern.h"
-#include "PatternFixture.h"
 #include "ShapeBuilder.h"
+#include "Support/MarkDrawing.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 #include "Support/TestData.h"
 #include "Support/TestFiles.h"
 

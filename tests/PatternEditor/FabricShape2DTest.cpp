@@ -1,12 +1,12 @@
 #include "PatternEditor/FabricShape2D.h"
 
 #include "Common/VectorMath.h"
-#include "Ingredient/PictureFolder.h"
 #include "Ingredient/Shape.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/ShapeBuilder.h"
+#include "Support/PatternFixture.h"
+#include "Support/PictureFolder.h"
 
 #include <cmath>
 #include <cstdio>

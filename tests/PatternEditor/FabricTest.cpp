@@ -1,10 +1,10 @@
 #include "PatternEditor/Fabric.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
-#include "../Ingredient/PictureFolder.h"
 #include "Ingredient/Library.h"
-#include "Ingredient/LibraryFixture.h"
 #include "Ingredient/Texture.h"
+#include "Support/GarmentRecordTestFile.h"
+#include "Support/LibraryFixture.h"
+#include "Support/PictureFolder.h"
 
 #include <gtest/gtest.h>
 

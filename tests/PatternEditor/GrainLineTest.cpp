@@ -3,8 +3,8 @@
 #include "PatternEditor/Notch.h"
 
 #include "Ingredient/Library.h"
-#include "MarkDrawing.h"
 #include "PatternEditor/Editor2D.h"
+#include "Support/MarkDrawing.h"
 
 #include <cmath>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "PatternEditor/Material2D.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
 #include "Ingredient/Library.h"
-#include "Ingredient/LibraryFixture.h"
 #include "Ingredient/Texture.h"
+#include "Support/GarmentRecordTestFile.h"
+#include "Support/LibraryFixture.h"
 
 #include <gtest/gtest.h>
 

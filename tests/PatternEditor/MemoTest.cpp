@@ -1,11 +1,11 @@
 #include "PatternEditor/Memo.h"
 
 #include "PatternEditor/Pattern.h"
-#include "PatternFixture.h"
 #include "Renderer/Text.h"
-#include "Renderer/TextFrame.h"
+#include "Support/PatternFixture.h"
 #include "Support/TestData.h"
 #include "Support/TestFiles.h"
+#include "Support/TextFrame.h"
 
 #include <QByteArray>
 

@@ -2,10 +2,10 @@
 // Pattern records of older garment versions written by hand, binary and text, with the fields each
 // version carries.
 
-#include "../Geometry/GarmentRecordTestFile.h"
 #include "Common/Vector.h"
 #include "Common/VectorMath.h"
 #include "Ingredient/Material.h"
+#include "Support/GarmentRecordTestFile.h"
 
 #include <QString>
 

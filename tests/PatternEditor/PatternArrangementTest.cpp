@@ -1,8 +1,8 @@
 #include "PatternEditor/Pattern.h"
 
 #include "Ingredient/Pan.h"
-#include "MeshInputBuilder.h"
-#include "PatternFixture.h"
+#include "Support/MeshInputBuilder.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PatternEditor/Pattern.h"
 
-#include "GridMesh.h"
-#include "PatternEditor/PatternFixture.h"
+#include "Support/GridMesh.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PatternEditor/MarkDrawing.h"
+#include "Support/MarkDrawing.h"
 
 #include "Cloth/ClothController.h"
 #include "Cloth/Trim/ButtonBase.h"

@@ -1,8 +1,8 @@
 #include "PatternEditor/PatternDynamicsProperties.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
-#include "../Support/MessageSpy.h"
 #include "PatternEditor/Fabric.h"
+#include "Support/GarmentRecordTestFile.h"
+#include "Support/MessageSpy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PatternEditor/MarkDrawing.h"
+#include "Support/MarkDrawing.h"
 
 #include "Cloth/ClothController.h"
 #include "Common/ProgramMode.h"

@@ -1,11 +1,11 @@
 #include "PatternEditor/Pattern.h"
 
 #include "Common/VectorMath.h"
-#include "GridMesh.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/Segment.h"
+#include "Support/GridMesh.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/ShapeBuilder.h"
+#include "Support/PatternFixture.h"
 
 #include <cmath>
 #include <functional>

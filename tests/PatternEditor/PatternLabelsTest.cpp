@@ -4,7 +4,7 @@
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
 #include "Renderer/Text.h"
-#include "Renderer/TextFrame.h"
+#include "Support/TextFrame.h"
 
 #include <functional>
 #include <memory>
@@ -43,7 +43,6 @@ struct Label
 class PatternLabelsTest : public LabelFrameTest
 {
 protected:
-
     // The labels drawn straight with the label fonts, in order.
     static Image Expected(const std::vector<Label>& labels)
     {

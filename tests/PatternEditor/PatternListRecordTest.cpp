@@ -1,19 +1,19 @@
 #include "PatternEditor/PatternList.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
-#include "../Support/MessageSpy.h"
 #include "Cloth/Trim/ButtonBase.h"
 #include "Cloth/Trim/PipingPattern.h"
 #include "Common/GarmentFileVersion.h"
 #include "Ingredient/Library.h"
-#include "Ingredient/PictureFolder.h"
 #include "Ingredient/Texture.h"
 #include "OldPatternRecords.h"
 #include "PatternEditor/CurvedPattern.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PrintTexture.h"
-#include "PatternFixture.h"
+#include "Support/GarmentRecordTestFile.h"
+#include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
+#include "Support/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Tessaly;
@@ -287,17 +288,26 @@ TEST_F(PatternListRecordTest, UnknownKindsAndShortButtonHeadsAreRefused)
     ExpectRefused(*this, cases);
 }
 
-TEST_F(PatternListRecordTest, TruncatedRecordChangesNothingAndSaysSo)
+// Every cut length is tried; the lengths are dealt round-robin to shards that CTest runs in parallel.
+constexpr int kCutShards = 4;
+
+class TruncatedPatternListRecordTest : public PatternListRecordTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TruncatedPatternListRecordTest, ChangesNothingAndSaysSo)
 {
     source.assign({ MakePiece(QStringLiteral("one")), MakePiece(QStringLiteral("two")) });
     source.sizeNames = { QStringLiteral("S") };
     const std::string bytes = WrittenBy(source);
     ASSERT_FALSE(bytes.empty());
     std::vector<std::pair<std::string, QString>> cases;
-    for (size_t length = 0; length < bytes.size(); ++length)
+    for (size_t length = size_t(GetParam()); length < bytes.size(); length += kCutShards)
         cases.push_back({ bytes.substr(0, length), kCorrupted });
     ExpectRefused(*this, cases);
 }
+
+INSTANTIATE_TEST_SUITE_P(CutShards, TruncatedPatternListRecordTest, ::testing::Range(0, kCutShards));
 
 void ExpectRefused(PatternListRecordTest& test, const std::vector<std::pair<std::string, QString>>& cases, int version)
 {
@@ -451,29 +461,37 @@ TEST_F(PatternListRecordTest, OldestGarmentsBringTheGrainPlacementIntoThePiecesF
     }
 }
 
-TEST_F(PatternListRecordTest, TruncatedOldGarmentChangesNothingAndSaysSo)
+// One version and one shard of the cuts per test, so that CTest runs them in parallel.
+class TruncatedOldGarmentTest : public PatternListRecordTest, public ::testing::WithParamInterface<std::tuple<int, int>>
+{
+};
+
+TEST_P(TruncatedOldGarmentTest, ChangesNothingAndSaysSo)
 {
     garmentPath = pictures.Folder() + QStringLiteral("coat.pac");
     const QString picture = pictures.Add(QStringLiteral("silk.png"));
-    for (int version : { 47, 49, 57, 201 }) {
-        SCOPED_TRACE(version);
-        OldPieceFields piece = TurnedPiece(version, picture);
-        piece.prints = 2;
-        piece.printMesh = version >= 49;
-        const std::string bytes = OldList(version, { piece, piece });
-        // A text garment cut inside or after its last number still holds every number.
-        const size_t end = version < 50 ? bytes.find_last_of(" \n", bytes.find_last_not_of(" \n")) + 1 : bytes.size();
-        // Every cut inside a piece fails in the record's own test; here a spread of cuts and the
-        // last bytes of the second piece.
-        std::vector<std::pair<std::string, QString>> cases;
-        for (size_t length = 0; length < end; length += length + 12 < end ? 11 : 1)
+    const auto [version, shard] = GetParam();
+    OldPieceFields piece = TurnedPiece(version, picture);
+    piece.prints = 2;
+    piece.printMesh = version >= 49;
+    const std::string bytes = OldList(version, { piece, piece });
+    // A text garment cut inside or after its last number still holds every number.
+    const size_t end = version < 50 ? bytes.find_last_of(" \n", bytes.find_last_not_of(" \n")) + 1 : bytes.size();
+    // Every cut inside a piece fails in the record's own test; here a spread of cuts and the
+    // last bytes of the second piece.
+    std::vector<std::pair<std::string, QString>> cases;
+    int index = 0;
+    for (size_t length = 0; length < end; length += length + 12 < end ? 11 : 1, ++index)
+        if (index % kCutShards == shard)
             cases.push_back({ bytes.substr(0, length), kCorrupted });
-        ExpectRefused(*this, cases, version);
-        for (Pattern* piece : editor.patterns)
-            piece->DetachFromParent();
-        editor.patterns.clear();
-    }
+    ExpectRefused(*this, cases, version);
+    for (Pattern* piece : editor.patterns)
+        piece->DetachFromParent();
+    editor.patterns.clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(VersionsAndCutShards, TruncatedOldGarmentTest,
+                         ::testing::Combine(::testing::Values(47, 49, 57, 201), ::testing::Range(0, kCutShards)));
 
 TEST_F(PatternListRecordTest, AnsweringTheRedundantFabricQuestionSharesOrKeepsOldFabrics)
 {

@@ -1,13 +1,13 @@
 #include "PatternEditor/PatternList.h"
 
-#include "GridMesh.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Point.h"
-#include "PatternFixture.h"
+#include "Support/GridMesh.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 
 #include <QImage>
 #include <QPainter>

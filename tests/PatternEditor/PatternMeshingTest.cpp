@@ -1,10 +1,10 @@
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PrintTexture.h"
 
-#include "MeshInputBuilder.h"
-#include "PatternFixture.h"
 #include "ShapeBuilder.h"
+#include "Support/MeshInputBuilder.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PatternEditor/Pattern.h"
 
 #include "PatternEditor/Editor2D.h"
-#include "PatternEditor/PatternFixture.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PatternEditor/PatternPhysicalProperty.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
 #include "Common/TypedFile.h"
+#include "Support/GarmentRecordTestFile.h"
 
 #include <QDir>
 #include <QFile>

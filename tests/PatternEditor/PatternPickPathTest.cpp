@@ -2,11 +2,11 @@
 
 #include "Cloth/ClothController.h"
 #include "Common/AppInfo.h"
-#include "Common/InputBindings.h"
-#include "GridMesh.h"
+#include "Ingredient/InputBindings.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/PatternFixture.h"
+#include "Support/GridMesh.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 
 #include <QSettings>
 

@@ -1,10 +1,10 @@
 #include "PatternEditor/Pattern.h"
 
-#include "GridMesh.h"
 #include "Ingredient/SelectedElement.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/PatternFixture.h"
+#include "Support/GridMesh.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "Avatar/Avatar.h"
 #include "Avatar/SkinMesh.h"
-#include "MeshInputBuilder.h"
-#include "PatternFixture.h"
+#include "Support/MeshInputBuilder.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

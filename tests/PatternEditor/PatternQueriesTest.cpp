@@ -1,8 +1,8 @@
 #include "PatternEditor/Pattern.h"
 
 #include "Cloth/ClothController.h"
-#include "GridMesh.h"
-#include "PatternEditor/PatternFixture.h"
+#include "Support/GridMesh.h"
+#include "Support/PatternFixture.h"
 
 #include <cmath>
 

@@ -1,17 +1,17 @@
 #include "PatternEditor/Pattern.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
-#include "../Support/MessageSpy.h"
+#include "Common/ColorAndStyle.h"
 #include "Common/GarmentFileVersion.h"
-#include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Library.h"
-#include "Ingredient/PictureFolder.h"
 #include "Ingredient/Texture.h"
 #include "OldPatternRecords.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/PrintTexture.h"
-#include "PatternFixture.h"
+#include "Support/GarmentRecordTestFile.h"
+#include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
+#include "Support/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 
 using namespace Tessaly;
 using namespace Tessaly::Test;
@@ -246,16 +247,25 @@ TEST_F(PatternRecordTest, OffsetBeyondTheLibraryIsReportedAndThePieceKeepsItsFab
     EXPECT_FALSE(spy.messages().isEmpty());
 }
 
-TEST_F(PatternRecordTest, TruncatedRecordFailsWherEverItIsCut)
+// Every cut length is tried; the lengths are dealt round-robin to shards that CTest runs in parallel.
+constexpr int kCutShards = 4;
+
+class TruncatedPatternRecordTest : public PatternRecordTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TruncatedPatternRecordTest, FailsWherEverItIsCut)
 {
     auto piece = MakePiece();
     const std::string bytes = WrittenBy(*piece);
     ASSERT_FALSE(bytes.empty());
-    for (long length = 0; length < long(bytes.size()); ++length) {
+    for (long length = GetParam(); length < long(bytes.size()); length += kCutShards) {
         Pattern read;
         EXPECT_FALSE(Load(read, bytes, kGarmentFileVersion, 0, length)) << length << " of " << bytes.size();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CutShards, TruncatedPatternRecordTest, ::testing::Range(0, kCutShards));
 
 // Every shape, point, line, print and material registers itself while it lives.
 size_t LiveElements()
@@ -696,12 +706,18 @@ TEST_F(PatternRecordTest, OldPrintMeshThatCannotLieOnThePieceIsRefused)
     }
 }
 
-TEST_F(PatternRecordTest, TruncatedOldRecordsFailWherEverTheyAreCut)
+// One version and one shard of the cut lengths per test, so that CTest runs them in parallel.
+class TruncatedOldPatternRecordTest : public PatternRecordTest,
+                                      public ::testing::WithParamInterface<std::tuple<int, int>>
+{
+};
+
+TEST_P(TruncatedOldPatternRecordTest, FailsWherEverItIsCut)
 {
     garmentPath = pictures.Folder() + QStringLiteral("shirt.pac");
     const QString picture = pictures.Add(QStringLiteral("silk.png"));
-    for (int version : { 47, 49, 50, 63, 70, 199, 201 }) {
-        SCOPED_TRACE(version);
+    const auto [version, shard] = GetParam();
+    {
         OldPieceFields f = TurnedPiece(version, picture);
         // Prints where they are text, and once in binary.
         f.prints = version < 50 || version == 201 ? 2 : 0;
@@ -709,11 +725,15 @@ TEST_F(PatternRecordTest, TruncatedOldRecordsFailWherEverTheyAreCut)
         const std::string bytes = version < 50 ? OldTextPattern(f) : OldBinaryPattern(f);
         // A text record cut inside or after its last number still holds every number.
         const size_t end = version < 50 ? bytes.find_last_of(" \n", bytes.find_last_not_of(" \n")) + 1 : bytes.size();
-        for (long length = 0; length < long(end); ++length) {
+        for (long length = shard; length < long(end); length += kCutShards) {
             Pattern read;
             EXPECT_FALSE(Load(read, bytes, version, 0, length)) << length << " of " << bytes.size();
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VersionsAndCutShards, TruncatedOldPatternRecordTest,
+                         ::testing::Combine(::testing::Values(47, 49, 50, 63, 70, 199, 201),
+                                            ::testing::Range(0, kCutShards)));
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/ShapeBuilder.h"
 #include "Renderer/GraphicOptions.h"
+#include "Support/PatternFixture.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/PrintTexture.h"
-#include "PatternEditor/RenderedPiece.h"
 #include "Renderer/Shape.h"
 #include "Support/MessageSpy.h"
+#include "Support/RenderedPiece.h"
 
 #include <gtest/gtest.h>
 

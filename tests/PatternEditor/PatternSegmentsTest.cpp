@@ -1,9 +1,9 @@
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/SegmentSet.h"
 
-#include "MeshInputBuilder.h"
-#include "PatternFixture.h"
+#include "Support/MeshInputBuilder.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PatternEditor/Pattern.h"
 
-#include "MeshInputBuilder.h"
-#include "PatternFixture.h"
+#include "Support/MeshInputBuilder.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

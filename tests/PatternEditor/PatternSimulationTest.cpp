@@ -1,10 +1,10 @@
 #include "Cloth/ClothController.h"
 #include "Cloth/Trim/ButtonBase.h"
 #include "PatternEditor/Pattern.h"
-#include "PatternFixture.h"
 #include "Solver/DeforTessal.h"
+#include "Support/PatternFixture.h"
 
-#include "../Solver/SolverSheet.h"
+#include "Support/SolverSheet.h"
 
 #include <gtest/gtest.h>
 

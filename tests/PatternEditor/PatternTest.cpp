@@ -3,12 +3,12 @@
 #include "Cloth/ClothController.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/Point.h"
 #include "PatternEditor/ShapeBuilder.h"
 #include "Renderer/GraphicOptions.h"
 #include "Renderer/VertexBuffer.h"
 #include "Support/GLTestContext.h"
+#include "Support/PatternFixture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "../Ingredient/PictureFolder.h"
 #include "Common/VectorMath.h"
 #include "Ingredient/Image.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
-#include "PatternEditor/PatternFixture.h"
+#include "Support/PatternFixture.h"
+#include "Support/PictureFolder.h"
 
 #include <gtest/gtest.h>
 

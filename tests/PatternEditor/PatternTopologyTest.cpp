@@ -1,8 +1,8 @@
 #include "PatternEditor/Pattern.h"
 
-#include "GridMesh.h"
-#include "PatternEditor/PatternFixture.h"
+#include "Support/GridMesh.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "PatternEditor/Memo.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Segment.h"
-#include "PatternFixture.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

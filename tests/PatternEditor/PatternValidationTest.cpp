@@ -1,10 +1,10 @@
 #include "PatternEditor/Pattern.h"
 
 #include "PatternEditor/Line.h"
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/Point.h"
 #include "PatternEditor/ShapeBuilder.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 
 #include <functional>
 #include <memory>

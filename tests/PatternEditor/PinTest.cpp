@@ -1,6 +1,6 @@
 #include "PatternEditor/Pin.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Cloth/Trim/ButtonBase.h"
 #include "Common/VectorMath.h"
-#include "PatternEditor/PatternFixture.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

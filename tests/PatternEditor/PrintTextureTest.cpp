@@ -1,14 +1,14 @@
 #include "PatternEditor/PrintTexture.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
-#include "../Ingredient/PictureFolder.h"
-#include "Dialog/ColorAndStyle.h"
+#include "Common/ColorAndStyle.h"
 #include "Ingredient/Material.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/PatternList.h"
 #include "PatternEditor/Point.h"
+#include "Support/GarmentRecordTestFile.h"
+#include "Support/PatternFixture.h"
+#include "Support/PictureFolder.h"
 
 #include <gtest/gtest.h>
 

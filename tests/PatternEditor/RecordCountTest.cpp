@@ -1,6 +1,6 @@
 // Counts read from pattern records are bounded by what is left of the file before anything is allocated.
 
-#include "../Geometry/GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 #include "PatternEditor/GrainLineInfo.h"
 #include "PatternEditor/Memo.h"
 #include "PatternEditor/Point.h"

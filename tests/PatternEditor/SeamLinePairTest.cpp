@@ -5,8 +5,8 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
-#include "PatternFixture.h"
 #include "ShapeBuilder.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "PatternEditor/SegmentSet.h"
 
 #include "PatternEditor/Pattern.h"
-#include "PatternFixture.h"
 #include "ShapeBuilder.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

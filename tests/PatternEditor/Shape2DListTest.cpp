@@ -1,8 +1,8 @@
 #include "PatternEditor/Shape2DList.h"
 
 #include "PatternEditor/Pattern.h"
-#include "PatternFixture.h"
 #include "ShapeBuilder.h"
+#include "Support/PatternFixture.h"
 
 #include <QByteArray>
 

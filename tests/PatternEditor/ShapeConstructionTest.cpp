@@ -1,7 +1,7 @@
 #include "PatternEditor/Shape2D.h"
 
-#include "Geometry/ParametricChalkPoint.h"
 #include "PatternEditor/Fabric.h"
+#include "PatternEditor/ParametricChalkPoint.h"
 #include "PatternEditor/Pattern.h"
 #include "ShapeBuilder.h"
 

@@ -2,14 +2,14 @@
 
 #include "PatternEditor/Shape2D.h"
 
-#include "Dialog/ColorAndStyle.h"
+#include "Common/ColorAndStyle.h"
 #include "PatternEditor/BoundingRectangle.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/Point.h"
 #include "Support/GLTestContext.h"
 #include "Support/OffscreenFrame.h"
+#include "Support/PatternFixture.h"
 
 #include <QImage>
 #include <QPainter>

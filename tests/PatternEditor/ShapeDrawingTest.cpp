@@ -1,13 +1,13 @@
 #include "PatternEditor/Shape2D.h"
 
+#include "Common/ColorAndStyle.h"
 #include "Common/ProgramMode.h"
-#include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Library.h"
-#include "MarkDrawing.h"
 #include "PatternEditor/DummyShape2D.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Point.h"
+#include "Support/MarkDrawing.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #include "PatternEditor/Shape2D.h"
 
-#include "Dialog/ColorAndStyle.h"
+#include "Common/ColorAndStyle.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Point.h"
 #include "Renderer/Text.h"
-#include "Renderer/TextFrame.h"
 #include "Support/GermanNumbers.h"
+#include "Support/TextFrame.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +29,6 @@ const Vector2 kLeft { 10, 60 };
 class ShapeLabelsTest : public LabelFrameTest
 {
 protected:
-
     // What the picture must be: the given texts in the 2D label font at the given raster positions.
     static Image Expected(const float colour[3], const std::vector<std::pair<Vector2, const char*>>& labels,
                           const std::function<void()>& before = {})
@@ -220,7 +219,7 @@ TEST(LengthLabelTest, LengthsReadInTheDisplayUnitWithTwoDecimals)
         { 3, 254.0f, "25.40" }, { 4, 254.0f, "254.00" }, { 3, 1234.567f, "123.46" },
         { 4, 0.0f, "0.00" },    { 0, 1.0f, "0.00" },     { 4, 1234567.0f, "1234567.00" },
     };
-    GermanNumbers german;
+    GERMAN_NUMBERS_OR_SKIP(german);
     for (const Case& c : cases) {
         TheLibrary().lengthUnit = c.unit;
         EXPECT_EQ(FormatLengthLabel(c.millimetres), QString::fromLatin1(c.label)) << c.unit << " " << c.millimetres;

@@ -1,10 +1,10 @@
 #include "PatternEditor/Shape2D.h"
 
-#include "../Geometry/GarmentRecordTestFile.h"
-#include "../Support/GermanNumbers.h"
-#include "Geometry/ParametricChalkPoint.h"
 #include "PatternEditor/Fabric.h"
+#include "PatternEditor/ParametricChalkPoint.h"
 #include "PatternEditor/Pattern.h"
+#include "Support/GarmentRecordTestFile.h"
+#include "Support/GermanNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -345,9 +345,7 @@ TEST(ShapeRecordTest, TextRecordsReadTheSameUnderAGermanLocale)
     EXPECT_TRUE(plain->lines.IsClosed());
     EXPECT_EQ(readText(38)->innerBKScale, 0.5f);
 
-    GermanNumbers german;
-    if (!german.active)
-        GTEST_SKIP() << "no German locale on this machine";
+    GERMAN_NUMBERS_OR_SKIP(german);
     const auto underGerman = readText(37);
     EXPECT_EQ(underGerman->points[1]->position.x, 10.5f);
     EXPECT_EQ(underGerman->localMatrix.m[7], 6.25f);

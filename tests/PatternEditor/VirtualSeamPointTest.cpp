@@ -2,8 +2,8 @@
 
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/SegmentSet.h"
-#include "PatternFixture.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

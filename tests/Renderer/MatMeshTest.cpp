@@ -1,10 +1,10 @@
 #include "Renderer/MatMesh.h"
 
-#include "Ingredient/LibraryFixture.h"
 #include "Ingredient/Material.h"
 #include "Renderer/IndexedMesh.h"
 #include "Renderer/MatShape.h"
 #include "Renderer/Shape.h"
+#include "Support/LibraryFixture.h"
 
 #include <memory>
 

@@ -3,11 +3,11 @@
 #include "Renderer/MatShape.h"
 
 #include "Ingredient/Library.h"
-#include "PatternEditor/MarkDrawing.h"
 #include "Renderer/GraphicOptions.h"
 #include "Renderer/IndexedMesh.h"
 #include "Renderer/MatMesh.h"
 #include "Renderer/Shape.h"
+#include "Support/MarkDrawing.h"
 
 #include <memory>
 

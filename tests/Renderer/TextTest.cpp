@@ -1,7 +1,7 @@
 #include "Renderer/Text.h"
 
 #include "Ingredient/Library.h"
-#include "Renderer/TextFrame.h"
+#include "Support/TextFrame.h"
 
 #include <GL/glu.h>
 

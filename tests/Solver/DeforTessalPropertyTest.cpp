@@ -47,7 +47,6 @@ bool ScanFromString(DeforTessalProperty& block, const std::string& text, unsigne
     return ok;
 }
 
-
 } // namespace
 
 TEST(DeforTessalPropertyTest, DefaultLinePrintsExactly)
@@ -58,12 +57,10 @@ TEST(DeforTessalPropertyTest, DefaultLinePrintsExactly)
 
 TEST(DeforTessalPropertyTest, LineIsWrittenAndReadInTheCLocaleUnderAGermanLocale)
 {
-    Tessaly::Test::GermanNumbers german;
+    GERMAN_NUMBERS_OR_SKIP(german);
     char probe[32];
     std::snprintf(probe, sizeof(probe), "%.1f", 0.5);
-    if (german.active) {
-        EXPECT_STREQ(probe, "0,5") << "the German numeric locale did not take effect";
-    }
+    EXPECT_STREQ(probe, "0,5") << "the German numeric locale did not take effect";
 
     DeforTessalProperty block;
     EXPECT_EQ(PrintToString(block), kDefaultLine);
@@ -72,8 +69,6 @@ TEST(DeforTessalPropertyTest, LineIsWrittenAndReadInTheCLocaleUnderAGermanLocale
     ASSERT_TRUE(ScanFromString(read, kDefaultLine, 5));
     EXPECT_FLOAT_EQ(read.airDamping, 1.f);
     EXPECT_FLOAT_EQ(read.avoidanceStiffness, 0.001f);
-    if (!german.active)
-        GTEST_SKIP() << "no German C locale installed; checked with the Qt default locale only";
 }
 
 TEST(DeforTessalPropertyTest, RoundTripRestoresEveryFieldButTheWind)

@@ -1,6 +1,6 @@
 #include "Solver/DeforTessal.h"
 
-#include "SolverSheet.h"
+#include "Support/SolverSheet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Solver/InteractiveMesh.h"
 #include "Solver/DeforTessal.h"
 
-#include "SolverSheet.h"
+#include "Support/SolverSheet.h"
 
 #include <gtest/gtest.h>
 

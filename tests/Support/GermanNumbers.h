@@ -1,57 +1,50 @@
 #pragma once
 
-#include <QFileInfo>
+#include <gtest/gtest.h>
+
 #include <QLocale>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <clocale>
 #include <string>
 
 namespace Tessaly::Test {
 
-// A numeric locale with a decimal comma (C library and Qt) for the length of one test. Machines
-// without a compiled German locale get one built in a private folder; `active` tells whether it took.
+// The C library's name of the German locale that scripts/setup generates.
+inline constexpr const char* kGermanLocale = "de_DE.UTF-8";
+
+// A numeric locale with a decimal comma (C library and Qt) for the length of one test; `active`
+// tells whether the German locale is installed. Use it through GERMAN_NUMBERS_OR_SKIP.
 class GermanNumbers
 {
 public:
     GermanNumbers()
         : savedQt(QLocale())
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const char* current = std::setlocale(LC_NUMERIC, nullptr);
         saved = current ? current : "C";
-        active = TryGerman();
-        if (!active && localeDir.isValid()) {
-            // Machines without a compiled German locale get one in a private folder.
-            const QString target = localeDir.path() + "/de_DE.UTF-8";
-            if (QProcess::execute("localedef", { "-i", "de_DE", "-f", "UTF-8", target }) >= 0
-                && QFileInfo::exists(target)) {
-                qputenv("LOCPATH", localeDir.path().toLocal8Bit());
-                active = TryGerman();
-            }
-        }
+        active = std::setlocale(LC_NUMERIC, kGermanLocale) != nullptr;
+        if (active)
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
     ~GermanNumbers()
     {
         std::setlocale(LC_NUMERIC, saved.c_str());
-        qunsetenv("LOCPATH");
         QLocale::setDefault(savedQt);
     }
+    GermanNumbers(const GermanNumbers&) = delete;
+    GermanNumbers& operator=(const GermanNumbers&) = delete;
+
     bool active = false;
 
 private:
-    static bool TryGerman()
-    {
-        for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "de_DE" }) {
-            if (std::setlocale(LC_NUMERIC, name))
-                return true;
-        }
-        return false;
-    }
-    QTemporaryDir localeDir;
     std::string saved;
     QLocale savedQt;
 };
 
 } // namespace Tessaly::Test
+
+// Declares a GermanNumbers named `name`, or skips the test when the German locale is missing.
+#define GERMAN_NUMBERS_OR_SKIP(name)                                                                                   \
+    ::Tessaly::Test::GermanNumbers name;                                                                               \
+    if (!name.active)                                                                                                  \
+    GTEST_SKIP() << "the German locale " << ::Tessaly::Test::kGermanLocale << " is not installed (scripts/setup)"

@@ -3,6 +3,7 @@
 #include "Common/FileDialog.h"
 #include "Support/MessageSpy.h"
 #include "Support/PrivateHome.h"
+#include "Tessalyne/DialogMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,9 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C");
-    // No test waits on a modal box; a test that checks messages installs its own spy.
+    // Messages go through the program's own box, as in the program; no test waits on it, as the
+    // box hands itself to the spy (a test that checks messages installs its own).
+    Tessaly::SetMessageBoxHandler(&Tessaly::DialogMessageBox::Handler());
     Tessaly::Test::MessageSpy quietBoxes;
     // Likewise no file dialog opens: every one is cancelled unless a test answers it.
     Tessaly::SetFileDialogSink([](const Tessaly::FileDialogRequest&) { return Tessaly::FileDialogAnswer {}; });

@@ -1,5 +1,5 @@
 #include "Tessalyne/InitializeApplication.h"
-#include "Tessalyne/ColorAndStyleSheet.h"
+#include "Common/ColorAndStyleSheet.h"
 
 #include <gtest/gtest.h>
 

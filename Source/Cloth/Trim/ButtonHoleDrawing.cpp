@@ -3,8 +3,8 @@
 #include <GL/glew.h>
 
 #include "Cloth/Trim/ButtonBase.h"
+#include "Common/ColorAndStyle.h"
 #include "Common/VectorMath.h"
-#include "Dialog/ColorAndStyle.h"
 #include "PatternEditor/CurvedPattern.h"
 #include "PatternEditor/Pattern.h"
 

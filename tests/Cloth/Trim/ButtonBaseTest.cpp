@@ -1,6 +1,6 @@
 #include "Cloth/Trim/ButtonBase.h"
 
-#include "../../Geometry/GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 #include "TrimFixture.h"
 
 #include <gtest/gtest.h>

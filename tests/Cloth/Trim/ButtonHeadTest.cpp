@@ -1,9 +1,9 @@
 #include "Cloth/Trim/ButtonBase.h"
 
-#include "../../Geometry/GarmentRecordTestFile.h"
 #include "Common/GarmentFileVersion.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
+#include "Support/GarmentRecordTestFile.h"
 #include "Support/MessageSpy.h"
 #include "TrimFixture.h"
 

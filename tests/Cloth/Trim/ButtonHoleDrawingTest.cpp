@@ -3,8 +3,8 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/CurvedPattern.h"
 #include "PatternEditor/Editor2D.h"
-#include "PatternEditor/MarkDrawing.h"
 #include "PatternEditor/Pattern.h"
+#include "Support/MarkDrawing.h"
 
 #include <gtest/gtest.h>
 

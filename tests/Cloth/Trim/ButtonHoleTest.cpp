@@ -1,8 +1,8 @@
 #include "Cloth/Trim/ButtonBase.h"
 
-#include "../../Geometry/GarmentRecordTestFile.h"
 #include "PatternEditor/Basting.h"
 #include "PatternEditor/Point.h"
+#include "Support/GarmentRecordTestFile.h"
 #include "TrimFixture.h"
 
 #include <gtest/gtest.h>

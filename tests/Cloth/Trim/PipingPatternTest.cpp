@@ -4,10 +4,10 @@
 #include "Common/Triangulate.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/MeshInputBuilder.h"
-#include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/Segment.h"
+#include "Support/MeshInputBuilder.h"
 #include "Support/MessageSpy.h"
+#include "Support/PatternFixture.h"
 #include "Temp_Quad/TriangulateIO.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +94,9 @@ TEST_F(PipingPatternTest, AStripOfSixRowsAndSevenColumnsIsAGridOfSixtyTrianglesA
     for (int i = 0; i < 2 * in.numberofpoints; ++i)
         EXPECT_EQ(out.pointlist[i], in.pointlist[i]) << i;
     // The 20 new points sit 0.1 along the strip from an inner row, on an inner column of the ends.
-    const auto rounded = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+    const auto rounded = [](double v) {
+        return std::round(v * 1000.0) / 1000.0;
+    };
     const std::set<double> rows { -30.0, -10.0, 10.0, 30.0 };
     std::set<double> columns;
     for (uint32_t k = 1; k + 1 < strip.lines[0]->meshPointIndices.size(); ++k)

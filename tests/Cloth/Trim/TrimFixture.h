@@ -5,7 +5,7 @@
 #include "Cloth/Trim/ButtonStyle.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
-#include "PatternEditor/PatternFixture.h"
+#include "Support/PatternFixture.h"
 
 #include <string>
 

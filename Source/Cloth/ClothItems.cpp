@@ -1,9 +1,10 @@
-#include "Common/ClothItems.h"
+#include "Cloth/ClothItems.h"
 
 #include "Cloth/Trim/ButtonArbiter.h"
 #include "Cloth/Trim/Piping.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Basting.h"
+#include "PatternEditor/Pattern.h"
 
 #include <algorithm>
 #include <utility>

@@ -36,10 +36,7 @@ protected:
         glColor3f(0.0f, 1.0f, 0.0f);
         glLineWidth(7.0f);
     }
-    void TearDown() override
-    {
-        frame.reset();
-    }
+    void TearDown() override { frame.reset(); }
 
     // R, G, B of the pixel whose lower-left corner is (x, y).
     std::array<int, 3> Pixel(int x, int y) const

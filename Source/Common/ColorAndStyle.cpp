@@ -1,4 +1,4 @@
-#include "Dialog/ColorAndStyle.h"
+#include "Common/ColorAndStyle.h"
 
 namespace Tessaly {
 

@@ -1,4 +1,5 @@
-#include "Common/InputBindings.h"
+#include "Ingredient/InputBindings.h"
+
 #include "Ingredient/AVPreset.h"
 
 #include <gtest/gtest.h>

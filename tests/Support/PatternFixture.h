@@ -2,9 +2,9 @@
 // Pattern tests start from an empty Library with one current fabric and one colourway.
 
 #include "Ingredient/Library.h"
-#include "Ingredient/LibraryFixture.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
+#include "Support/LibraryFixture.h"
 
 #include <vector>
 

@@ -3,14 +3,14 @@
 // 0-3 along the bottom line and 4-7 along the top, and an internal line from vertex 1 to vertex 5.
 
 #include "Cloth/ClothController.h"
-#include "GridMesh.h"
 #include "Ingredient/Transformer.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/PatternFixture.h"
 #include "Renderer/ClothShape.h"
 #include "Renderer/IndexedMesh.h"
 #include "Renderer/MatMesh.h"
 #include "Renderer/MatShape.h"
+#include "Support/GridMesh.h"
+#include "Support/PatternFixture.h"
 
 #include <memory>
 

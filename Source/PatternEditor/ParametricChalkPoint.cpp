@@ -1,7 +1,7 @@
 // GLEW first: Qt's OpenGL headers must not meet it in one file.
 #include <GL/glew.h>
 
-#include "Geometry/ParametricChalkPoint.h"
+#include "PatternEditor/ParametricChalkPoint.h"
 
 #include "Common/BinaryFile.h"
 #include "Common/KTMessage.h"

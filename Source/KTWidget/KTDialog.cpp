@@ -1,4 +1,4 @@
-#include "Tessalyne/KTDialog.h"
+#include "KTWidget/KTDialog.h"
 
 #include <QDoubleSpinBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "Geometry/ParametricChalkPoint.h"
+#include "PatternEditor/ParametricChalkPoint.h"
 
-#include "GarmentRecordTestFile.h"
 #include "PatternEditor/Pattern.h"
+#include "Support/GarmentRecordTestFile.h"
 
 #include <gtest/gtest.h>
 

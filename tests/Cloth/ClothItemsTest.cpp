@@ -1,4 +1,4 @@
-#include "Common/ClothItems.h"
+#include "Cloth/ClothItems.h"
 
 #include "Cloth/Trim/ButtonArbiter.h"
 #include "Cloth/Trim/ButtonBase.h"

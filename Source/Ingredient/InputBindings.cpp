@@ -1,4 +1,4 @@
-#include "Common/InputBindings.h"
+#include "Ingredient/InputBindings.h"
 
 #include "Ingredient/AVPreset.h"
 

@@ -34,10 +34,7 @@ protected:
         Ortho();
         Clear();
     }
-    void TearDown() override
-    {
-        frame.reset();
-    }
+    void TearDown() override { frame.reset(); }
 
     static void Ortho()
     {
