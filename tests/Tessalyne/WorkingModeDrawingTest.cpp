@@ -1,8 +1,8 @@
-#include "PatternEditor/MarkDrawing.h"
+#include "Support/MarkDrawing.h"
 
 #include "Common/AppInfo.h"
 #include "Common/ProgramMode.h"
-#include "PatternEditor/GridMesh.h"
+#include "Support/GridMesh.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PatternPhysicalProperty.h"
 #include "Tessalyne/InitializeApplication.h"
