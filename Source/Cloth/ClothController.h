@@ -3,6 +3,7 @@
 
 #include "Cloth/Controller.h"
 #include "Common/ClothItems.h"
+#include "PatternEditor/Pin.h"
 
 #include <set>
 #include <utility>

@@ -4,6 +4,7 @@
 #include "Cloth/Trim/Piping.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Basting.h"
+#include "PatternEditor/Pattern.h"
 
 #include <algorithm>
 #include <utility>

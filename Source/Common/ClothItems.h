@@ -1,7 +1,7 @@
 #pragma once
 // The record of one garment's parts, carried by the 2D editors, the garment cloth and undo records.
 
-#include "PatternEditor/Pattern.h"
+#include "PatternEditor/PatternList.h"
 #include "PatternEditor/SeamLinePair.h"
 #include "PatternEditor/SubLayer.h"
 

@@ -5,7 +5,6 @@
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/GridMesh.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/UndoPinFunctions.h"
 #include "Solver/DeforTessal.h"

@@ -3,7 +3,6 @@
 #include "Dialog/ColorAndStyle.h"
 #include "Geometry/ParametricChalkPoint.h"
 #include "MarkDrawing.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternFixture.h"
 #include "ShapeBuilder.h"
 #include "Support/MessageSpy.h"

@@ -1,6 +1,5 @@
 #include "PatternEditor/Memo.h"
 
-#include "PatternEditor/Pattern.h"
 #include "PatternFixture.h"
 #include "Renderer/Text.h"
 #include "Renderer/TextFrame.h"

@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "Ingredient/Pan.h"
 #include "MeshInputBuilder.h"
 #include "PatternFixture.h"

@@ -4,7 +4,6 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/Point.h"
 #include "PatternFixture.h"
 #include "Support/MessageSpy.h"

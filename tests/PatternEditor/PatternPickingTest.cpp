@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "GridMesh.h"
 #include "Ingredient/SelectedElement.h"
 #include "PatternEditor/Line.h"

@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "../Geometry/GarmentRecordTestFile.h"
 #include "../Support/MessageSpy.h"
 #include "Dialog/ColorAndStyle.h"

@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/ShapeBuilder.h"
 #include "Renderer/GraphicOptions.h"

@@ -1,4 +1,3 @@
-#include "PatternEditor/Pattern.h"
 
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/PrintTexture.h"

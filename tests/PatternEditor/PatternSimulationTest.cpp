@@ -1,6 +1,5 @@
 #include "Cloth/ClothController.h"
 #include "Cloth/Trim/ButtonBase.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternFixture.h"
 #include "Solver/DeforTessal.h"
 

@@ -3,7 +3,6 @@
 #include "Ingredient/Image.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/PatternFixture.h"
 
 #include <gtest/gtest.h>

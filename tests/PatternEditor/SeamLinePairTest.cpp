@@ -4,7 +4,6 @@
 
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternFixture.h"
 #include "ShapeBuilder.h"
 

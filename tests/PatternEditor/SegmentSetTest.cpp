@@ -1,6 +1,5 @@
 #include "PatternEditor/SegmentSet.h"
 
-#include "PatternEditor/Pattern.h"
 #include "PatternFixture.h"
 #include "ShapeBuilder.h"
 #include "Support/MessageSpy.h"

@@ -1,6 +1,5 @@
 #include "PatternEditor/Shape2DList.h"
 
-#include "PatternEditor/Pattern.h"
 #include "PatternFixture.h"
 #include "ShapeBuilder.h"
 

@@ -5,7 +5,6 @@
 #include "Dialog/ColorAndStyle.h"
 #include "PatternEditor/BoundingRectangle.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/Point.h"
 #include "Support/GLTestContext.h"

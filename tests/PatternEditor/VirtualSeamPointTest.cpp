@@ -1,6 +1,5 @@
 #include "PatternEditor/VirtualSeamPoint.h"
 
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/SegmentSet.h"
 #include "PatternFixture.h"
 #include "Support/MessageSpy.h"

@@ -6,7 +6,6 @@
 #include "Common/VectorMath.h"
 #include "Dialog/ColorAndStyle.h"
 #include "PatternEditor/CurvedPattern.h"
-#include "PatternEditor/Pattern.h"
 
 namespace Tessaly {
 

@@ -4,7 +4,6 @@
 #include "PatternEditor/CurvedPattern.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/MarkDrawing.h"
-#include "PatternEditor/Pattern.h"
 
 #include <gtest/gtest.h>
 
