@@ -2,6 +2,7 @@
 // neck and armhole curves, sleeves with curved caps, skirt panels with a waist dart and a pocket
 // hole, collars, cuffs and pockets), prepared as the synchronisation to 3D prepares them and
 // remeshed at the default particle distance and at half of it.
+#include "Common/VectorMath.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
@@ -12,14 +13,11 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 using namespace Tessaly;
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // An outline as the shape model takes it: positions with their codes, 0 for a corner and 2 for a
 // point a curve passes through.

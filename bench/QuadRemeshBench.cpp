@@ -2,6 +2,7 @@
 // quarter-elliptic neckline), triangulated once as the pattern mesher does at the default particle
 // distance and at half of it, then converted to quads on every iteration.
 #include "Common/Triangulate.h"
+#include "Common/VectorMath.h"
 #include "PatternEditor/Mesh2D.h"
 #include "Temp_Quad/QuadRemesh.h"
 #include "Temp_Quad/TriangulateIO.h"
@@ -10,15 +11,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <string>
 #include <vector>
 
 using namespace Tessaly;
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 struct Input
 {

@@ -17,8 +17,8 @@ void BM_SolverStep(benchmark::State& state)
     const uint32_t threads = state.range(1) == 0 ? uint32_t(omp_get_num_procs()) : uint32_t(state.range(1));
     DeforTessal solver;
     Test::PrepareSheet(solver, Test::MakeSheet(side, side, 10.f), Test::QuietSettings(), threads);
-    solver.vertexStates[0] = 12;
-    solver.vertexStates[side - 1] = 12;
+    solver.vertexStates[0] = kVertexFixed;
+    solver.vertexStates[side - 1] = kVertexFixed;
     for (int warm = 0; warm < 3; ++warm)
         solver.Step(2);
     double milliseconds = 0.0;

@@ -13,12 +13,11 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace Tessaly {
 
 namespace {
-
-constexpr int kHeldState = 12;
 
 bool FlagAt(const std::vector<uint8_t>& flags, int vertex)
 {
@@ -111,9 +110,9 @@ void PushPinCommand(PinEditRecord& record, Selection before, Selection after, Pi
     Editor2D* editor = TheLibrary().GetPatternEditor();
     if (!editor)
         return;
-    editor->AddUndo(new UnReChangePinList(editor, std::move(record.patterns), std::move(record.lines),
-                                          std::move(record.patternLists), std::move(record.lineLists),
-                                          std::move(before), std::move(after), std::move(added)));
+    editor->AddUndo(std::make_unique<UnReChangePinList>(editor, std::move(record.patterns), std::move(record.lines),
+                                                        std::move(record.patternLists), std::move(record.lineLists),
+                                                        std::move(before), std::move(after), std::move(added)));
 }
 
 } // namespace
@@ -138,18 +137,18 @@ int32_t MergedVertex(const ClothController& cloth, int patternIndex, int vertex)
 bool SolverKnows(const ClothController& cloth, int32_t merged)
 {
     const DeforTessal* solver = cloth.solver;
-    return cloth.IsBuilt() && solver && solver->vertexStates && solver->solverVertices && merged >= 0
-        && merged < solver->clothVertexCount;
+    return cloth.IsBuilt() && solver && merged >= 0 && merged < solver->clothVertexCount
+        && size_t(merged) < solver->vertexStates.size() && size_t(merged) < solver->solverVertices.size();
 }
 
-// Held where it is: state 12, no constraint link, no motion.
+// Held where it is: fixed, no constraint link, no motion.
 void HoldInSolver(ClothController& cloth, int patternIndex, int vertex)
 {
     const int32_t merged = MergedVertex(cloth, patternIndex, vertex);
     // A vertex held already (by a drag or the avatar) keeps its hold.
-    if (!SolverKnows(cloth, merged) || cloth.solver->vertexStates[merged] == kHeldState)
+    if (!SolverKnows(cloth, merged) || cloth.solver->vertexStates[merged] == kVertexFixed)
         return;
-    cloth.solver->vertexStates[merged] = kHeldState;
+    cloth.solver->vertexStates[merged] = kVertexFixed;
     cloth.solver->solverVertices[merged].solid = nullptr;
     cloth.solver->ResetVertexMotion(uint32_t(merged));
 }
@@ -164,7 +163,7 @@ void FreeInSolverUnlessHeld(ClothController& cloth, int patternIndex, int vertex
     const int32_t merged = MergedVertex(cloth, patternIndex, vertex);
     if (!SolverKnows(cloth, merged))
         return;
-    cloth.solver->vertexStates[merged] = 0;
+    cloth.solver->vertexStates[merged] = kVertexFree;
     cloth.solver->solverVertices[merged].solid = nullptr;
 }
 
@@ -408,8 +407,9 @@ void ClothController::RemoveAllPins(bool onlySelected)
         }
     }
     if (Editor2D* editor = TheLibrary().GetPatternEditor())
-        editor->AddUndo(new UnReReleaseAllPins(editor, std::move(record.patterns), std::move(record.lines),
-                                               std::move(record.patternLists), std::move(record.lineLists)));
+        editor->AddUndo(std::make_unique<UnReReleaseAllPins>(editor, std::move(record.patterns),
+                                                             std::move(record.lines), std::move(record.patternLists),
+                                                             std::move(record.lineLists)));
     ResetPickState();
 }
 

@@ -23,36 +23,17 @@ bool failStream(FILE* file, QString& text)
 bool WriteLengthPrefixedString(FILE* file, const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
-    const quint32 count = quint32(bytes.size());
-    const unsigned char countBytes[4]
-        = { static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),
-            static_cast<unsigned char>(count >> 16), static_cast<unsigned char>(count >> 24) };
-    if (std::fwrite(countBytes, 1, 4, file) != 4)
-        return false;
-    return bytes.isEmpty() || std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    return WriteU32(file, quint32(bytes.size())) && WriteExactly(file, bytes.constData(), size_t(bytes.size()));
 }
 
 bool ReadLengthPrefixedString(FILE* file, QString& text)
 {
-    unsigned char countBytes[4] = {};
-    if (std::fread(countBytes, 1, 4, file) != 4)
+    qint32 count = 0;
+    if (!ReadI32(file, count) || count < 0 || !CountFits(file, quint64(count), 1))
         return failStream(file, text);
-    const qint32 count = qint32(quint32(countBytes[0]) | quint32(countBytes[1]) << 8 | quint32(countBytes[2]) << 16
-                                | quint32(countBytes[3]) << 24);
-    const long long left = BytesLeft(file);
-    if (count < 0 || (left >= 0 && count > left))
+    QByteArray bytes(count, '\0');
+    if (!ReadExactly(file, bytes.data(), size_t(count)))
         return failStream(file, text);
-    // A stream that cannot tell its size is read in bounded steps, so a wild count cannot
-    // allocate more than the stream really holds.
-    QByteArray bytes;
-    constexpr qint32 step = 1 << 16;
-    while (bytes.size() < count) {
-        const qint32 chunk = std::min(step, qint32(count - bytes.size()));
-        const qsizetype old = bytes.size();
-        bytes.resize(old + chunk);
-        if (std::fread(bytes.data() + old, 1, size_t(chunk), file) != size_t(chunk))
-            return failStream(file, text);
-    }
     text = QString::fromLocal8Bit(bytes);
     return true;
 }

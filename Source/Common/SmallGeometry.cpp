@@ -1,6 +1,7 @@
 #include "Common/SmallGeometry.h"
 
 #include "Common/KTMessage.h"
+#include "Common/VectorMath.h"
 
 #include <cmath>
 
@@ -16,14 +17,13 @@ float SnapAngleTo45(float a, float tolerance)
 void MakeCirclePolygon(const Vector2& centre, float r, std::vector<Vector2>& points, std::vector<int>& kinds)
 {
     const int n = r < 5.0f ? 12 : (r < 10.0f ? 16 : 20);
-    const float pi = 3.14159265358979f;
-    const float step = 360.0f / float(n) / 180.0f * pi;
-    const float quarters[] = { 0.0f, pi / 2.0f, pi, 3.0f * pi / 2.0f, 2.0f * pi };
+    const float step = 360.0f / float(n) / 180.0f * kPi;
+    const float quarters[] = { 0.0f, kPi / 2.0f, kPi, 3.0f * kPi / 2.0f, 2.0f * kPi };
     for (int i = 0; i < n; ++i) {
         const float theta = float(i) * step;
         Vector2 point;
-        point.x = centre.x + r * std::cos(theta + pi / 2.0f);
-        point.y = centre.y + r * std::sin(theta + pi / 2.0f);
+        point.x = centre.x + r * std::cos(theta + kPi / 2.0f);
+        point.y = centre.y + r * std::sin(theta + kPi / 2.0f);
         points.push_back(point);
         int kind = 2;
         for (float q : quarters)

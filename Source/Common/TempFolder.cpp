@@ -2,6 +2,7 @@
 
 #include "Common/AppInfo.h"
 #include "Common/AssetFolder.h"
+#include "Common/BinaryFile.h"
 #include "Common/FileDialog.h"
 #include "Common/FileInfoRecord.h"
 #include "Common/FilePath.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -126,38 +128,37 @@ QString moveAsideEarlierAutosave(const QString& root, const QString& name)
 
 bool TestReadWrite(const QString& folder, QString& log)
 {
-    const QString probePath = folder + QStringLiteral("checkpermissions.txt");
-    const QByteArray encodedPath = QFile::encodeName(probePath);
-    FILE* out = std::fopen(encodedPath.constData(), "w");
-    if (!out) {
+    // A fresh name, created exclusively: a user's file that happens to carry the probe's name
+    // is never overwritten or removed. The probe removes itself however the test ends.
+    QTemporaryFile probe(folder + QStringLiteral("checkpermissions-XXXXXX.txt"));
+    if (!probe.open()) {
         log += QStringLiteral("write file open fail,");
         return false;
     }
     const qint32 count = qint32(sizeof(probeText) - 1);
-    const unsigned char countBytes[4] = { static_cast<unsigned char>(count), 0, 0, 0 };
-    if (std::fwrite(countBytes, 1, 4, out) != 4 || std::fflush(out) != 0) {
+    unsigned char countBytes[4];
+    StoreLittleEndian(countBytes, count);
+    if (probe.write(reinterpret_cast<const char*>(countBytes), 4) != 4 || !probe.flush()) {
         log += QStringLiteral("Error Writing unsigned int,");
-        std::fclose(out);
         return false;
     }
-    if (std::fwrite(probeText, 1, size_t(count), out) != size_t(count) || std::fclose(out) != 0) {
+    if (probe.write(probeText, count) != count || !probe.flush()) {
         log += QStringLiteral("Error Writing,");
         return false;
     }
+    probe.close();
 
-    FILE* in = std::fopen(encodedPath.constData(), "r");
+    FILE* in = std::fopen(QFile::encodeName(probe.fileName()).constData(), "r");
     if (!in) {
         log += QStringLiteral("read file open fail,");
         return false;
     }
-    unsigned char readCount[4] = {};
-    if (std::fread(readCount, 1, 4, in) != 4) {
+    qint32 length = 0;
+    if (!ReadI32(in, length)) {
         log += QStringLiteral("unsigned int reading error,");
         std::fclose(in);
         return false;
     }
-    const qint32 length = qint32(quint32(readCount[0]) | quint32(readCount[1]) << 8 | quint32(readCount[2]) << 16
-                                 | quint32(readCount[3]) << 24);
     // The probe is ours and ten bytes long; any other count is a damaged probe.
     QByteArray text(std::clamp(length, 0, 64), '\0');
     if (length < 0 || length > 64 || std::fread(text.data(), 1, size_t(length), in) != size_t(length)) {
@@ -166,7 +167,6 @@ bool TestReadWrite(const QString& folder, QString& log)
         return false;
     }
     std::fclose(in);
-    ForceRemoveFile(probePath);
     if (text != QByteArray(probeText)) {
         log += QStringLiteral("write/read data not equal,");
         return false;

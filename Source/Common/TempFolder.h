@@ -12,7 +12,8 @@ namespace Tessaly {
 
 class FileInfoRecord;
 
-// Writes, reads back and removes "checkpermissions.txt" in the folder (a prefix ending in "/").
+// Writes, reads back and removes a uniquely named "checkpermissions-*.txt" probe in the folder (a
+// prefix ending in "/"); no file already there is touched.
 // Appends the first failing step's tag to the log.
 bool TestReadWrite(const QString& folder, QString& log);
 

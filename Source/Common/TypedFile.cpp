@@ -1,6 +1,7 @@
 #include "Common/TypedFile.h"
 
 #include "Common/AppInfo.h"
+#include "Common/BinaryFile.h"
 #include "Common/LengthPrefixedString.h"
 #include "GuiBase/MainFrameBase.h"
 
@@ -58,32 +59,6 @@ QString currentUserName()
     return qEnvironmentVariable("USER");
 }
 
-bool readBytes(FILE* file, void* data, size_t size)
-{
-    return std::fread(data, 1, size, file) == size;
-}
-
-template<typename T> bool readLittleEndian(FILE* file, T& value)
-{
-    unsigned char bytes[sizeof(T)];
-    if (!readBytes(file, bytes, sizeof(T)))
-        return false;
-    std::make_unsigned_t<T> result = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        result |= std::make_unsigned_t<T>(bytes[i]) << (8 * i);
-    value = T(result);
-    return true;
-}
-
-template<typename T> bool writeLittleEndian(FILE* file, T value)
-{
-    unsigned char bytes[sizeof(T)];
-    const auto bits = std::make_unsigned_t<T>(value);
-    for (size_t i = 0; i < sizeof(T); ++i)
-        bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-    return std::fwrite(bytes, 1, sizeof(T), file) == sizeof(T);
-}
-
 // One header string: a count bounded by what the block has left, the text up to a zero byte.
 bool readHeaderString(QDataStream& stream, QString& text)
 {
@@ -91,8 +66,7 @@ bool readHeaderString(QDataStream& stream, QString& text)
     stream >> count;
     if (stream.status() != QDataStream::Ok)
         return false;
-    const qint64 left = stream.device()->size() - stream.device()->pos();
-    if (qint64(count) > left)
+    if (!CountFitsIn(count, 1, stream.device()->size() - stream.device()->pos()))
         return false;
     QByteArray bytes(qsizetype(count), '\0');
     if (count > 0 && stream.readRawData(bytes.data(), int(count)) != int(count))
@@ -259,19 +233,18 @@ bool TypedFile::ReadHeader()
     if (!file)
         return false;
     char bytes[16];
-    if (!readBytes(file, bytes, 16) || !IsKnownMagic(bytes))
+    if (!ReadExactly(file, bytes, 16) || !IsKnownMagic(bytes))
         return false;
     std::memcpy(magic, bytes, 16);
     magic[16] = '\0';
-    bool ok = readLittleEndian(file, headerVersion) && readLittleEndian(file, headerBlockSize)
-        && readLittleEndian(file, thumbnailOffset) && readLittleEndian(file, thumbnailSize)
-        && readLittleEndian(file, bodyOffset) && readLittleEndian(file, bodySize) && readLittleEndian(file, createdTime)
-        && readLittleEndian(file, creatorId) && readLittleEndian(file, modifiedTime)
-        && readLittleEndian(file, modifierId);
+    bool ok = ReadValue(file, headerVersion) && ReadValue(file, headerBlockSize) && ReadValue(file, thumbnailOffset)
+        && ReadValue(file, thumbnailSize) && ReadValue(file, bodyOffset) && ReadValue(file, bodySize)
+        && ReadValue(file, createdTime) && ReadValue(file, creatorId) && ReadValue(file, modifiedTime)
+        && ReadValue(file, modifierId);
     for (QString* text : { &authorName, &infoText1, &infoText2, &infoText3, &productName })
         ok = ok && ReadLengthPrefixedString(file, *text);
-    ok = ok && readLittleEndian(file, versionMajor) && readLittleEndian(file, versionMinor)
-        && readLittleEndian(file, versionRevision) && readLittleEndian(file, buildNumber);
+    ok = ok && ReadValue(file, versionMajor) && ReadValue(file, versionMinor) && ReadValue(file, versionRevision)
+        && ReadValue(file, buildNumber);
     if (!ok || !headerFitsFile(*this, fileSizeOf(file)))
         return false;
     headerValid = true;
@@ -419,17 +392,15 @@ bool TypedFile::WriteHeader()
     }
     m_writePath = tempPath;
 
-    bool ok = std::fwrite(magic, 1, 16, file) == 16 && writeLittleEndian(file, headerVersion)
-        && writeLittleEndian(file, headerBlockSize) && writeLittleEndian(file, thumbnailOffset)
-        && writeLittleEndian(file, thumbnailSize) && writeLittleEndian(file, bodyOffset)
-        && writeLittleEndian(file, bodySize) && writeLittleEndian(file, createdTime)
-        && writeLittleEndian(file, creatorId) && writeLittleEndian(file, modifiedTime)
-        && writeLittleEndian(file, modifierId);
+    bool ok = WriteExactly(file, magic, 16) && WriteValue(file, headerVersion) && WriteValue(file, headerBlockSize)
+        && WriteValue(file, thumbnailOffset) && WriteValue(file, thumbnailSize) && WriteValue(file, bodyOffset)
+        && WriteValue(file, bodySize) && WriteValue(file, createdTime) && WriteValue(file, creatorId)
+        && WriteValue(file, modifiedTime) && WriteValue(file, modifierId);
     for (const QString* text : { &authorName, &infoText1, &infoText2, &infoText3, &productName })
         ok = ok && WriteLengthPrefixedString(file, *text);
-    ok = ok && writeLittleEndian(file, versionMajor) && writeLittleEndian(file, versionMinor)
-        && writeLittleEndian(file, versionRevision) && writeLittleEndian(file, buildNumber);
-    ok = ok && (png.isEmpty() || std::fwrite(png.constData(), 1, size_t(png.size()), file) == size_t(png.size()));
+    ok = ok && WriteValue(file, versionMajor) && WriteValue(file, versionMinor) && WriteValue(file, versionRevision)
+        && WriteValue(file, buildNumber);
+    ok = ok && WriteExactly(file, png.constData(), size_t(png.size()));
     if (!ok) {
         std::fclose(file);
         file = nullptr;
@@ -468,7 +439,7 @@ bool TypedFile::FinishBody(FILE* f)
     ok = ok && length >= long(bodyOffset);
     if (ok) {
         bodySize = uint32_t(length - long(bodyOffset));
-        ok = std::fseek(file, 36, SEEK_SET) == 0 && writeLittleEndian(file, bodySize);
+        ok = std::fseek(file, 36, SEEK_SET) == 0 && WriteValue(file, bodySize);
     }
     ok = (std::fflush(file) == 0) && ok;
     ok = (::fsync(::fileno(file)) == 0) && ok;

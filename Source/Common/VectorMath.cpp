@@ -32,8 +32,8 @@ Vector2 Perpendicular(const Vector2& v)
     return { -v.y, v.x };
 }
 
-// Shared by the triangle projection and the ray hit: weights of t1 and t2 of p's foot point in the
-// triangle's plane, or false for a degenerate triangle.
+// Every barycentric weight comes from here (the 2D weights with z = 0): weights of t1 and t2 of
+// p's foot point in the triangle's plane, or false for a degenerate triangle.
 bool TriangleWeights3D(const Vector3& t0, const Vector3& t1, const Vector3& t2, const Vector3& p, float& s, float& t)
 {
     Vector3 e1 = t1 - t0;
@@ -533,22 +533,15 @@ bool BarycentricInTriangle2D(const Vector2& t0, const Vector2& t1, const Vector2
     weights[0] = 1.0f;
     weights[1] = 0.0f;
     weights[2] = 0.0f;
-    Vector2 e1 = t1 - t0;
-    Vector2 e2 = t2 - t0;
-    const float g = Length(e1);
-    const float h = Length(e2);
-    if (g < 1e-6f || h < 1e-6f)
+    const auto flat = [](const Vector2& v) {
+        return Vector3 { v.x, v.y, 0.0f };
+    };
+    float s = 0.0f;
+    float t = 0.0f;
+    if (!TriangleWeights3D(flat(t0), flat(t1), flat(t2), flat(p), s, t))
         return false;
-    Normalize2(e1);
-    Normalize2(e2);
-    const float c = Dot(e1, e2);
-    const float m = 1.0f - c * c;
-    if (std::fabs(m) < 1e-4f)
-        return false;
-    const float a = Dot(p - t0, e1);
-    const float b = Dot(p - t0, e2);
-    weights[2] = (b - a * c) / m / h;
-    weights[1] = (a - b * c) / m / g;
+    weights[1] = s;
+    weights[2] = t;
     weights[0] = 1.0f - weights[1] - weights[2];
     return true;
 }

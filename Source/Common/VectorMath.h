@@ -14,6 +14,7 @@ namespace Tessaly {
 
 // Single-precision pi; degrees = radians * 180 / kPi.
 inline constexpr float kPi = 3.1415927f;
+inline constexpr float kDegreesToRadians = kPi / 180.0f;
 // The largest float stands for "no result".
 inline constexpr float kNoResult = std::numeric_limits<float>::max();
 

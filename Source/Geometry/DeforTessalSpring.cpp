@@ -1,34 +1,19 @@
 #include "Geometry/DeforTessalSpring.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Geometry/GarmentRecordText.h"
-
-#include <cstring>
 
 namespace Tessaly {
 
 namespace {
 
 // Versions at which the spring record changed.
-constexpr int kFirstBinaryVersion = 50;
 constexpr int kSpareByteVersion = 75;
 constexpr int kSecondFlagVersion = 241;
 constexpr int kTextLimitVersion = 35;
 constexpr int kThreeIntTextVersion = 20;
 constexpr int kMillimetreRestVersion = 14;
-
-int32_t LittleInt(const unsigned char* p)
-{
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-float LittleFloat(const unsigned char* p)
-{
-    const uint32_t bits = uint32_t(LittleInt(p));
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 } // namespace
 
@@ -41,15 +26,15 @@ bool DeforTessalSpring::ReadFromFile(FILE* file, int version)
         unsigned char record[35];
         if (!ReadExactly(file, record, size))
             return false;
-        type = LittleInt(record);
-        vertexA = LittleInt(record + 4);
-        vertexB = LittleInt(record + 8);
-        stiffness = LittleFloat(record + 12);
-        damping = LittleFloat(record + 16);
-        restLength = LittleFloat(record + 20);
+        type = LoadLittleEndian<int32_t>(record);
+        vertexA = LoadLittleEndian<int32_t>(record + 4);
+        vertexB = LoadLittleEndian<int32_t>(record + 8);
+        stiffness = LoadLittleEndian<float>(record + 12);
+        damping = LoadLittleEndian<float>(record + 16);
+        restLength = LoadLittleEndian<float>(record + 20);
         useScaledRest = record[24] != 0;
-        springLimit = LittleFloat(record + 25);
-        restScale = LittleFloat(record + 29);
+        springLimit = LoadLittleEndian<float>(record + 25);
+        restScale = LoadLittleEndian<float>(record + 29);
         // record[33] is a spare byte.
         if (version >= kSecondFlagVersion)
             useScaledRest2 = record[34] != 0;

@@ -16,4 +16,15 @@ bool ReadTextFloat(FILE* file, float& value);
 bool ReadTextLabelledInt(FILE* file, const char* label, int32_t& value);
 bool ReadTextLabelledFloat(FILE* file, const char* label, float& value);
 
+// One number in the type of the field it fills, for records whose text and binary forms share a field list.
+inline bool ReadTextField(FILE* file, float& value)
+{
+    return ReadTextFloat(file, value);
+}
+
+inline bool ReadTextField(FILE* file, int32_t& value)
+{
+    return ReadTextInt(file, value);
+}
+
 } // namespace Tessaly

@@ -101,7 +101,7 @@ bool Mesh::ReadFromFile(FILE* file, int version)
     const long long left = BytesLeft(file);
     if (version >= kFirstBinaryMeshVersion) {
         uint32_t count = 0;
-        if (!ReadLittleU32(file, count) || left < 0 || (long long)count * 12 > left)
+        if (!ReadLittleU32(file, count) || !CountFits(file, count, 12))
             return false;
         points.resize(count);
         for (Vector3& p : points) {
@@ -115,7 +115,7 @@ bool Mesh::ReadFromFile(FILE* file, int version)
             }
             p = Vector3(xyz[0], xyz[1], xyz[2]);
         }
-        if (!ReadLittleU32(file, count) || (long long)count * 12 > left)
+        if (!ReadLittleU32(file, count) || !CountFits(file, count, 12))
             return false;
         corners.resize(size_t(count) * 3);
         for (uint32_t& corner : corners)

@@ -47,14 +47,14 @@ bool ReadChalkFields(FILE* file, unsigned version, int32_t& triangle, float weig
 {
     int32_t readTriangle = 0;
     float readWeights[3];
-    if (!ReadExactly(file, &readTriangle, sizeof readTriangle))
+    if (!ReadI32(file, readTriangle))
         return false;
     if (version < 272) {
         char reserved[8];
         if (!ReadExactly(file, reserved, sizeof reserved))
             return false;
     }
-    if (!ReadExactly(file, readWeights, sizeof readWeights))
+    if (!ReadValues(file, readWeights))
         return false;
     triangle = readTriangle;
     std::copy(readWeights, readWeights + 3, weights);
@@ -98,8 +98,7 @@ ParametricChalkPoint::ParametricChalkPoint(const ParametricChalkPoint& other)
 
 bool ParametricChalkPoint::WriteBinary(FILE* file) const
 {
-    return Point::WriteBinary(file) && WriteExactly(file, &triangle, sizeof triangle)
-        && WriteExactly(file, weights, sizeof weights);
+    return Point::WriteBinary(file) && WriteI32(file, triangle) && WriteValues(file, weights);
 }
 
 bool ParametricChalkPoint::ReadBinary(FILE* file, unsigned version, Pattern* pattern)
@@ -120,7 +119,7 @@ bool ParametricChalkPoint::ReadFromList(FILE* file, unsigned version, const std:
 {
     ParametricChalkPoint read(*this);
     uint32_t index = 0;
-    if (!read.Point::ReadBinary(file, version, nullptr) || !ReadExactly(file, &index, sizeof index)
+    if (!read.Point::ReadBinary(file, version, nullptr) || !ReadU32(file, index)
         || !ReadChalkFields(file, version, read.triangle, read.weights))
         return false;
     *static_cast<Point*>(this) = read;

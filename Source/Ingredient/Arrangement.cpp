@@ -1,6 +1,7 @@
 #include "Ingredient/Arrangement.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/LengthPrefixedString.h"
 #include "Geometry/GarmentRecordText.h"
 
@@ -8,7 +9,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr unsigned kFirstBinaryVersion = 50;
 constexpr unsigned kFirstWrapVersion = 88;
 constexpr unsigned kFirstTextReverseVersion = 40;
 
@@ -22,14 +22,20 @@ void SkipLineEnd(FILE* file)
         std::ungetc(c, file);
 }
 
+// The placement fields both forms hold, in their stored order; the type is stored as a number.
+template<typename A, typename Type, typename Field> bool VisitPlacement(A& a, Type& type, Field&& field)
+{
+    return field(type) && field(a.positionX) && field(a.positionY) && field(a.offset) && field(a.orientation);
+}
+
 } // namespace
 
 bool Arrangement::Write(FILE* file) const
 {
+    const int32_t storedType = type;
     return file && WriteLengthPrefixedString(file, name) && WriteLengthPrefixedString(file, panName)
-        && WriteI32(file, type) && WriteF32(file, positionX) && WriteF32(file, positionY) && WriteF32(file, offset)
-        && WriteF32(file, orientation) && WriteFlag(file, upDownReverse) && WriteFlag(file, leftRightReverse)
-        && WriteI32(file, wrapDirection);
+        && VisitPlacement(*this, storedType, [file](const auto& value) { return WriteValue(file, value); })
+        && WriteFlag(file, upDownReverse) && WriteFlag(file, leftRightReverse) && WriteI32(file, wrapDirection);
 }
 
 bool Arrangement::Read(FILE* file, unsigned version)
@@ -40,17 +46,15 @@ bool Arrangement::Read(FILE* file, unsigned version)
     int32_t readType = type;
     if (version >= kFirstBinaryVersion) {
         if (!ReadLengthPrefixedString(file, read.name) || !ReadLengthPrefixedString(file, read.panName)
-            || !ReadI32(file, readType) || !ReadF32(file, read.positionX) || !ReadF32(file, read.positionY)
-            || !ReadF32(file, read.offset) || !ReadF32(file, read.orientation) || !ReadFlag(file, read.upDownReverse)
-            || !ReadFlag(file, read.leftRightReverse))
+            || !VisitPlacement(read, readType, [file](auto& value) { return ReadValue(file, value); })
+            || !ReadFlag(file, read.upDownReverse) || !ReadFlag(file, read.leftRightReverse))
             return false;
         if (version >= kFirstWrapVersion && !ReadI32(file, read.wrapDirection))
             return false;
     } else {
         ReadQuotedString(file, read.name);
         ReadQuotedString(file, read.panName);
-        if (!ReadTextInt(file, readType) || !ReadTextFloat(file, read.positionX) || !ReadTextFloat(file, read.positionY)
-            || !ReadTextFloat(file, read.offset) || !ReadTextFloat(file, read.orientation))
+        if (!VisitPlacement(read, readType, [file](auto& value) { return ReadTextField(file, value); }))
             return false;
         if (version >= kFirstTextReverseVersion) {
             int32_t upDown = 0;

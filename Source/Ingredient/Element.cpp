@@ -1,6 +1,7 @@
 #include "Ingredient/Element.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Ingredient/SelectedElement.h"
@@ -119,7 +120,7 @@ void Element::MinusRefer()
 
 bool Element::ReadName(FILE* file, unsigned version)
 {
-    if (version <= 50)
+    if (version <= kFirstBinaryVersion)
         return true;
     if (version <= 53) {
         char field[128];

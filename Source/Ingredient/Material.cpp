@@ -1,6 +1,7 @@
 #include "Ingredient/Material.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/TempFolder.h"
 #include "Dialog/ColorAndStyle.h"
@@ -13,14 +14,15 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace Tessaly {
 
 namespace {
 
-constexpr unsigned kFirstBinaryVersion = 50;
 constexpr unsigned kFirstBaseColorVersion = 74;
 constexpr unsigned kLastIntensityResetVersion = 270;
 constexpr unsigned kFirstTrailerVersion = 203;
@@ -40,32 +42,24 @@ void SetColour(float (&colour)[4], float r, float g, float b, float a)
     colour[3] = a;
 }
 
-bool ReadColour(FILE* file, float (&colour)[4])
+// Every field of the record, handed to field in stored order: the colour block, then the base colour
+// block when the record has one. field returns false to stop.
+template<typename Fields, typename Field> bool VisitStoredFields(Fields& fields, bool withBase, Field&& field)
 {
-    float read[4];
-    for (float& c : read)
-        if (!ReadF32(file, c))
-            return false;
-    std::copy(read, read + 4, colour);
-    return true;
+    const auto all = [&field](auto& values) {
+        return std::all_of(std::begin(values), std::end(values), [&field](auto& value) { return field(value); });
+    };
+    if (!std::all_of(std::begin(fields.colours), std::end(fields.colours), all) || !all(fields.shininess)
+        || !all(fields.blend) || !all(fields.transparent) || !field(fields.mode))
+        return false;
+    return !withBase || (all(fields.base) && all(fields.intensities));
 }
 
-bool WriteColour(FILE* file, const float (&colour)[4])
+// The eight face colours in their stored order.
+template<typename M> auto FaceColours(M& m) -> std::array<decltype(&m.frontAmbient[0]), 8>
 {
-    for (float c : colour)
-        if (!WriteF32(file, c))
-            return false;
-    return true;
-}
-
-bool ReadTextColour(FILE* file, float (&colour)[4])
-{
-    float read[4];
-    for (float& c : read)
-        if (!ReadTextFloat(file, c))
-            return false;
-    std::copy(read, read + 4, colour);
-    return true;
+    return { m.frontAmbient,  m.backAmbient,  m.frontDiffuse,  m.backDiffuse,
+             m.frontSpecular, m.backSpecular, m.frontEmission, m.backEmission };
 }
 
 bool Equal4(const float (&a)[4], const float (&b)[4])
@@ -94,6 +88,19 @@ void PurgeTexturesAndImages()
 }
 
 } // namespace
+
+struct Material::StoredFields
+{
+    // Front and back ambient, diffuse, specular and emission.
+    float colours[8][4] = {};
+    float shininess[2] = {};
+    int32_t blend[2] = {};
+    float transparent[4] = {};
+    int32_t mode = 0;
+    float base[3] = {};
+    // Ambient and diffuse intensity, then a field that is written as zero and not used.
+    float intensities[3] = {};
+};
 
 Material::Material()
 {
@@ -405,13 +412,9 @@ bool Material::WriteToStream(FILE* file) const
 {
     if (!file)
         return false;
-    bool ok = WriteColour(file, frontAmbient) && WriteColour(file, backAmbient) && WriteColour(file, frontDiffuse)
-        && WriteColour(file, backDiffuse) && WriteColour(file, frontSpecular) && WriteColour(file, backSpecular)
-        && WriteColour(file, frontEmission) && WriteColour(file, backEmission) && WriteF32(file, frontShininess)
-        && WriteF32(file, backShininess) && WriteI32(file, blendSource) && WriteI32(file, blendDestination)
-        && WriteColour(file, transparentColor) && WriteI32(file, transparencyMode) && WriteF32(file, baseColor[0])
-        && WriteF32(file, baseColor[1]) && WriteF32(file, baseColor[2]) && WriteF32(file, ambientIntensity)
-        && WriteF32(file, diffuseIntensity) && WriteF32(file, 0.0f) && WriteI32(file, int32_t(textures.size()));
+    const StoredFields fields = GetStoredFields();
+    bool ok = VisitStoredFields(fields, true, [file](const auto& value) { return WriteValue(file, value); })
+        && WriteI32(file, int32_t(textures.size()));
     for (const Texture* texture : textures)
         ok = ok && texture && texture->WriteRecord(file);
     const float mode = normalMapMode == 1 ? 1.0f : (normalMapMode == 2 ? 2.0f : 0.0f);
@@ -454,8 +457,7 @@ bool Material::ReadTextures(FILE* file, const QString& folder, unsigned version,
 bool Material::ReadTrailer(FILE* file, float& desaturationValue, float& modeValue)
 {
     int32_t values[3];
-    if (!ReadF32(file, desaturationValue) || !ReadValue(file, values[0]) || !ReadValue(file, values[1])
-        || !ReadValue(file, values[2]) || !ReadF32(file, modeValue))
+    if (!ReadF32(file, desaturationValue) || !ReadValues(file, values) || !ReadF32(file, modeValue))
         return false;
     normalMapIntensity = values[0];
     shadowIntensity = values[1];
@@ -468,18 +470,10 @@ bool Material::ReadTextForm(FILE* file, const QString& folder, unsigned version)
     std::string label;
     if (!ReadTextWord(file, label) || label != "Material:")
         return false;
-    float colours[8][4];
-    for (auto& colour : colours)
-        if (!ReadTextColour(file, colour))
-            return false;
-    float shininess[2];
-    int32_t blend[2];
-    float transparent[4];
-    int32_t mode = 0;
-    if (!ReadTextFloat(file, shininess[0]) || !ReadTextFloat(file, shininess[1]) || !ReadTextInt(file, blend[0])
-        || !ReadTextInt(file, blend[1]) || !ReadTextColour(file, transparent) || !ReadTextInt(file, mode))
+    StoredFields fields;
+    if (!VisitStoredFields(fields, false, [file](auto& value) { return ReadTextField(file, value); }))
         return false;
-    ApplyColourFields(colours, shininess, blend, transparent, mode);
+    ApplyStoredFields(fields, false);
     if (version <= kLastTransparencyInAlphaVersion) {
         frontDiffuse[3] = transparentColor[3];
         transparentColor[3] = 1.0f;
@@ -499,33 +493,14 @@ bool Material::ReadFromStream(FILE* file, const QString& folder, unsigned versio
     if (version < kFirstBinaryVersion)
         return ReadTextForm(file, folder, version);
 
-    float colours[8][4];
-    for (auto& colour : colours)
-        if (!ReadColour(file, colour))
-            return false;
-    float shininess[2];
-    int32_t blend[2];
-    float transparent[4];
-    int32_t mode = 0;
-    if (!ReadF32(file, shininess[0]) || !ReadF32(file, shininess[1]) || !ReadValue(file, blend[0])
-        || !ReadValue(file, blend[1]) || !ReadColour(file, transparent) || !ReadValue(file, mode))
+    const bool withBase = version >= kFirstBaseColorVersion;
+    StoredFields fields;
+    if (!VisitStoredFields(fields, withBase, [file](auto& value) { return ReadValue(file, value); }))
         return false;
-    float base[3] = { baseColor[0], baseColor[1], baseColor[2] };
-    float intensities[3] = { ambientIntensity, diffuseIntensity, 0.0f };
-    if (version >= kFirstBaseColorVersion) {
-        if (!ReadF32(file, base[0]) || !ReadF32(file, base[1]) || !ReadF32(file, base[2])
-            || !ReadF32(file, intensities[0]) || !ReadF32(file, intensities[1]) || !ReadF32(file, intensities[2]))
-            return false;
-    }
-    ApplyColourFields(colours, shininess, blend, transparent, mode);
-    if (version >= kFirstBaseColorVersion) {
-        std::copy(base, base + 3, baseColor);
-        ambientIntensity = intensities[0];
-        diffuseIntensity = intensities[1];
-        if (version <= kLastIntensityResetVersion) {
-            SetAmbientIntensity(kDefaultAmbientIntensity);
-            SetDiffuseIntensity(1.0f);
-        }
+    ApplyStoredFields(fields, withBase);
+    if (withBase && version <= kLastIntensityResetVersion) {
+        SetAmbientIntensity(kDefaultAmbientIntensity);
+        SetDiffuseIntensity(1.0f);
     }
     if (!ReadTextures(file, folder, version, false))
         return false;
@@ -554,44 +529,50 @@ bool Material::ReadFromStream(FILE* file, const QString& folder, unsigned versio
     return true;
 }
 
-void Material::ApplyColourFields(const float (&colours)[8][4], const float (&shininess)[2], const int32_t (&blend)[2],
-                                 const float (&transparent)[4], int32_t mode)
+Material::StoredFields Material::GetStoredFields() const
 {
-    float* targets[8] = { frontAmbient,  backAmbient,  frontDiffuse,  backDiffuse,
-                          frontSpecular, backSpecular, frontEmission, backEmission };
-    for (int i = 0; i < 8; ++i)
-        std::copy(colours[i], colours[i] + 4, targets[i]);
-    frontShininess = shininess[0];
-    backShininess = shininess[1];
-    blendSource = blend[0];
-    blendDestination = blend[1];
-    std::copy(transparent, transparent + 4, transparentColor);
-    transparencyMode = mode;
+    StoredFields fields;
+    const auto sources = FaceColours(*this);
+    for (size_t i = 0; i < sources.size(); ++i)
+        std::copy(sources[i], sources[i] + 4, fields.colours[i]);
+    fields.shininess[0] = frontShininess;
+    fields.shininess[1] = backShininess;
+    fields.blend[0] = blendSource;
+    fields.blend[1] = blendDestination;
+    std::copy(transparentColor, transparentColor + 4, fields.transparent);
+    fields.mode = transparencyMode;
+    std::copy(baseColor, baseColor + 3, fields.base);
+    fields.intensities[0] = ambientIntensity;
+    fields.intensities[1] = diffuseIntensity;
+    return fields;
+}
+
+void Material::ApplyStoredFields(const StoredFields& fields, bool withBase)
+{
+    const auto targets = FaceColours(*this);
+    for (size_t i = 0; i < targets.size(); ++i)
+        std::copy(fields.colours[i], fields.colours[i] + 4, targets[i]);
+    frontShininess = fields.shininess[0];
+    backShininess = fields.shininess[1];
+    blendSource = fields.blend[0];
+    blendDestination = fields.blend[1];
+    std::copy(fields.transparent, fields.transparent + 4, transparentColor);
+    transparencyMode = fields.mode;
+    if (!withBase)
+        return;
+    std::copy(fields.base, fields.base + 3, baseColor);
+    ambientIntensity = fields.intensities[0];
+    diffuseIntensity = fields.intensities[1];
 }
 
 bool Material::ReadFromFabricStream(FILE* file, const QString& folder, unsigned version, bool keepIntensities)
 {
     if (!file)
         return false;
-    float colours[8][4];
-    for (auto& colour : colours)
-        if (!ReadColour(file, colour))
-            return false;
-    float shininess[2];
-    int32_t blend[2];
-    float transparent[4];
-    int32_t mode = 0;
-    float base[3];
-    float intensities[3];
-    if (!ReadF32(file, shininess[0]) || !ReadF32(file, shininess[1]) || !ReadValue(file, blend[0])
-        || !ReadValue(file, blend[1]) || !ReadColour(file, transparent) || !ReadValue(file, mode)
-        || !ReadF32(file, base[0]) || !ReadF32(file, base[1]) || !ReadF32(file, base[2])
-        || !ReadF32(file, intensities[0]) || !ReadF32(file, intensities[1]) || !ReadF32(file, intensities[2]))
+    StoredFields fields;
+    if (!VisitStoredFields(fields, true, [file](auto& value) { return ReadValue(file, value); }))
         return false;
-    ApplyColourFields(colours, shininess, blend, transparent, mode);
-    std::copy(base, base + 3, baseColor);
-    ambientIntensity = intensities[0];
-    diffuseIntensity = intensities[1];
+    ApplyStoredFields(fields, true);
     if (version <= kLastFabricIntensityResetVersion && !keepIntensities) {
         for (int i = 0; i < 3; ++i) {
             frontAmbient[i] = baseColor[i] * kDefaultAmbientIntensity;

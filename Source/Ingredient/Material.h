@@ -110,9 +110,10 @@ private:
     bool ReadTextForm(FILE* file, const QString& folder, unsigned version);
     // The five trailing fields in their raw form.
     bool ReadTrailer(FILE* file, float& desaturationValue, float& modeValue);
-    // The eight face colours, shininess, blend factors, transparent colour and mode, as read.
-    void ApplyColourFields(const float (&colours)[8][4], const float (&shininess)[2], const int32_t (&blend)[2],
-                           const float (&transparent)[4], int32_t mode);
+    // The fields before the texture count, in their stored order; one list for every reader and the writer.
+    struct StoredFields;
+    StoredFields GetStoredFields() const;
+    void ApplyStoredFields(const StoredFields& fields, bool withBase);
     void DropTexture(Texture* texture);
 };
 

@@ -37,7 +37,7 @@ void Pan::RebuildOutline()
     outline.clear();
     arcLengths.clear();
     for (int k = 0; k < 50; ++k) {
-        const float angle = 1.5707964f + float(k) * 0.12566371f;
+        const float angle = kPi / 2.0f + float(k) * (2.0f * kPi / 50.0f);
         outline.push_back({ radiusX * std::cos(angle), radiusZ * std::sin(angle) });
     }
     outline.push_back({ 0.0f, radiusZ });

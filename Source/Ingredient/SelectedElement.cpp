@@ -95,7 +95,7 @@ void SelectedElement::Restore() const
         if (!line)
             continue;
         restoreFlag(line, bitAt(lineBits, j));
-        if (line->curveType == 0)
+        if (line->curveType == Line::Straight)
             continue;
         static const std::vector<bool> none;
         const std::vector<bool>& bits = curveLine < curvePointBits.size() ? curvePointBits[curveLine] : none;

@@ -2,6 +2,7 @@
 
 #include "Common/AssetFolder.h"
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Geometry/GarmentRecordText.h"
@@ -19,8 +20,6 @@
 namespace Tessaly {
 
 namespace {
-
-constexpr unsigned kFirstBinaryVersion = 50;
 
 // The part of a recorded path after its last separator; stored paths may come from Windows.
 QString RecordedFileName(const QString& path)
@@ -174,14 +173,8 @@ bool Texture::ReadRecordBinary(FILE* file, const QString& folder)
     QString path;
     int32_t values[5];
     float numbers[9];
-    if (!ReadLengthPrefixedString(file, path))
+    if (!ReadLengthPrefixedString(file, path) || !ReadValues(file, values) || !ReadValues(file, numbers))
         return false;
-    for (int32_t& value : values)
-        if (!ReadValue(file, value))
-            return false;
-    for (float& number : numbers)
-        if (!ReadF32(file, number))
-            return false;
     FinishRecord(path, folder, values, numbers);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "Ingredient/Transformer.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/VectorMath.h"
 
 #include <algorithm>
@@ -110,9 +111,9 @@ void Transformer2D::Init()
 
 bool Transformer2D::ReadTransform(FILE* file, int version)
 {
-    if (version >= 50) {
+    if (version >= kFirstBinaryVersion) {
         Matrix3 read;
-        if (!ReadExactly(file, read.m, sizeof(read.m)))
+        if (!ReadValues(file, read.m))
             return false;
         localMatrix = read;
         return true;

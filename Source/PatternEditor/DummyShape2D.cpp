@@ -5,6 +5,7 @@
 
 #include "Common/BinaryFile.h"
 #include "Common/CurveFromPoints.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/OutlineThinning.h"
 #include "Dialog/ColorAndStyle.h"
@@ -28,7 +29,6 @@ void copyRgb(float (&to)[3], const float (&from)[4])
     to[1] = from[1];
     to[2] = from[2];
 }
-constexpr unsigned kFirstBinaryVersion = 50;
 // Chalk points along straight lines lie this far apart.
 constexpr float kChalkSpacing = 3.0f;
 // The smallest binary dummy-shape record: more than the kind and the shape's fixed fields.
@@ -282,7 +282,7 @@ bool DummyShape2D::ReadTextHeader(FILE* file, unsigned version)
         return false;
     if (!readLabelledLine(file, "IsHole:", &hole, 1))
         return false;
-    if (version >= 43 && !readLabelledLine(file, "Folded:", &folded, 1))
+    if (version >= kFoldedFlagVersion && !readLabelledLine(file, "Folded:", &folded, 1))
         return false;
     if (version <= 48) {
         for (int i = 0; i < 3; ++i)
@@ -293,7 +293,7 @@ bool DummyShape2D::ReadTextHeader(FILE* file, unsigned version)
         ApplyKindColour();
     }
     isHole = hole != 0;
-    if (version >= 43)
+    if (version >= kFoldedFlagVersion)
         renderFold = folded != 0;
     return true;
 }
@@ -302,9 +302,9 @@ bool DummyShape2D::ReadKindFields(FILE* file, unsigned version)
 {
     int32_t kind = 0;
     int32_t reservedValue = 0;
-    if (!ReadExactly(file, &kind, sizeof(kind)))
+    if (!ReadI32(file, kind))
         return false;
-    if (version >= kReservedVersion && !ReadExactly(file, &reservedValue, sizeof(reservedValue)))
+    if (version >= kReservedVersion && !ReadI32(file, reservedValue))
         return false;
     dummyKind = kind;
     reserved = reservedValue;
@@ -314,7 +314,7 @@ bool DummyShape2D::ReadKindFields(FILE* file, unsigned version)
 bool DummyShape2D::WriteKindFields(FILE* file) const
 {
     const int32_t fields[2] = { dummyKind, 0 };
-    return WriteExactly(file, fields, sizeof(fields));
+    return WriteValues(file, fields);
 }
 
 void DummyShape2D::DrawMarkerCross()
@@ -356,7 +356,7 @@ void DummyShape2DList::RemoveDeleted()
 bool DummyShape2DList::WriteBinary(FILE* file) const
 {
     const int32_t count = static_cast<int32_t>(size());
-    if (!WriteExactly(file, &count, sizeof(count)))
+    if (!WriteI32(file, count))
         return false;
     for (DummyShape2D* shape : *this) {
         if (!shape || !shape->WriteBinary(file) || !shape->WriteKindFields(file))
@@ -368,13 +368,11 @@ bool DummyShape2DList::WriteBinary(FILE* file) const
 bool DummyShape2DList::Read(FILE* file, unsigned version, Pattern* owner, const QString& folder,
                             int32_t bendingWingOffset)
 {
-    const long long left = BytesLeft(file);
     int32_t count = 0;
     if (version >= kFirstBinaryVersion) {
-        if (!ReadExactly(file, &count, sizeof(count)) || count < 0 || left < 0
-            || (long long)count * kSmallestDummyBytes > left)
+        if (!ReadI32(file, count) || count < 0 || !CountFits(file, uint64_t(count), kSmallestDummyBytes))
             return false;
-    } else if (!ReadCountLine(file, "DummyShapeCount:", count) || count < 0 || left < 0 || count > left) {
+    } else if (!ReadCountLine(file, "DummyShapeCount:", count) || count < 0 || !CountFits(file, uint64_t(count), 1)) {
         return false;
     }
     std::vector<std::unique_ptr<DummyShape2D>> read;

@@ -5,6 +5,7 @@
 #include "Ingredient/Transformer.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace Tessaly {
@@ -15,14 +16,18 @@ class UnReFunction;
 class Editor2D : public ClothItems, public Transformer2D
 {
 public:
-    Editor2D() = default;
+    // Out of line, where the commands' type is complete.
+    Editor2D();
+
+    // The tool mode of the grain-line tool, in which pieces show their grain.
+    static constexpr int kGrainLineTool = 39;
 
     int toolMode = 0;
     // ---- undo stack ----
     // The commands go before the editor's patterns and lists.
     ~Editor2D() override;
-    // Deletes every command above curStackPos (top first), appends the command and makes it current.
-    void AddUndo(UnReFunction* command);
+    // Deletes every command above curStackPos (top first), takes the command over and makes it current.
+    void AddUndo(std::unique_ptr<UnReFunction> command);
     // Nothing while busy or with no command done.
     void Undo();
     // Nothing while busy or when the last command is current.
@@ -37,7 +42,7 @@ public:
     void DumpUndoStack(FILE* file) const;
     void ClearUndoStack();
 
-    std::vector<UnReFunction*> undoStack;
+    std::vector<std::unique_ptr<UnReFunction>> undoStack;
     // The last done command, -1 when none.
     int32_t curStackPos = -1;
     // The centre of the selection's box and the point rotations and scalings act about.

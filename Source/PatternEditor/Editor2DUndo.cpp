@@ -5,21 +5,21 @@
 
 namespace Tessaly {
 
+Editor2D::Editor2D() = default;
+
 Editor2D::~Editor2D()
 {
     ClearUndoStack();
 }
 
-void Editor2D::AddUndo(UnReFunction* command)
+void Editor2D::AddUndo(std::unique_ptr<UnReFunction> command)
 {
     if (!command)
         return;
     // Undone commands go, top first, before the new one is appended.
-    while (int32_t(undoStack.size()) > curStackPos + 1) {
-        delete undoStack.back();
+    while (int32_t(undoStack.size()) > curStackPos + 1)
         undoStack.pop_back();
-    }
-    undoStack.push_back(command);
+    undoStack.push_back(std::move(command));
     curStackPos = int32_t(undoStack.size()) - 1;
 }
 
@@ -27,7 +27,7 @@ void Editor2D::Undo()
 {
     if (IsBusy() || curStackPos < 0 || curStackPos >= int32_t(undoStack.size()))
         return;
-    UnReFunction* command = undoStack[size_t(curStackPos)];
+    UnReFunction* command = undoStack[size_t(curStackPos)].get();
     command->Undo(this);
     if (auto* cloth = dynamic_cast<UnReFunctionCloth*>(command))
         cloth->SwapSelectionCenter(this);
@@ -40,7 +40,7 @@ void Editor2D::Redo()
     if (IsBusy() || curStackPos + 1 >= int32_t(undoStack.size()))
         return;
     ++curStackPos;
-    UnReFunction* command = undoStack[size_t(curStackPos)];
+    UnReFunction* command = undoStack[size_t(curStackPos)].get();
     command->Redo(this);
     if (auto* cloth = dynamic_cast<UnReFunctionCloth*>(command))
         cloth->RestoreSelectionCenter(this);
@@ -61,10 +61,9 @@ void Editor2D::DumpUndoStack(FILE* file) const
 
 void Editor2D::ClearUndoStack()
 {
-    while (!undoStack.empty()) {
-        delete undoStack.back();
+    // Top first, the reverse of the order the commands were done in.
+    while (!undoStack.empty())
         undoStack.pop_back();
-    }
     curStackPos = -1;
 }
 

@@ -21,7 +21,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 // Record versions of the fabric-shape section.
 constexpr int kLastVersionWithoutSection = 201;
 constexpr int kFirstPerColorwayGrainVersion = 269;

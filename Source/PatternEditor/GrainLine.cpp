@@ -3,6 +3,7 @@
 
 #include "PatternEditor/GrainLine.h"
 
+#include "Common/VectorMath.h"
 #include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
@@ -34,7 +35,7 @@ void GrainLine::Update(float degrees)
     const float h = 0.4f * length;
     const float l = 0.3f * h;
     const float m = 0.5f * l;
-    const float a = degrees * 3.14159265358979f / 180.0f;
+    const float a = degrees * kPi / 180.0f;
     const float c = std::cos(a);
     const float s = std::sin(a);
     const auto place = [&](float u, float v) {

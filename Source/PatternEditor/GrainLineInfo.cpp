@@ -65,11 +65,11 @@ void GrainLineInfoList::CopyFrom(const GrainLineInfoList& source, unsigned color
 bool GrainLineInfoList::Write(FILE* file) const
 {
     const int32_t count = static_cast<int32_t>(entries.size());
-    if (!WriteExactly(file, &count, sizeof(count)))
+    if (!WriteI32(file, count))
         return false;
     for (const GrainLineInfo& info : entries) {
         const float values[3] = { info.offsetX, info.offsetY, info.angle };
-        if (!WriteExactly(file, values, sizeof(values)))
+        if (!WriteValues(file, values))
             return false;
     }
     return true;
@@ -78,15 +78,12 @@ bool GrainLineInfoList::Write(FILE* file) const
 bool GrainLineInfoList::Read(FILE* file, unsigned colorwayCount)
 {
     int32_t count = 0;
-    if (!ReadExactly(file, &count, sizeof(count)) || count < 0)
-        return false;
-    const long long left = BytesLeft(file);
-    if (left < 0 || static_cast<long long>(count) * 12 > left)
+    if (!ReadI32(file, count) || count < 0 || !CountFits(file, uint64_t(count), 12))
         return false;
     std::vector<GrainLineInfo> read(static_cast<size_t>(count));
     for (GrainLineInfo& info : read) {
         float values[3];
-        if (!ReadExactly(file, values, sizeof(values)))
+        if (!ReadValues(file, values))
             return false;
         info.offsetX = values[0];
         info.offsetY = values[1];

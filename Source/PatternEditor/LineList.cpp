@@ -65,7 +65,7 @@ Line* LineList::FindNearestCurvedLine(const Vector2& at) const
     Line* best = nullptr;
     float bestDistance = FLT_MAX;
     for (Line* line : *this) {
-        if (!line || line->curveType == 0)
+        if (!line || line->curveType == Line::Straight)
             continue;
         for (const Point* point : line->curvePoints) {
             if (!point)
@@ -150,7 +150,7 @@ void LineList::ClearVirtualSeamData()
 
 bool LineList::FindShortLine(int32_t& index) const
 {
-    if (size() == 1 && IsClosed() && front()->curveType != 0)
+    if (size() == 1 && IsClosed() && front()->curveType != Line::Straight)
         return false;
     for (size_t i = 0; i < size(); ++i) {
         const Line* line = (*this)[i];

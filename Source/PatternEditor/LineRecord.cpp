@@ -1,6 +1,7 @@
 // The line's record inside the shape records of garment files: binary from version 50, text before.
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Geometry/GarmentRecordText.h"
 #include "PatternEditor/Fabric.h"
@@ -43,9 +44,9 @@ bool Line::WriteBinary(FILE* file) const
     if (!startPoint || !endPoint)
         return false;
     bool ok = WriteValue(file, curveType) && WriteValue(file, label.subGid);
-    if (curveType == 0) {
+    if (curveType == Straight) {
         ok = ok && WriteValue(file, startPoint->outlineIndex) && WriteValue(file, endPoint->outlineIndex);
-    } else if (curveType == 1) {
+    } else if (curveType == Quadratic) {
         const Vector2 control
             = curvePoints.empty() || !curvePoints.front() ? Vector2 {} : curvePoints.front()->position;
         ok = ok && WriteValue(file, startPoint->outlineIndex) && WriteValue(file, endPoint->outlineIndex)
@@ -128,7 +129,7 @@ bool Line::ReadRecord(FILE* file, unsigned version, const PointList& points, int
             if (!ReadValue(file, p.x) || !ReadValue(file, p.y))
                 return false;
             std::vector<Vector2> perSize;
-            if (version >= 91) {
+            if (version >= kPerSizePositionsVersion) {
                 uint32_t s = 0;
                 if (!ReadValue(file, s) || !CountFits(file, s, 8))
                     return false;
@@ -351,7 +352,7 @@ bool Line::ReadTextRecord(FILE* file, unsigned version, const PointList& points)
 bool LineList::WriteBinary(FILE* file) const
 {
     const int32_t count = int32_t(size());
-    if (!WriteExactly(file, &count, sizeof count))
+    if (!WriteI32(file, count))
         return false;
     for (const Line* line : *this)
         if (!line || !line->WriteBinary(file))
@@ -362,14 +363,14 @@ bool LineList::WriteBinary(FILE* file) const
 bool LineList::ReadBinary(FILE* file, unsigned version, const PointList& points, int32_t pinContext)
 {
     int32_t count = 0;
-    if (version >= 50) {
-        if (!ReadExactly(file, &count, sizeof count))
+    if (version >= kFirstBinaryVersion) {
+        if (!ReadI32(file, count))
             return false;
     } else if (!ReadTextLabelledInt(file, "LineCount:", count)) {
         return false;
     }
     // A line record takes at least 12 bytes (text: 6 characters).
-    if (count < 0 || !CountFits(file, uint64_t(count), version >= 50 ? 12 : 6))
+    if (count < 0 || !CountFits(file, uint64_t(count), version >= kFirstBinaryVersion ? 12 : 6))
         return false;
     LineList read(true);
     for (int32_t i = 0; i < count; ++i) {

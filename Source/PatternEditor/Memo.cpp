@@ -19,7 +19,7 @@ namespace {
 // The first garment file version whose records hold memos.
 constexpr unsigned kFirstMemoVersion = 53;
 // Text byte count, position, two weights and triangle index of the smallest memo.
-constexpr long long kSmallestMemoBytes = 4 + 8 + 8 + 4;
+constexpr uint64_t kSmallestMemoBytes = 4 + 8 + 8 + 4;
 
 Matrix3 ownerWorldMatrix(const Pattern* owner)
 {
@@ -90,14 +90,13 @@ void MemoList::Draw() const
 bool MemoList::Write(FILE* file) const
 {
     const uint32_t count = static_cast<uint32_t>(size());
-    if (!WriteExactly(file, &count, sizeof(count)))
+    if (!WriteU32(file, count))
         return false;
     for (const Memo* memo : *this) {
         const Memo empty;
         const Memo& m = memo ? *memo : empty;
         const float values[4] = { m.position.x, m.position.y, m.barycentric[0], m.barycentric[1] };
-        if (!WriteLengthPrefixedString(file, m.text) || !WriteExactly(file, values, sizeof(values))
-            || !WriteExactly(file, &m.triangleIndex, sizeof(m.triangleIndex)))
+        if (!WriteLengthPrefixedString(file, m.text) || !WriteValues(file, values) || !WriteI32(file, m.triangleIndex))
             return false;
     }
     return true;
@@ -108,10 +107,7 @@ bool MemoList::Read(FILE* file, unsigned version, Pattern* owner)
     if (version < kFirstMemoVersion)
         return true;
     uint32_t count = 0;
-    if (!ReadExactly(file, &count, sizeof(count)))
-        return false;
-    const long long left = BytesLeft(file);
-    if (left < 0 || static_cast<long long>(count) * kSmallestMemoBytes > left)
+    if (!ReadU32(file, count) || !CountFits(file, count, kSmallestMemoBytes))
         return false;
     std::vector<std::unique_ptr<Memo>> read;
     read.reserve(count);
@@ -119,8 +115,8 @@ bool MemoList::Read(FILE* file, unsigned version, Pattern* owner)
         auto memo = std::make_unique<Memo>();
         memo->ownerPattern = owner;
         float values[4];
-        if (!ReadLengthPrefixedString(file, memo->text) || !ReadExactly(file, values, sizeof(values))
-            || !ReadExactly(file, &memo->triangleIndex, sizeof(memo->triangleIndex)) || memo->triangleIndex < -1)
+        if (!ReadLengthPrefixedString(file, memo->text) || !ReadValues(file, values)
+            || !ReadI32(file, memo->triangleIndex) || memo->triangleIndex < -1)
             return false;
         memo->position = { values[0], values[1] };
         memo->barycentric[0] = values[2];

@@ -2,8 +2,8 @@
 
 #include "Common/BinaryFile.h"
 #include "Common/KTMessage.h"
+#include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -156,10 +156,9 @@ bool Mesh2D::ReadTopologyInto(FILE* file, int version, Mesh2D& out) const
 {
     if (!file)
         return false;
-    const long long left = BytesLeft(file);
     uint32_t vertices = 0;
     uint32_t count = 0;
-    if (left < 8 || !ReadU32(file, vertices) || !ReadU32(file, count))
+    if (!ReadU32(file, vertices) || !ReadU32(file, count))
         return false;
     if (version <= kLastIndexCountVersion) {
         if (count % 3 != 0)
@@ -167,17 +166,16 @@ bool Mesh2D::ReadTopologyInto(FILE* file, int version, Mesh2D& out) const
         count /= 3;
     }
     // Each vertex needs at least its texture coordinate and position further on.
-    long long rest = left - 8;
-    if (static_cast<long long>(count) * 12 + static_cast<long long>(vertices) * 16 > rest)
+    const long long left = BytesLeft(file);
+    if (!CountFitsIn(count, 12, left) || !CountFitsIn(vertices, 16, left - static_cast<long long>(count) * 12))
         return false;
     out.triangles.resize(size_t(count) * 3);
     for (uint32_t& i : out.triangles)
         if (!ReadU32(file, i) || i >= vertices)
             return false;
-    rest -= static_cast<long long>(count) * 12;
     uint32_t quadTotal = 0;
     if (version >= kFirstQuadVersion) {
-        if (!ReadU32(file, quadTotal) || static_cast<long long>(quadTotal) * 16 + 4 > rest)
+        if (!ReadU32(file, quadTotal) || !CountFits(file, quadTotal, 16))
             return false;
         out.quads.resize(size_t(quadTotal) * 4);
         for (int32_t& q : out.quads) {
@@ -198,10 +196,8 @@ bool Mesh2D::ReadVerticesInto(FILE* file, int version, uint32_t count, Mesh2D& o
 {
     if (!file)
         return false;
-    const long long left = BytesLeft(file);
-    const long long needed
-        = static_cast<long long>(count) * 16 + (version < kFirstVersionWithoutLegacyBlock ? kLegacyBlockSize : 0);
-    if (left < needed)
+    const long long legacyBytes = version < kFirstVersionWithoutLegacyBlock ? kLegacyBlockSize : 0;
+    if (!CountFitsIn(count, 16, BytesLeft(file) - legacyBytes))
         return false;
     if (!ReadPairs(file, count, out.textureCoordinates))
         return false;

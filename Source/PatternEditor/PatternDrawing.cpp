@@ -5,13 +5,13 @@
 
 #include "Cloth/ClothController.h"
 #include "Common/KTMessage.h"
+#include "Common/ProgramMode.h"
 #include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
-#include "PatternEditor/PhysicalProperty.h"
 #include "Renderer/VertexBuffer.h"
-#include "Tessalyne/ProgramMode.h"
+#include "Solver/PhysicalProperty.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,6 @@ namespace {
 
 constexpr GLbitfield kSavedState
     = GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_LIGHTING_BIT;
-constexpr int kPlacementOnFabricMode = 3;
-constexpr int kGrainLineTool = 39;
 
 // The 3x3 row-vector matrix as a column-major 4x4 for the model-view stack.
 void MultiplyMatrix2D(const Matrix3& m)
@@ -79,7 +77,7 @@ float WorldUnitsPerPixel()
 bool InGrainLineTool()
 {
     const Editor2D* editor = TheLibrary().GetPatternEditor();
-    return editor && editor->toolMode == kGrainLineTool;
+    return editor && editor->toolMode == Editor2D::kGrainLineTool;
 }
 
 } // namespace

@@ -1,49 +1,22 @@
 #include "PatternEditor/PatternDynamicsProperties.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Geometry/GarmentRecordText.h"
 #include "PatternEditor/Fabric.h"
 
-#include <cstring>
 #include <string>
 
 namespace Tessaly {
 
 namespace {
 
-constexpr int kFirstBinaryVersion = 50;
 constexpr int kFirstCurrentFormVersion = 200;
 constexpr int kFirstPressureVersion = 207;
 constexpr int kFirstLayerVersion = 246;
 constexpr int kLastThickerCollisionVersion = 265;
-
-void PutU32(unsigned char* out, uint32_t v)
-{
-    for (int k = 0; k < 4; ++k)
-        out[k] = static_cast<unsigned char>(v >> (8 * k));
-}
-
-void PutF32(unsigned char* out, float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    PutU32(out, bits);
-}
-
-uint32_t GetU32(const unsigned char* in)
-{
-    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
-}
-
-float GetF32(const unsigned char* in)
-{
-    const uint32_t bits = GetU32(in);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
 
 // The physical-property names that the oldest records chose by number.
 void NameFromPresetKind(PatternPhysicalProperty& physical)
@@ -123,14 +96,14 @@ bool ReadCurrentForm(FILE* file, int version, PatternDynamicsProperties& d)
     const size_t size = version >= kFirstPressureVersion ? 22 : 18;
     if (!ReadExactly(file, bytes, size))
         return false;
-    d.shrinkageWeft = GetF32(bytes);
-    d.shrinkageWarp = GetF32(bytes + 4);
-    d.layer = static_cast<int32_t>(GetU32(bytes + 8));
+    d.shrinkageWeft = LoadLittleEndian<float>(bytes);
+    d.shrinkageWarp = LoadLittleEndian<float>(bytes + 4);
+    d.layer = LoadLittleEndian<int32_t>(bytes + 8);
     d.active = bytes[12] != 0;
-    d.additionalCollisionThickness = GetF32(bytes + 13);
+    d.additionalCollisionThickness = LoadLittleEndian<float>(bytes + 13);
     d.frozen = bytes[17] != 0;
     if (size == 22)
-        d.pressure = GetF32(bytes + 18);
+        d.pressure = LoadLittleEndian<float>(bytes + 18);
     return true;
 }
 
@@ -139,13 +112,13 @@ bool ReadCurrentForm(FILE* file, int version, PatternDynamicsProperties& d)
 bool PatternDynamicsProperties::WriteBinary(FILE* file) const
 {
     unsigned char bytes[22];
-    PutF32(bytes, shrinkageWeft);
-    PutF32(bytes + 4, shrinkageWarp);
-    PutU32(bytes + 8, static_cast<uint32_t>(layer));
+    StoreLittleEndian(bytes, shrinkageWeft);
+    StoreLittleEndian(bytes + 4, shrinkageWarp);
+    StoreLittleEndian(bytes + 8, layer);
     bytes[12] = active ? 1 : 0;
-    PutF32(bytes + 13, additionalCollisionThickness);
+    StoreLittleEndian(bytes + 13, additionalCollisionThickness);
     bytes[17] = frozen ? 1 : 0;
-    PutF32(bytes + 18, pressure);
+    StoreLittleEndian(bytes + 18, pressure);
     return file && WriteExactly(file, bytes, sizeof bytes);
 }
 

@@ -4,6 +4,7 @@
 // The fill of a pattern piece in the 2D window: the fabric texture laid by the grain line, the
 // fabric's material colour, or a translucent state colour.
 
+#include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
 #include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Library.h"
@@ -11,7 +12,6 @@
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <algorithm>
 
@@ -21,13 +21,11 @@ namespace {
 
 constexpr GLbitfield kFillState
     = GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_LIGHTING_BIT;
-constexpr int kPlacementOnFabricMode = 3;
-constexpr int kGrainLineTool = 39;
 
 bool InGrainLineTool()
 {
     const Editor2D* editor = TheLibrary().GetPatternEditor();
-    return editor && editor->toolMode == kGrainLineTool;
+    return editor && editor->toolMode == Editor2D::kGrainLineTool;
 }
 
 // Ambient and diffuse of the fabric's front material for both faces; in the grain-line tool the

@@ -2,14 +2,10 @@
 
 #include "PatternEditor/Pattern.h"
 
+#include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
-#include "Tessalyne/ProgramMode.h"
 
 namespace Tessaly {
-
-namespace {
-constexpr int kPlacementOnFabricMode = 3;
-} // namespace
 
 void Pattern::UpdateGrainLineGlyph()
 {

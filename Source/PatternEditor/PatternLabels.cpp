@@ -4,17 +4,16 @@
 // The text labels of a pattern piece: its name and line lengths in the 2D pattern window and on
 // its 3D mesh.
 
+#include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PrintTexture.h"
 #include "Renderer/Text.h"
-#include "Tessalyne/ProgramMode.h"
 
 namespace Tessaly {
 
 namespace {
 
-constexpr int kPlacementOnFabricMode = 3;
 // Half a character of the name, in view units, to centre it roughly on the box.
 constexpr float kHalfCharacterWidth = 15.0f / 2.0f;
 

@@ -1,6 +1,7 @@
 #include "PatternEditor/PatternList.h"
 
 #include "Cloth/Trim/ButtonBase.h"
+#include "Common/ProgramMode.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Fabric.h"
@@ -8,7 +9,6 @@
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/Shape2DList.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <algorithm>
 
@@ -319,7 +319,7 @@ bool PatternList::AddClothTriangle(uint64_t key, int32_t clothTriangle)
 void PatternList::DrawPatterns2D(uint32_t flags, bool stateColours, int style, bool outlineFirst, const Camera* view,
                                  bool suppressLinks, bool fill, bool printTextureFill)
 {
-    if (ProgramMode != 3 && !suppressLinks) {
+    if (ProgramMode != kPlacementOnFabricMode && !suppressLinks) {
         const float box[4] = { 0.353f, 0.667f, 1.0f, 0.2f };
         const float link[4] = { 0.0f, 0.0f, 1.0f, 0.1f };
         for (Pattern* pattern : *this)

@@ -4,6 +4,7 @@
 #include "Cloth/Trim/ButtonBase.h"
 #include "Cloth/Trim/PipingPattern.h"
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/KTProgressManager.h"
 #include "Common/LengthPrefixedString.h"
@@ -24,7 +25,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr int kFirstBinaryVersion = 50;
 constexpr int kLastLegacyGrainVersion = 57;
 constexpr int kFirstSizeVersion = 91;
 constexpr int kFirstSharedFabricVersion = 202;

@@ -2,7 +2,7 @@
 // A named block of physical values: the form in which a fabric's or a region's physical values are
 // compared, written into records, read back from every older record form and loaded from presets.
 
-#include "PatternEditor/PhysicalProperty.h"
+#include "Solver/PhysicalProperty.h"
 
 #include <QString>
 

@@ -179,7 +179,7 @@ void Pattern::Reset3DPosition(bool flat)
     const float h0 = arrangement.positionY * pan.height;
     const Matrix4 frame = pan.GetPlacementFrame(a0, h0);
     const Matrix4 inverseFrame = InvertRigidMatrix4(frame);
-    const float angle = arrangement.orientation / -180.0f * 3.1415927f;
+    const float angle = arrangement.orientation / -180.0f * kPi;
     const float r0 = std::cos(angle);
     const float r1 = std::sin(angle);
     const bool curved = arrangement.type == Arrangement::Curved;

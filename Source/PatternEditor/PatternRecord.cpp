@@ -3,6 +3,7 @@
 
 #include "Common/BinaryFile.h"
 #include "Common/FilePath.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Common/VectorMath.h"
@@ -26,7 +27,6 @@ namespace Tessaly {
 namespace {
 
 // Version gates of the binary record.
-constexpr int kFirstBinaryVersion = 50;
 constexpr int kFirstNamedVersion = 51;
 constexpr int kLastBoundaryPointVersion = 58;
 constexpr int kFirstOldStringsVersion = 63;

@@ -30,7 +30,7 @@ int32_t DivisionsOf(const Segment& segment, const Matrix3& world, float particle
     ktAssert(segment.line != nullptr, kSource, __LINE__);
     const float length = segment.line ? LengthAlongLine(segment, world) : 0.0f;
     int32_t count = int32_t(length / particleDistance);
-    if (count == 0 && segment.line && segment.line->curveType > 0)
+    if (count == 0 && segment.line && segment.line->curveType > Line::Straight)
         count = 1;
     return count;
 }
@@ -74,7 +74,7 @@ void Pattern::ComputeSegmentDivisions()
                 segment->pointCount = DivisionsOf(*segment, shapeWorld, particleDistance);
         if (shape->lines.size() == 1 && shape->segments.size() == 1) {
             Segment* only = shape->segments[0];
-            if (only && only->line && only->line->curveType > 0 && only->pointCount < 2)
+            if (only && only->line && only->line->curveType > Line::Straight && only->pointCount < 2)
                 only->pointCount = 2;
         }
     }

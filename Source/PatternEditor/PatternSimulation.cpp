@@ -159,7 +159,7 @@ void Pattern::UpdateClothGrainDirections()
     if (!clothController || IsFrozen() || IsDeactivated())
         return;
     ClothController* cloth = clothController;
-    if (!cloth->IsSimulationReady() || !cloth->solver->solverTriangles)
+    if (!cloth->IsSimulationReady() || cloth->solver->solverTriangles.empty())
         return;
     const int index = cloth->IndexOfPattern(this);
     if (index < 0)
@@ -169,7 +169,7 @@ void Pattern::UpdateClothGrainDirections()
     const size_t localCount = triangles.size() / 3;
     for (size_t i = 0; i < localCount; ++i) {
         const int32_t found = cloth->patterns.FindClothTriangle(PatternList::MakeKey(index, int32_t(i)));
-        if (found < 0 || uint32_t(found) >= solver->triangleCount)
+        if (found < 0 || size_t(found) >= solver->solverTriangles.size())
             continue;
         Vector3 corners[3];
         bool valid = true;

@@ -14,8 +14,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
-
 // A negative angle gets one turn added, then whole turns are removed.
 float ReduceDegrees(float a)
 {

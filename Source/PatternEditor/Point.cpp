@@ -1,6 +1,7 @@
 #include "PatternEditor/Point.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 
 #include <QByteArray>
 #include <QXmlStreamWriter>
@@ -65,13 +66,11 @@ Point& Point::operator=(const Point& other)
 
 bool Point::WriteBinary(FILE* file) const
 {
-    const float xy[2] = { position.x, position.y };
     const uint32_t count = static_cast<uint32_t>(sizePositions.size());
-    if (!WriteExactly(file, xy, sizeof xy) || !WriteExactly(file, &count, sizeof count))
+    if (!WriteF32(file, position.x) || !WriteF32(file, position.y) || !WriteU32(file, count))
         return false;
     for (const Vector2& p : sizePositions) {
-        const float s[2] = { p.x, p.y };
-        if (!WriteExactly(file, s, sizeof s))
+        if (!WriteF32(file, p.x) || !WriteF32(file, p.y))
             return false;
     }
     return true;
@@ -80,31 +79,24 @@ bool Point::WriteBinary(FILE* file) const
 bool Point::ReadBinary(FILE* file, unsigned version, Pattern* /*pattern*/)
 {
     Vector2 read;
-    if (version < 50) {
+    if (version < kFirstBinaryVersion) {
         if (!ReadTextFloat(file, read.x) || !ReadTextFloat(file, read.y))
             return false;
         position = read;
         sizePositions.assign(1, read);
         return true;
     }
-    float xy[2];
-    if (!ReadExactly(file, xy, sizeof xy))
+    if (!ReadF32(file, read.x) || !ReadF32(file, read.y))
         return false;
-    read = { xy[0], xy[1] };
     std::vector<Vector2> sizes;
-    if (version >= 91) {
+    if (version >= kPerSizePositionsVersion) {
         uint32_t count = 0;
-        if (!ReadExactly(file, &count, sizeof count))
-            return false;
-        const long long left = BytesLeft(file);
-        if (left >= 0 && uint64_t(count) * 8u > uint64_t(left))
+        if (!ReadU32(file, count) || !CountFits(file, count, 8))
             return false;
         sizes.resize(count);
         for (Vector2& p : sizes) {
-            float s[2];
-            if (!ReadExactly(file, s, sizeof s))
+            if (!ReadF32(file, p.x) || !ReadF32(file, p.y))
                 return false;
-            p = { s[0], s[1] };
         }
     }
     // Every point keeps at least one per-size position.

@@ -1,6 +1,7 @@
 #include "PatternEditor/PointList.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "PatternEditor/LineList.h"
 
 #include <charconv>
@@ -94,16 +95,16 @@ void PointList::CollectLinePoints(const LineList& lines, int mode)
             continue;
         }
         const bool lineSelected = line->IsSelected();
-        if (line->curveType == 1) {
+        if (line->curveType == Line::Quadratic) {
             if (lineSelected && !curve.empty())
                 push_back(curve.front());
             continue;
         }
         bool take = false;
-        if (mode == 0 && line->curveType >= 2 && line->curveType <= 4)
+        if (mode == 0 && line->curveType >= Line::CubicCurve && line->curveType <= Line::Arc)
             take = lineSelected || (line->startPoint && line->startPoint->IsSelected())
                 || (line->endPoint && line->endPoint->IsSelected());
-        else if (mode == 1 && line->curveType == 2)
+        else if (mode == 1 && line->curveType == Line::CubicCurve)
             take = lineSelected;
         if (take)
             insert(end(), curve.begin(), curve.end());
@@ -163,7 +164,7 @@ void PointList::WriteXml(QXmlStreamWriter& writer) const
 bool PointList::WriteBinary(FILE* file) const
 {
     const int32_t count = int32_t(size());
-    if (fwrite(&count, sizeof count, 1, file) != 1)
+    if (!WriteI32(file, count))
         return false;
     for (const Point* p : *this)
         if (!p || !p->WriteBinary(file))
@@ -174,12 +175,9 @@ bool PointList::WriteBinary(FILE* file) const
 bool PointList::Read(FILE* file, unsigned version, Pattern* pattern)
 {
     int32_t count = 0;
-    if (version >= 50) {
-        if (!ReadExactly(file, &count, sizeof count))
-            return false;
+    if (version >= kFirstBinaryVersion) {
         // A binary point takes at least 8 bytes.
-        const long long left = BytesLeft(file);
-        if (count < 0 || (left >= 0 && int64_t(count) * 8 > left))
+        if (!ReadI32(file, count) || count < 0 || !CountFits(file, uint64_t(count), 8))
             return false;
     } else if (!ReadTextCount(file, count) || count < 0) {
         return false;
@@ -191,7 +189,7 @@ bool PointList::Read(FILE* file, unsigned version, Pattern* pattern)
             return false;
         read.push_back(point.release());
     }
-    if (version < 50)
+    if (version < kFirstBinaryVersion)
         SkipLineEnd(file);
     Clear(true);
     assign(read.begin(), read.end());

@@ -2,6 +2,7 @@
 
 #include "Cloth/Trim/ButtonBase.h"
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Common/VectorMath.h"
@@ -18,7 +19,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr unsigned kFirstBinaryVersion = 50;
 constexpr unsigned kLastTriangleIndexCountVersion = 57;
 constexpr unsigned kLastOwnMaterialVersion = 201;
 constexpr unsigned kLastFabricIndexVersion = 210;
@@ -192,7 +192,7 @@ bool PrintTexture::WriteBinary(FILE* file)
     if (!WriteI32(file, int32_t(vertexRecords.size())))
         return false;
     for (const VertexRecord& record : vertexRecords)
-        if (!WriteExactly(file, record.values, sizeof record.values))
+        if (!WriteValues(file, record.values))
             return false;
     return WriteI32(file, face);
 }
@@ -271,7 +271,7 @@ bool PrintTexture::ReadBinary(FILE* file, unsigned version, Pattern* owner, cons
         return false;
     std::vector<VertexRecord> records(static_cast<size_t>(pointCount));
     for (VertexRecord& record : records)
-        if (!ReadExactly(file, record.values, sizeof record.values))
+        if (!ReadValues(file, record.values))
             return false;
     int32_t readFace = FrontFace;
     if (version >= kFirstFaceVersion && !ReadValue(file, readFace))

@@ -4,6 +4,7 @@
 // A print in the pattern window: its outline and its picture.
 
 #include "Cloth/Trim/ButtonBase.h"
+#include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Material.h"
@@ -11,13 +12,11 @@
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Point.h"
 #include "PatternEditor/PrintTexture.h"
-#include "Tessalyne/ProgramMode.h"
 
 namespace Tessaly {
 
 namespace {
 
-constexpr int kPlacementOnFabricMode = 3;
 constexpr int kPasteMode = 1;
 
 } // namespace

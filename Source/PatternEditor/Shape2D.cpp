@@ -289,7 +289,7 @@ bool Shape2D::AnyPartSelected() const
     if (anySelected(points) || anySelected(lines))
         return true;
     for (const Line* line : lines) {
-        if (line && line->curveType != 0 && anySelected(line->curvePoints))
+        if (line && line->curveType != Line::Straight && anySelected(line->curvePoints))
             return true;
     }
     return false;
@@ -301,7 +301,7 @@ SelectedElement Shape2D::MakeSnapshot()
     record.pointBits = selectionBits(points);
     record.lineBits = selectionBits(lines);
     for (const Line* line : lines) {
-        if (line && line->curveType != 0)
+        if (line && line->curveType != Line::Straight)
             record.curvePointBits.push_back(selectionBits(line->curvePoints));
     }
     return record;
@@ -340,10 +340,10 @@ void Shape2D::ComputeBoundingBox()
     for (const Line* line : lines) {
         if (!line)
             continue;
-        if (line->curveType == 1) {
+        if (line->curveType == Line::Quadratic) {
             if (!line->curvePoints.empty())
                 widen(line->curvePoints.front());
-        } else if (line->curveType >= 2) {
+        } else if (line->curveType >= Line::CubicCurve) {
             for (const Point* sample : line->samples)
                 widen(sample);
         }
@@ -424,11 +424,12 @@ void Shape2D::FindOutlineCorner(ThreePointCorner& out) const
         }
         ThreePointCorner corner;
         corner.corner = point->position;
-        corner.previous = incoming->curveType != 0 && incoming->samples.size() >= 3
+        corner.previous = incoming->curveType != Line::Straight && incoming->samples.size() >= 3
             ? incoming->samples[incoming->samples.size() - 2]->position
             : incoming->startPoint->position;
-        corner.next = outgoing->curveType != 0 && outgoing->samples.size() >= 3 ? outgoing->samples[1]->position
-                                                                                : outgoing->endPoint->position;
+        corner.next = outgoing->curveType != Line::Straight && outgoing->samples.size() >= 3
+            ? outgoing->samples[1]->position
+            : outgoing->endPoint->position;
         if (!corner.IsCollinear(0.001f)) {
             out = corner;
             return;
@@ -453,7 +454,7 @@ void Shape2D::FindOutlineCorner(ThreePointCorner& out) const
     for (const Line* line : lines) {
         if (!line)
             continue;
-        if (line->curveType == 0) {
+        if (line->curveType == Line::Straight) {
             accept(line->startPoint->position);
             accept(line->endPoint->position);
         } else {

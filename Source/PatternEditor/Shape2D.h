@@ -385,6 +385,12 @@ private:
     void FinishOutline(Transformer2D* owner, bool recentre);
     // The bond or skive layer of the source: its mode, percent and a copy of its own fabric.
     void CopyOwnFabricFrom(const Shape2D& source);
+    // The look, identity and kind of the source, as every whole copy takes them.
+    void CopyShapeValues(const Shape2D& source);
+    // The kind, fold and fill colour of the source, which even a redrawn copy keeps.
+    void CopyKindValues(const Shape2D& source);
+    // The source's outline points and lines, each copied line joined to the copied points.
+    void CopyOutlinePointsAndLines(const Shape2D& source);
 };
 
 // Finds which line of b lies on which line of a and the angle that turns a onto b; false when the

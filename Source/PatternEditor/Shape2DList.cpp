@@ -1,6 +1,7 @@
 #include "PatternEditor/Shape2DList.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/Pattern.h"
 
@@ -13,7 +14,6 @@
 namespace Tessaly {
 
 namespace {
-constexpr unsigned kFirstBinaryVersion = 50;
 // No binary shape record is shorter: flags, fold values, wing count and matrix alone take more.
 constexpr long long kSmallestShapeBytes = 16;
 
@@ -158,7 +158,7 @@ Vector2 Shape2DList::GetHandleAnchor(int handle, Vector2& out) const
 bool Shape2DList::Write(FILE* file) const
 {
     const uint32_t count = static_cast<uint32_t>(size());
-    if (!WriteExactly(file, &count, sizeof(count)))
+    if (!WriteU32(file, count))
         return false;
     for (Shape2D* shape : *this) {
         if (!shape || !shape->WriteBinary(file))
@@ -169,14 +169,13 @@ bool Shape2DList::Write(FILE* file) const
 
 bool Shape2DList::Read(FILE* file, unsigned version, Pattern* owner, const QString& folder, int32_t bendingWingOffset)
 {
-    const long long left = BytesLeft(file);
     uint32_t count = 0;
     if (version >= kFirstBinaryVersion) {
-        if (!ReadExactly(file, &count, sizeof(count)) || left < 0 || (long long)count * kSmallestShapeBytes > left)
+        if (!ReadU32(file, count) || !CountFits(file, count, kSmallestShapeBytes))
             return false;
     } else {
         int32_t textCount = 0;
-        if (!ReadCountLine(file, "ShapeCount:", textCount) || textCount < 0 || left < 0 || textCount > left)
+        if (!ReadCountLine(file, "ShapeCount:", textCount) || textCount < 0 || !CountFits(file, uint64_t(textCount), 1))
             return false;
         count = uint32_t(textCount);
     }

@@ -33,7 +33,7 @@ bool IsUsableLine(const Line* line)
 // Treated as straight when the samples cannot stand for the curve.
 bool IsSampledCurve(const Line& line)
 {
-    return line.curveType != 0 && line.samples.size() >= 2;
+    return line.curveType != Line::Straight && line.samples.size() >= 2;
 }
 
 const ElementVector<Shape2D*>* InternalShapesOf(const Shape2D& shape)
@@ -94,7 +94,7 @@ bool Shape2D::HasFoldBack() const
         if (!IsUsableLine(first) || !IsUsableLine(second))
             continue;
         const auto excluded = [](const Line* line) {
-            return line->curveType == 1 || line->curveType == 3;
+            return line->curveType == Line::Quadratic || line->curveType == Line::CubicBezier;
         };
         if (excluded(first) || excluded(second))
             continue;

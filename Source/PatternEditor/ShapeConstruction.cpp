@@ -280,33 +280,10 @@ void Shape2D::CopyFrom(Shape2D* source, bool mirror, const Vector2& position, co
     if (keepSourceId)
         sourceId = source->id;
     source->UpdateChildIndices();
-    hidePoints = source->hidePoints;
-    isCommentLeader = source->isCommentLeader;
-    comment = source->comment;
-    std::copy(source->lineColour, source->lineColour + 4, lineColour);
-    lineStyle = source->lineStyle;
-    lineWidth = source->lineWidth;
-    nodeNumber = source->nodeNumber;
     if (source->IsSelected())
         selected = true;
-    name = source->name;
-    tag = source->tag;
-    localMatrix = source->localMatrix;
-
-    for (const Point* p : source->points)
-        points.push_back(p ? CopyPoint(*p, ownerPattern) : nullptr);
-    for (const Line* line : source->lines) {
-        if (!line)
-            continue;
-        auto* copy = new Line(*line);
-        const auto relink = [&](const Point* end) -> Point* {
-            const int32_t k = end ? end->outlineIndex : -1;
-            return k >= 0 && size_t(k) < points.size() ? points[size_t(k)] : nullptr;
-        };
-        copy->startPoint = relink(line->startPoint);
-        copy->endPoint = relink(line->endPoint);
-        lines.push_back(copy);
-    }
+    CopyShapeValues(*source);
+    CopyOutlinePointsAndLines(*source);
 
     pickedPosition = source->pickedPosition;
     pickedParam = source->pickedParam;
@@ -326,14 +303,6 @@ void Shape2D::CopyFrom(Shape2D* source, bool mirror, const Vector2& position, co
             }
         }
     }
-    splitPoints = source->splitPoints;
-    isHole = source->isHole;
-    isDummy = source->isDummy;
-    renderFold = source->renderFold;
-    std::copy(source->colour, source->colour + 3, colour);
-    innerBKScale = source->innerBKScale;
-    foldAngle = source->foldAngle;
-    deactivated = source->deactivated;
 
     if (owner) {
         UpdateBoundingBox(true);
@@ -358,6 +327,51 @@ void Shape2D::CopyFrom(Shape2D* source, bool mirror, const Vector2& position, co
     CopyOwnFabricFrom(*source);
     UpdateGeometry(true);
     ApplyKindColour();
+}
+
+void Shape2D::CopyShapeValues(const Shape2D& source)
+{
+    hidePoints = source.hidePoints;
+    isCommentLeader = source.isCommentLeader;
+    comment = source.comment;
+    std::copy(source.lineColour, source.lineColour + 4, lineColour);
+    lineStyle = source.lineStyle;
+    lineWidth = source.lineWidth;
+    nodeNumber = source.nodeNumber;
+    name = source.name;
+    tag = source.tag;
+    localMatrix = source.localMatrix;
+    splitPoints = source.splitPoints;
+    CopyKindValues(source);
+}
+
+void Shape2D::CopyKindValues(const Shape2D& source)
+{
+    isHole = source.isHole;
+    isDummy = source.isDummy;
+    renderFold = source.renderFold;
+    std::copy(source.colour, source.colour + 3, colour);
+    innerBKScale = source.innerBKScale;
+    foldAngle = source.foldAngle;
+    deactivated = source.deactivated;
+}
+
+void Shape2D::CopyOutlinePointsAndLines(const Shape2D& source)
+{
+    for (const Point* p : source.points)
+        points.push_back(p ? CopyPoint(*p, ownerPattern) : nullptr);
+    const auto copied = [&](const Point* end) -> Point* {
+        const int32_t k = end ? end->outlineIndex : -1;
+        return k >= 0 && size_t(k) < points.size() ? points[size_t(k)] : nullptr;
+    };
+    for (const Line* line : source.lines) {
+        if (!line)
+            continue;
+        auto* copy = new Line(*line);
+        copy->startPoint = copied(line->startPoint);
+        copy->endPoint = copied(line->endPoint);
+        lines.push_back(copy);
+    }
 }
 
 void Shape2D::CopyOwnFabricFrom(const Shape2D& source)
@@ -410,13 +424,7 @@ bool Shape2D::CreateMirroredCopy(Shape2D* source, const Vector2& lineStart, cons
     }
     if (!CreateFromGradedPoints(positions, codes, owner, closed, source->isHole, sizes))
         return false;
-    isHole = source->isHole;
-    isDummy = source->isDummy;
-    renderFold = source->renderFold;
-    std::copy(source->colour, source->colour + 3, colour);
-    innerBKScale = source->innerBKScale;
-    foldAngle = source->foldAngle;
-    deactivated = source->deactivated;
+    CopyKindValues(*source);
     if (!lines.empty() && lines.size() == source->lines.size()) {
         const bool withPattern = source->GetPattern() != nullptr;
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -445,25 +453,8 @@ void Shape2D::CreateFromOutlineRange(Shape2D* source, uint32_t firstLine, uint32
         return;
     }
     source->UpdateChildIndices();
-    hidePoints = source->hidePoints;
-    isCommentLeader = source->isCommentLeader;
-    comment = source->comment;
-    std::copy(source->lineColour, source->lineColour + 4, lineColour);
-    lineStyle = source->lineStyle;
-    lineWidth = source->lineWidth;
-    nodeNumber = source->nodeNumber;
-    name = source->name;
-    tag = source->tag;
-    localMatrix = source->localMatrix;
+    CopyShapeValues(*source);
     CopyOutlineRange(source, firstLine, lineCount);
-    splitPoints = source->splitPoints;
-    isHole = source->isHole;
-    isDummy = source->isDummy;
-    renderFold = source->renderFold;
-    std::copy(source->colour, source->colour + 3, colour);
-    innerBKScale = source->innerBKScale;
-    foldAngle = source->foldAngle;
-    deactivated = source->deactivated;
     UpdateBoundingBox(true);
     AddMissing(pointPool, points);
     AddMissing(linePool, lines);
@@ -488,19 +479,9 @@ void Shape2D::InitAsReferenceCopy(Shape2D* source)
     tag = source->tag;
     if (source->type == 17)
         localMatrix = source->localMatrix;
-    for (const Point* p : source->points)
-        points.push_back(p ? CopyPoint(*p, ownerPattern) : nullptr);
-    for (const Line* line : source->lines) {
-        if (!line)
-            continue;
-        auto* copy = new Line(*line);
-        const int32_t a = line->startPoint ? line->startPoint->outlineIndex : -1;
-        const int32_t b = line->endPoint ? line->endPoint->outlineIndex : -1;
-        copy->startPoint = a >= 0 && size_t(a) < points.size() ? points[size_t(a)] : nullptr;
-        copy->endPoint = b >= 0 && size_t(b) < points.size() ? points[size_t(b)] : nullptr;
-        copy->dummyShapeLine = true;
-        lines.push_back(copy);
-    }
+    CopyOutlinePointsAndLines(*source);
+    for (Line* line : lines)
+        line->dummyShapeLine = true;
 }
 
 // Outline copies and transforms
@@ -551,7 +532,7 @@ void Shape2D::TransformPoints(const Matrix3& matrix)
     for (Point* p : points)
         apply(p);
     for (Line* line : lines)
-        if (line && line->curveType != 0)
+        if (line && line->curveType != Line::Straight)
             for (Point* p : line->curvePoints)
                 apply(p);
 }
@@ -564,7 +545,7 @@ void Shape2D::CopyPointPositions(const Shape2D& source)
     for (size_t i = 0; i < source.lines.size() && i < lines.size(); ++i) {
         const Line* from = source.lines[i];
         Line* to = lines[i];
-        if (!from || !to || from->curveType == 0)
+        if (!from || !to || from->curveType == Line::Straight)
             continue;
         for (size_t j = 0; j < from->curvePoints.size() && j < to->curvePoints.size(); ++j)
             if (to->curvePoints[j] && from->curvePoints[j])
@@ -666,7 +647,7 @@ Shape2D* Shape2D::CreateSimplifiedCopy()
     std::vector<Vector2> p;
     std::vector<int32_t> k;
     for (const Line* line : lines)
-        if (line && line->curveType != 0) {
+        if (line && line->curveType != Line::Straight) {
             ktAssert(false, kSource, __LINE__);
             break;
         }

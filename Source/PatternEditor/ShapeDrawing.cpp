@@ -4,6 +4,7 @@
 // The GL drawing of shapes in the 2D views: draw styles, selection colours, locked shapes,
 // internal lines and comment leaders, the split-tool preview and the 3D line strips.
 
+#include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
 #include "Dialog/ColorAndStyle.h"
 #include "PatternEditor/DummyShape2D.h"
@@ -12,7 +13,6 @@
 #include "PatternEditor/Point.h"
 #include "PatternEditor/Shape2D.h"
 #include "PatternEditor/Shape2DList.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr int kPrintLayoutMode = 3;
 constexpr int kDrawPoints = 0x4;
 
 struct Rgb
@@ -192,7 +191,7 @@ void Shape2D::DrawWithState(const DisplayState2D& state)
     for (const Line* line : lines)
         if (line)
             line->DrawGL(state.lines);
-    if (ProgramMode == kPrintLayoutMode || !(state.points.flags & kDrawPoints))
+    if (ProgramMode == kPlacementOnFabricMode || !(state.points.flags & kDrawPoints))
         return;
     for (const Point* point : points)
         if (point)

@@ -85,10 +85,10 @@ bool Shape2D::MergeLinesAtPoint(Point* point, LineList& createdLines, std::vecto
     first->CollectNotchPositions(notchPositions);
     second->CollectNotchPositions(notchPositions);
     std::vector<Vector2> curve;
-    if (first->curveType != 0)
+    if (first->curveType != Line::Straight)
         first->AppendCurveSamples(curve);
     curve.push_back(point->position);
-    if (second->curveType != 0)
+    if (second->curveType != Line::Straight)
         second->AppendCurveSamples(curve);
     auto* merged = new Line(first->startPoint, second->endPoint, curve, curveType, ElementTag {}, tag);
     createdLines.push_back(merged);
@@ -282,7 +282,7 @@ void Shape2D::CollectDirectionsAtPoint(Point* point, std::vector<Line*>& outLine
     for (size_t i = firstNew; i < outLines.size(); ++i) {
         const Line* line = outLines[i];
         const Vector2 at = TransformPoint2D(world, point->position);
-        if (line->curveType == 0 || line->samples.size() < 2) {
+        if (line->curveType == Line::Straight || line->samples.size() < 2) {
             outDirections.push_back(TransformPoint2D(world, line->endPoint->position)
                                     - TransformPoint2D(world, line->startPoint->position));
         } else if (line->startPoint == point) {
@@ -354,10 +354,10 @@ void Shape2D::BuildDisplacements(const PointList& moving, std::vector<Vector2>& 
             if (!line)
                 continue;
             const bool mirrored = other && !lineSelected(i);
-            if (line->curveType == 1) {
+            if (line->curveType == Line::Quadratic) {
                 if (line->IsSelected())
                     out.push_back(mirrored ? md : t);
-            } else if (line->curveType >= 2 && line->curveType <= 4) {
+            } else if (line->curveType >= Line::CubicCurve && line->curveType <= Line::Arc) {
                 if (line->IsSelected()) {
                     for (size_t k = 0; k < line->curvePoints.size(); ++k)
                         out.push_back(mirrored ? md : t);
@@ -378,9 +378,9 @@ void Shape2D::BuildDisplacements(const PointList& moving, std::vector<Vector2>& 
             if (!line || !line->IsSelected())
                 continue;
             const Vector2 v = other && !lineSelected(i) ? md : t;
-            if (line->curveType == 1)
+            if (line->curveType == Line::Quadratic)
                 out.push_back(v);
-            else if (line->curveType == 2)
+            else if (line->curveType == Line::CubicCurve)
                 AppendCurveFalloffDisplacements(*line, pickedPosition, out, v);
         }
     } else if (mode == 2) {
@@ -503,7 +503,7 @@ bool Shape2D::CollectSelectionBits(std::vector<bool>& pointBits, std::vector<boo
         any = any || lineBits.back();
     }
     for (const Line* line : lines) {
-        if (!line || line->curveType == 0)
+        if (!line || line->curveType == Line::Straight)
             continue;
         std::vector<bool> bits;
         for (const Point* p : line->curvePoints) {

@@ -4,18 +4,17 @@
 // The text labels of shapes and lines: outline line lengths in the 2D views and on the 3D mesh,
 // and the lengths of the two parts of the split preview.
 
+#include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
 #include "PatternEditor/Shape2D.h"
 #include "Renderer/Text.h"
-#include "Tessalyne/ProgramMode.h"
 
 namespace Tessaly {
 
 namespace {
 
-constexpr int kPrintLayoutMode = 3;
 constexpr int kPatternType = 15;
 
 void DrawLabel2D(const Vector2& at, float millimetres)
@@ -40,7 +39,7 @@ void Shape2D::DrawLineLengthsGL(uint32_t /*value*/, bool all)
     else
         glColor3f(0.8f, 0.0f, 0.0f);
     const Matrix3 world = GetWorldMatrix();
-    const bool printLayout = ProgramMode == kPrintLayoutMode;
+    const bool printLayout = ProgramMode == kPlacementOnFabricMode;
     const Matrix3 grainFrame = printLayout ? GetGrainFrameMatrix() : Matrix3::Identity();
     for (const Line* line : lines) {
         if (!line || !line->startPoint || !line->endPoint)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numbers>
 
 namespace Tessaly {
 
@@ -56,7 +57,7 @@ float BendAt(const Pattern& pattern, uint32_t previous, uint32_t vertex, uint32_
     if (la < 1e-5 || lb < 1e-5)
         return 180.0f;
     const double c = std::clamp((a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb), -1.0, 1.0);
-    return float(180.0 - std::acos(c) * 180.0 / 3.14159265358979323846);
+    return float(180.0 - std::acos(c) * 180.0 / std::numbers::pi);
 }
 
 } // namespace

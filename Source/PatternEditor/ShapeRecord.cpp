@@ -2,6 +2,7 @@
 // from every file version (text before 50).
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/LengthPrefixedString.h"
 #include "Geometry/GarmentRecordText.h"
 #include "Geometry/ParametricChalkPoint.h"
@@ -63,7 +64,7 @@ bool ReadTextHeader(FILE* file, uint32_t version, int32_t offset, ShapeRecordFie
     if (!ReadTextLabelledInt(file, "IsHole:", value))
         return false;
     f.isHole = value != 0;
-    if (version >= 43) {
+    if (version >= kFoldedFlagVersion) {
         if (!ReadTextLabelledInt(file, "Folded:", value))
             return false;
         f.renderFold = value != 0;
@@ -113,8 +114,7 @@ bool SkipLegacyNotches(FILE* file)
         QString name;
         float values[4];
         int32_t triangle = 0;
-        if (!ReadLengthPrefixedString(file, name) || !ReadExactly(file, values, sizeof values)
-            || !ReadValue(file, triangle))
+        if (!ReadLengthPrefixedString(file, name) || !ReadValues(file, values) || !ReadValue(file, triangle))
             return false;
     }
     return true;
@@ -141,13 +141,12 @@ bool Shape2D::WriteBinary(FILE* file)
         && WriteValue(file, foldAngle) && WriteValue(file, wingCount);
     for (uint32_t index : bendingWingIndices)
         ok = ok && WriteValue(file, index);
-    ok = ok && WriteExactly(file, localMatrix.m, sizeof localMatrix.m) && points.WriteBinary(file)
-        && lines.WriteBinary(file);
+    ok = ok && WriteValues(file, localMatrix.m) && points.WriteBinary(file) && lines.WriteBinary(file);
     const int32_t legacyStitchCount = 0;
     const int32_t stitchCount = 0;
     ok = ok && WriteValue(file, legacyStitchCount) && WriteValue(file, stitchCount) && WriteValue(file, lineWidth)
-        && WriteExactly(file, lineColour, sizeof lineColour) && WriteValue(file, lineStyle)
-        && WriteFlag(file, hidePoints) && WriteFlag(file, isCommentLeader);
+        && WriteValues(file, lineColour) && WriteValue(file, lineStyle) && WriteFlag(file, hidePoints)
+        && WriteFlag(file, isCommentLeader);
     if (isCommentLeader)
         ok = ok && WriteValue(file, commentIndex);
     ok = ok && WriteFlag(file, fabric != nullptr);
@@ -162,8 +161,8 @@ bool Shape2D::ReadBinary(FILE* file, uint32_t version, Pattern* owner, const QSt
     std::copy(lineColour, lineColour + 4, f.lineColour);
     f.lineWidth = lineWidth;
     f.renderFold = renderFold;
-    if (!(version >= 50 ? ReadBinaryHeader(file, bendingWingOffset, f)
-                        : ReadTextHeader(file, version, bendingWingOffset, f)))
+    if (!(version >= kFirstBinaryVersion ? ReadBinaryHeader(file, bendingWingOffset, f)
+                                         : ReadTextHeader(file, version, bendingWingOffset, f)))
         return false;
     return ReadRecordBody(file, version, owner, folder, f);
 }
@@ -175,13 +174,13 @@ bool Shape2D::ReadTextBlock(FILE* file, uint32_t version, Pattern* owner, const 
     f.lineWidth = lineWidth;
     f.isHole = hole;
     f.renderFold = folded;
-    return version < 50 && ReadRecordBody(file, version, owner, folder, f);
+    return version < kFirstBinaryVersion && ReadRecordBody(file, version, owner, folder, f);
 }
 
 bool Shape2D::ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const QString& folder, ShapeRecordFields& f)
 {
     const Matrix3 oldMatrix = localMatrix;
-    if (version < 50)
+    if (version < kFirstBinaryVersion)
         SkipSpace(file);
     if (!ReadTransform(file, int(version)))
         return false;
@@ -189,7 +188,7 @@ bool Shape2D::ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const
     localMatrix = oldMatrix;
 
     PointList readPoints(true);
-    if (type == 31 && version >= 50) {
+    if (type == 31 && version >= kFirstBinaryVersion) {
         int32_t count = 0;
         if (!ReadValue(file, count) || count < 0 || !CountFits(file, uint64_t(count), 8))
             return false;
@@ -221,8 +220,8 @@ bool Shape2D::ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const
     if (version >= 228 && !ReadEmptyStitchList(file))
         return false;
     if (version >= 83) {
-        if (!ReadValue(file, f.lineWidth) || !ReadExactly(file, f.lineColour, sizeof f.lineColour)
-            || !ReadValue(file, f.lineStyle) || !ReadFlag(file, f.hidePoints))
+        if (!ReadValue(file, f.lineWidth) || !ReadValues(file, f.lineColour) || !ReadValue(file, f.lineStyle)
+            || !ReadFlag(file, f.hidePoints))
             return false;
     }
     if (version >= 87) {

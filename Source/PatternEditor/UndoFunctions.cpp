@@ -100,46 +100,40 @@ UnReMultipleOperations::UnReMultipleOperations(Editor2D*) { }
 
 UnReMultipleOperations::~UnReMultipleOperations()
 {
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        delete *it;
-        *it = nullptr;
-    }
+    while (!children.empty())
+        children.pop_back();
 }
 
-void UnReMultipleOperations::Append(UnReFunction* command)
+void UnReMultipleOperations::Append(std::unique_ptr<UnReFunction> command)
 {
     if (command)
-        children.push_back(command);
+        children.push_back(std::move(command));
 }
 
 void UnReMultipleOperations::Undo(Editor2D* editor)
 {
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (*it)
-            (*it)->Undo(editor);
+        (*it)->Undo(editor);
 }
 
 void UnReMultipleOperations::Redo(Editor2D* editor)
 {
-    for (UnReFunction* child : children)
-        if (child)
-            child->Redo(editor);
+    for (const auto& child : children)
+        child->Redo(editor);
 }
 
 int UnReMultipleOperations::GetSyncLevel()
 {
     int level = 0;
-    for (UnReFunction* child : children)
-        if (child)
-            level = std::max(level, child->GetSyncLevel());
+    for (const auto& child : children)
+        level = std::max(level, child->GetSyncLevel());
     return level;
 }
 
 int UnReMultipleOperations::PrepareSync()
 {
-    for (UnReFunction* child : children)
-        if (child)
-            child->PrepareSync();
+    for (const auto& child : children)
+        child->PrepareSync();
     return GetSyncLevel();
 }
 

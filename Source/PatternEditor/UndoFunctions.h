@@ -8,6 +8,7 @@
 #include "PatternEditor/PointList.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,11 @@ class UnReMultipleOperations : public UnReFunction
 {
 public:
     explicit UnReMultipleOperations(Editor2D* editor);
+    // Children go last first, the order undo runs them.
     ~UnReMultipleOperations() override;
 
     // Appends a finished command; a null command is ignored.
-    void Append(UnReFunction* command);
+    void Append(std::unique_ptr<UnReFunction> command);
 
     void Undo(Editor2D* editor) override;
     void Redo(Editor2D* editor) override;
@@ -88,7 +90,7 @@ public:
     int GetSyncLevel() override;
     int PrepareSync() override;
 
-    std::vector<UnReFunction*> children;
+    std::vector<std::unique_ptr<UnReFunction>> children;
 };
 
 } // namespace Tessaly

@@ -12,17 +12,16 @@ namespace Tessaly {
 
 namespace {
 
-constexpr int kDynamicSpringBlock = 5000;
-
-template<class T> void FreeArray(T*& array)
+// The array becomes count fresh records (zeros for plain values), whatever it held before.
+template<class T> void Renew(std::vector<T>& array, size_t count)
 {
-    delete[] array;
-    array = nullptr;
+    array.clear();
+    array.resize(count);
 }
 
-template<class T> T* ZeroArray(size_t count)
+template<class... T> void Empty(std::vector<T>&... arrays)
 {
-    return new T[count]();
+    ((arrays = std::vector<T>()), ...);
 }
 
 // Side d of a wing triangle that lies on the hinge (h, h + 1 mod 3).
@@ -101,104 +100,37 @@ DeforTessal::DeforTessal()
     ClearState();
 }
 
-DeforTessal::~DeforTessal()
+DeforTessal::~DeforTessal() = default;
+
+void DeforTessal::FreeSolverArrays()
 {
-    Clear();
+    Empty(solverTriangles, solverVertices, solverEdges, wings, springs, vertexStates, previousVelocities,
+          previousSolution, masses, constraintNormals, rightHandSide, measuredForces, constraintMasses, dynamicSprings,
+          vertexSpringLists, tackSprings, solidTackSprings, diagonalBlocks, preconditionerBlocks,
+          preconditionedResidual, searchDirection, productVector, residual, solution, threadVectors, threadBlocks,
+          threadBlocks2, rowLists, rowListsWork);
+    matrix = BlockSparseMatrix();
+    wingCount = 0;
+    springCount = 0;
+    dynamicSpringCount = 0;
+    staticDynamicSpringCount = 0;
+    tackSpringCount = 0;
+    solidTackSpringCount = 0;
+    blockCount = 0;
+    matrixBlockCount = 0;
 }
 
 void DeforTessal::ClearState()
 {
-    solverTriangles = nullptr;
-    solverVertices = nullptr;
-    solverEdges = nullptr;
-    wingCount = 0;
-    wings = nullptr;
-    springCount = 0;
-    springs = nullptr;
-    vertexStates = nullptr;
-    previousSolution = nullptr;
-    previousVelocities = nullptr;
-    masses = nullptr;
-    constraintNormals = nullptr;
+    FreeSolverArrays();
     maxSpeed = 0.f;
-    vertexSpringLists = nullptr;
-    staticDynamicSpringCount = 0;
-    tackSpringCount = 0;
-    tackSprings = nullptr;
-    solidTackSpringCount = 0;
-    solidTackSprings = nullptr;
     threadCount = -1;
-    rightHandSide = nullptr;
-    measuredForces = nullptr;
-    constraintMasses = nullptr;
-    dynamicSpringCount = 0;
-    dynamicSpringCapacity = 0;
-    dynamicSprings = nullptr;
-    diagonalBlocks = nullptr;
-    blockCount = 0;
-    matrixBlockCount = 0;
-    preconditionerBlocks = nullptr;
-    preconditionedResidual = nullptr;
-    searchDirection = nullptr;
-    productVector = nullptr;
-    residual = nullptr;
-    solution = nullptr;
-    threadVectors = nullptr;
-    threadBlocks = nullptr;
-    threadBlocks2 = nullptr;
-    solverVertexCount = 0;
-}
-
-void DeforTessal::FreeThreadBuffers()
-{
-    for (int t = 0; t < threadCount; ++t) {
-        if (threadVectors)
-            delete[] threadVectors[t];
-        if (threadBlocks)
-            delete[] threadBlocks[t];
-        if (threadBlocks2)
-            delete[] threadBlocks2[t];
-    }
-    FreeArray(threadVectors);
-    FreeArray(threadBlocks);
-    FreeArray(threadBlocks2);
 }
 
 void DeforTessal::Clear()
 {
-    FreeArray(solverTriangles);
-    FreeArray(solverVertices);
-    FreeArray(solverEdges);
-    FreeArray(wings);
-    FreeArray(springs);
-    FreeArray(vertexStates);
-    FreeArray(previousVelocities);
-    FreeArray(previousSolution);
-    FreeArray(masses);
-    FreeArray(constraintNormals);
-    FreeArray(rightHandSide);
-    FreeArray(measuredForces);
-    FreeArray(constraintMasses);
-    FreeArray(dynamicSprings);
-    FreeArray(vertexSpringLists);
-    FreeArray(tackSprings);
-    FreeArray(solidTackSprings);
-    FreeArray(diagonalBlocks);
-    FreeArray(preconditionerBlocks);
-    FreeArray(preconditionedResidual);
-    FreeArray(searchDirection);
-    FreeArray(productVector);
-    FreeArray(residual);
-    FreeArray(solution);
-    FreeThreadBuffers();
+    FreeSolverArrays();
     layerPairs.clear();
-    wingCount = 0;
-    springCount = 0;
-    dynamicSpringCount = 0;
-    dynamicSpringCapacity = 0;
-    staticDynamicSpringCount = 0;
-    tackSpringCount = 0;
-    solidTackSpringCount = 0;
 }
 
 void DeforTessal::ResetToDefaults()
@@ -223,39 +155,45 @@ void DeforTessal::CopySettings(const DeforTessalProperty& settings)
     // The ground plane takes its collision flag and height from here once it is one of the bodies.
 }
 
+void DeforTessal::ZeroMotion(uint32_t vertex)
+{
+    previousPositions[vertex] = positions[vertex];
+    velocities[vertex] = {};
+    if (vertex < previousVelocities.size())
+        previousVelocities[vertex] = {};
+    if (vertex < previousSolution.size())
+        previousSolution[vertex] = {};
+}
+
+void DeforTessal::FreeUnlessFixed(uint32_t vertex)
+{
+    if (vertex >= vertexStates.size() || vertexStates[vertex] == kVertexFixed)
+        return;
+    vertexStates[vertex] = kVertexFree;
+    if (vertex < solverVertices.size())
+        solverVertices[vertex].solid = nullptr;
+}
+
 void DeforTessal::ResetMotion()
 {
     if (!positions)
         return;
     for (uint32_t v = 0; v < vertexCount; ++v) {
-        previousPositions[v] = positions[v];
-        if (vertexStates && vertexStates[v] != 12) {
-            vertexStates[v] = 0;
-            if (solverVertices)
-                solverVertices[v].solid = nullptr;
-        }
-        velocities[v] = {};
-        if (previousVelocities)
-            previousVelocities[v] = {};
-        if (previousSolution)
-            previousSolution[v] = {};
+        FreeUnlessFixed(v);
+        ZeroMotion(v);
     }
 }
 
 void DeforTessal::SetThreadCount(uint32_t count)
 {
     InteractiveMesh::SetThreadCount(count);
-    FreeThreadBuffers();
     omp_set_num_threads(int(std::max(count, 1u)));
     threadCount = omp_get_max_threads();
-    threadVectors = new Vector3*[threadCount];
-    threadBlocks = new Block*[threadCount];
-    threadBlocks2 = new Block*[threadCount];
-    for (int t = 0; t < threadCount; ++t) {
-        threadVectors[t] = ZeroArray<Vector3>(vertexCount);
-        threadBlocks[t] = ZeroArray<Block>(size_t(springCount));
-        threadBlocks2[t] = ZeroArray<Block>(size_t(springCount));
-    }
+    const size_t threads = size_t(threadCount);
+    Empty(threadVectors, threadBlocks, threadBlocks2);
+    threadVectors.resize(threads, std::vector<Vector3>(vertexCount));
+    threadBlocks.resize(threads, std::vector<Block>(size_t(springCount)));
+    threadBlocks2.resize(threads, std::vector<Block>(size_t(springCount)));
     for (Mesh* body : collisionBodies)
         body->SetThreadCount(uint32_t(threadCount));
 }
@@ -274,36 +212,24 @@ void DeforTessal::ResetVertexMotion(uint32_t vertex)
 {
     if (int(vertex) >= clothVertexCount || !positions)
         return;
-    previousPositions[vertex] = positions[vertex];
-    velocities[vertex] = {};
-    if (previousVelocities)
-        previousVelocities[vertex] = {};
-    if (previousSolution)
-        previousSolution[vertex] = {};
+    ZeroMotion(vertex);
 }
 
 void DeforTessal::ResetVertex(uint32_t vertex, bool clearState)
 {
     if (!positions)
         return;
-    previousPositions[vertex] = positions[vertex];
-    velocities[vertex] = {};
-    if (previousVelocities)
-        previousVelocities[vertex] = {};
-    if (previousSolution)
-        previousSolution[vertex] = {};
-    if (clearState && vertexStates && vertexStates[vertex] != 12) {
-        vertexStates[vertex] = 0;
-        if (solverVertices)
-            solverVertices[vertex].solid = nullptr;
-    }
+    ZeroMotion(vertex);
+    if (clearState)
+        FreeUnlessFixed(vertex);
 }
 
 void DeforTessal::AttachVertexToSolid(Mesh* body, int vertex, uint32_t bodyTriangle, const float weights[3])
 {
-    if (!body || !positions || !vertexStates || !vertexRecords || !solverVertices || vertex < 0)
+    if (!body || !positions || !vertexRecords || vertex < 0 || size_t(vertex) >= vertexStates.size()
+        || size_t(vertex) >= solverVertices.size())
         return;
-    vertexStates[vertex] = 12;
+    vertexStates[vertex] = kVertexFixed;
     InteractiveVertex& record = vertexRecords[vertex];
     record.bodyContacts.clear();
     VertexSolidTriangleCollision contact;
@@ -324,11 +250,11 @@ void DeforTessal::AttachVertexToSolid(Mesh* body, int vertex, uint32_t bodyTrian
 
 void DeforTessal::ReleaseSolidAttachments()
 {
-    if (!vertexStates || !solverVertices)
-        return;
-    for (int v = 0; v < clothVertexCount; ++v) {
-        if (vertexStates[v] == 12) {
-            vertexStates[v] = 0;
+    const size_t count
+        = std::min({ size_t(std::max(clothVertexCount, 0)), vertexStates.size(), solverVertices.size() });
+    for (size_t v = 0; v < count; ++v) {
+        if (vertexStates[v] == kVertexFixed) {
+            vertexStates[v] = kVertexFree;
             solverVertices[v].solid = nullptr;
         }
     }
@@ -336,13 +262,13 @@ void DeforTessal::ReleaseSolidAttachments()
 
 void DeforTessal::RemoveCollisionBody(Mesh* body)
 {
-    if (solverVertices && triangleRecords) {
+    if (solverVertices.size() >= vertexCount && triangleRecords) {
         for (uint32_t t = 0; t < triangleCount; ++t) {
             const uint32_t* c = Corners(t);
             if (solverVertices[c[0]].solid == body || solverVertices[c[1]].solid == body
                 || solverVertices[c[2]].solid == body) {
                 triangleRecords[t].bodyContacts.clear();
-                if (solverTriangles && int(t) < clothTriangleCount)
+                if (t < solverTriangles.size() && int(t) < clothTriangleCount)
                     solverTriangles[t].solidContact = false;
             }
         }
@@ -355,10 +281,9 @@ void DeforTessal::RemoveCollisionBody(Mesh* body)
             if (!touches)
                 continue;
             contacts.clear();
-            if (solverVertices)
+            if (v < solverVertices.size())
                 solverVertices[v].solid = nullptr;
-            if (vertexStates && vertexStates[v] != 12)
-                vertexStates[v] = 0;
+            FreeUnlessFixed(v);
         }
     }
     collisionBodies.erase(std::remove(collisionBodies.begin(), collisionBodies.end(), body), collisionBodies.end());
@@ -403,51 +328,40 @@ void DeforTessal::AssignLayers(const std::set<std::pair<int, int>>& pairs,
 
 // --- set-up ---
 
-void DeforTessal::Prepare(uint32_t clothVertices, uint32_t vertices, const Vector3* points, uint32_t flatVertexCount,
-                          const Vector3* flatPoints, uint32_t clothTriangles, uint32_t triangles, const uint32_t* corners,
-                          const uint32_t* flatTriangles, const float* flatAngles, uint32_t wingCountIn,
-                          BendingWing* wingsIn, uint32_t pairCount3, const uint32_t* pairs3, const float* restLengths3,
-                          uint32_t pairCount5, const uint32_t* pairs5, const float* restLengths5,
-                          const unsigned* plyCounts, uint32_t tackCount, TackSpring* tacks, uint32_t solidTackCount,
-                          SolidTackSpring* solidTacks, const std::vector<Mesh*>& bodies,
-                          const std::vector<std::vector<SolidPointOnTriangle>>& measurePoints,
-                          const std::vector<LinePinPair>& linePins, const DeforTessalProperty& settings,
-                          uint32_t threads)
+void DeforTessal::Prepare(DeforTessalPrepareInput input)
 {
     ClearState();
-    collisionBodies = bodies;
-    measurePointLists = measurePoints;
-    linePinPairs = linePins;
-    CopySettings(settings);
-    Build(vertices, points, triangles, corners, threads);
-    clothTriangleCount = int(clothTriangles);
-    clothVertexCount = int(clothVertices);
-    wingCount = wingCountIn;
-    wings = wingsIn;
+    collisionBodies = std::move(input.collisionBodies);
+    measurePointLists = std::move(input.measurePointLists);
+    linePinPairs = std::move(input.linePinPairs);
+    CopySettings(input.settings);
+    Build(input.vertexCount, input.positions, input.triangleCount, input.corners, input.threadCount);
+    clothTriangleCount = int(input.clothTriangleCount);
+    clothVertexCount = int(input.clothVertexCount);
+    wings = std::move(input.wings);
+    wingCount = uint32_t(wings.size());
     for (uint32_t v = 0; v < vertexCount; ++v)
         vertexRecords[v].seamHinge = false;
-    for (uint32_t w = 0; w < wingCount; ++w) {
-        if (wings[w].flipped) {
-            vertexRecords[wings[w].hingeA].seamHinge = true;
-            vertexRecords[wings[w].hingeB].seamHinge = true;
+    for (const BendingWing& wing : wings) {
+        if (wing.flipped) {
+            vertexRecords[wing.hingeA].seamHinge = true;
+            vertexRecords[wing.hingeB].seamHinge = true;
         }
     }
-    BuildElements(flatVertexCount, flatPoints, flatTriangles, flatAngles, pairCount3, pairs3, restLengths3, pairCount5,
-                  pairs5, restLengths5, plyCounts);
-    solverVertexCount = vertexCount;
-    vertexStates = new int[vertexCount];
-    constraintNormals = ZeroArray<Vector3>(vertexCount);
+    BuildElements(input);
+    vertexStates.assign(vertexCount, kVertexFree);
+    Renew(constraintNormals, vertexCount);
     for (uint32_t v = 0; v < vertexCount; ++v) {
-        vertexStates[v] = int(v) < clothVertexCount ? 0 : 12;
+        if (int(v) >= clothVertexCount)
+            vertexStates[v] = kVertexFixed;
         solverVertices[v].solid = nullptr;
     }
-    tackSpringCount = tackCount;
-    tackSprings = tacks;
-    solidTackSpringCount = solidTackCount;
-    solidTackSprings = solidTacks;
-    SetUpSystem(threads);
-    for (uint32_t s = 0; s < tackSpringCount; ++s) {
-        TackSpring& tack = tackSprings[s];
+    tackSprings = std::move(input.tackSprings);
+    tackSpringCount = uint32_t(tackSprings.size());
+    solidTackSprings = std::move(input.solidTackSprings);
+    solidTackSpringCount = uint32_t(solidTackSprings.size());
+    SetUpSystem(input.threadCount);
+    for (TackSpring& tack : tackSprings) {
         const uint32_t* a = Corners(uint32_t(tack.triangleA));
         const uint32_t* b = Corners(uint32_t(tack.triangleB));
         for (int k = 0; k < 3; ++k) {
@@ -460,18 +374,17 @@ void DeforTessal::Prepare(uint32_t clothVertices, uint32_t vertices, const Vecto
     staticDynamicSpringCount = uint32_t(dynamicSpringCount);
 }
 
-void DeforTessal::BuildElements(uint32_t flatVertexCount, const Vector3* flatPoints, const uint32_t* flatTriangles,
-                                const float* flatAngles, uint32_t pairCount3, const uint32_t* pairs3,
-                                const float* restLengths3, uint32_t pairCount5, const uint32_t* pairs5,
-                                const float* restLengths5, const unsigned* plyCounts)
+void DeforTessal::BuildElements(const DeforTessalPrepareInput& input)
 {
-    solverVertices = new DeforTessalVertex[vertexCount];
-    solverEdges = new DeforTessalEdge[edgeCount];
-    solverTriangles = new DeforTessalTriangle[triangleCount];
+    Renew(solverVertices, vertexCount);
+    Renew(solverEdges, edgeCount);
+    Renew(solverTriangles, triangleCount);
 
+    const uint32_t* flatTriangles = input.flatTriangles;
+    const float* flatAngles = input.flatAngles;
     std::vector<Vector3> flat;
-    if (flatPoints)
-        flat.assign(flatPoints, flatPoints + flatVertexCount);
+    if (input.flatPoints)
+        flat.assign(input.flatPoints, input.flatPoints + input.flatVertexCount);
     else
         flat.assign(positions.get(), positions.get() + vertexCount);
     const auto angleOf = [&](uint32_t flatVertex) {
@@ -483,8 +396,8 @@ void DeforTessal::BuildElements(uint32_t flatVertexCount, const Vector3* flatPoi
         if (int(edgeRecords[e].vertexA) < clothVertexCount && int(edgeRecords[e].vertexB) < clothVertexCount)
             clothEdges.push_back(e);
     }
-    springCount = int(pairCount3 + clothEdges.size() + pairCount5 + wingCount);
-    springs = new DeforTessalSpring[size_t(springCount)];
+    springCount = int(input.pairCount3 + clothEdges.size() + input.pairCount5 + wingCount);
+    Renew(springs, size_t(springCount));
     std::vector<int> edgeSpring(edgeCount);
     int next = 0;
     {
@@ -521,11 +434,11 @@ void DeforTessal::BuildElements(uint32_t flatVertexCount, const Vector3* flatPoi
             spring.restLength = rest[p];
         }
     };
-    addPairs(3, pairCount3, pairs3, restLengths3);
-    addPairs(5, pairCount5, pairs5, restLengths5);
+    addPairs(3, input.pairCount3, input.pairs3, input.restLengths3);
+    addPairs(5, input.pairCount5, input.pairs5, input.restLengths5);
 
-    for (int t = 0; t < clothTriangleCount && plyCounts; ++t)
-        solverTriangles[t].plyCount = plyCounts[t];
+    for (int t = 0; t < clothTriangleCount && input.plyCounts; ++t)
+        solverTriangles[t].plyCount = input.plyCounts[t];
 
     for (uint32_t t = 0; t < triangleCount; ++t) {
         DeforTessalTriangle& triangle = solverTriangles[t];
@@ -636,45 +549,32 @@ void DeforTessal::UpdateWingWeights(uint32_t, const Vector3* flatPoints, const u
 
 void DeforTessal::SetUpSystem(uint32_t threads)
 {
-    FreeArray(previousVelocities);
-    FreeArray(previousSolution);
-    previousVelocities = ZeroArray<Vector3>(vertexCount);
-    previousSolution = ZeroArray<Vector3>(vertexCount);
+    Renew(previousVelocities, vertexCount);
+    Renew(previousSolution, vertexCount);
     AllocateVertexArrays(threads);
     BuildRowLists();
 }
 
 void DeforTessal::AllocateVertexArrays(uint32_t threads)
 {
-    FreeArray(masses);
-    masses = ZeroArray<float>(vertexCount);
     ComputeMasses();
-    FreeArray(constraintMasses);
-    constraintMasses = ZeroArray<float>(vertexCount);
-    FreeArray(rightHandSide);
-    rightHandSide = ZeroArray<Vector3>(vertexCount);
-    FreeArray(measuredForces);
-    measuredForces = ZeroArray<Vector3>(vertexCount);
-    FreeArray(diagonalBlocks);
-    diagonalBlocks = ZeroArray<Block>(vertexCount);
-    FreeArray(preconditionerBlocks);
-    preconditionerBlocks = ZeroArray<Block>(vertexCount);
-    for (Vector3** work : { &preconditionedResidual, &searchDirection, &productVector, &residual, &solution }) {
-        FreeArray(*work);
-        *work = ZeroArray<Vector3>(vertexCount);
-    }
+    Renew(constraintMasses, vertexCount);
+    Renew(rightHandSide, vertexCount);
+    Renew(measuredForces, vertexCount);
+    Renew(diagonalBlocks, vertexCount);
+    Renew(preconditionerBlocks, vertexCount);
+    for (std::vector<Vector3>* work :
+         { &preconditionedResidual, &searchDirection, &productVector, &residual, &solution })
+        Renew(*work, vertexCount);
     SetThreadCount(threads);
-    FreeArray(dynamicSprings);
-    dynamicSprings = new DeforTessalSpring[kDynamicSpringBlock];
-    dynamicSpringCapacity = kDynamicSpringBlock;
+    Renew(dynamicSprings, kDynamicSpringBlock);
     dynamicSpringCount = 0;
-    FreeArray(vertexSpringLists);
-    vertexSpringLists = new std::vector<int>[vertexCount];
+    Renew(vertexSpringLists, vertexCount);
 }
 
 void DeforTessal::ComputeMasses()
 {
-    std::fill(masses, masses + vertexCount, 0.f);
+    masses.assign(vertexCount, 0.f);
     for (uint32_t t = 0; t < triangleCount; ++t) {
         const DeforTessalTriangle& triangle = solverTriangles[t];
         const float m = triangle.density * 0.33333334f * triangle.restArea * float(triangle.plyCount);
@@ -711,7 +611,8 @@ void DeforTessal::BuildRowLists()
 
 namespace {
 
-template<class Apply> void ForListed(DeforTessalTriangle* triangles, uint32_t count, const uint32_t* list, Apply apply)
+template<class Apply>
+void ForListed(std::vector<DeforTessalTriangle>& triangles, uint32_t count, const uint32_t* list, Apply apply)
 {
     for (uint32_t k = 0; k < count; ++k)
         apply(triangles[list[k]]);

@@ -2,10 +2,10 @@
 // The cloth solver: one deformable triangle mesh with its elements, vertex constraints and the
 // linear system of the implicit step.
 
-#include "PatternEditor/PhysicalProperty.h"
-#include "Solver/DeforTessalProperty.h"
 #include "Geometry/DeforTessalSpring.h"
+#include "Solver/DeforTessalProperty.h"
 #include "Solver/InteractiveMesh.h"
+#include "Solver/PhysicalProperty.h"
 #include "Solver/SolverTypes.h"
 
 #include <cstdint>
@@ -15,6 +15,22 @@
 #include <vector>
 
 namespace Tessaly {
+
+// Constraint states of a solver vertex, the values of `vertexStates`.
+inline constexpr int kVertexFree = 0;
+// On a body: moves only in the plane normal to its constraint normal.
+inline constexpr int kVertexSliding = 1;
+// On a line pin: moves only along its constraint normal.
+inline constexpr int kVertexOnLine = 2;
+// Stuck on a body and held with it.
+inline constexpr int kVertexStuck = 4;
+// Held in place: pinned, attached to a body or not simulated.
+inline constexpr int kVertexFixed = 12;
+// The bit both held states carry; the solve leaves such vertices out.
+inline constexpr int kVertexHeldBit = 4;
+
+// The dynamic springs are stored in whole blocks of this many records.
+inline constexpr int kDynamicSpringBlock = 5000;
 
 class DeforTessalTriangle : public PhysicalProperty
 {
@@ -142,6 +158,42 @@ public:
     std::vector<Block> blocks;
 };
 
+// What DeforTessal::Prepare builds the solver from: the merged cloth mesh, its flat pattern shape
+// and the garment builder's elements. The wing and tack arrays are moved into the solver; the
+// rest is copied or only read.
+struct DeforTessalPrepareInput
+{
+    uint32_t clothVertexCount = 0;
+    uint32_t vertexCount = 0;
+    const Vector3* positions = nullptr;
+    uint32_t flatVertexCount = 0;
+    // (x, y, 1) per flat vertex; without them the positions stand in.
+    const Vector3* flatPoints = nullptr;
+    uint32_t clothTriangleCount = 0;
+    uint32_t triangleCount = 0;
+    const uint32_t* corners = nullptr;
+    // The flat vertex of each triangle corner; without it the corners stand in.
+    const uint32_t* flatTriangles = nullptr;
+    // The grain angle in degrees of each flat vertex; without it 0.
+    const float* flatAngles = nullptr;
+    std::vector<BendingWing> wings;
+    uint32_t pairCount3 = 0;
+    const uint32_t* pairs3 = nullptr;
+    const float* restLengths3 = nullptr;
+    uint32_t pairCount5 = 0;
+    const uint32_t* pairs5 = nullptr;
+    const float* restLengths5 = nullptr;
+    // One per cloth triangle; without them every triangle has one ply.
+    const unsigned* plyCounts = nullptr;
+    std::vector<TackSpring> tackSprings;
+    std::vector<SolidTackSpring> solidTackSprings;
+    std::vector<Mesh*> collisionBodies;
+    std::vector<std::vector<SolidPointOnTriangle>> measurePointLists;
+    std::vector<LinePinPair> linePinPairs;
+    DeforTessalProperty settings;
+    uint32_t threadCount = 1;
+};
+
 class DeforTessal : public DeforTessalProperty, public InteractiveMesh
 {
 public:
@@ -168,18 +220,9 @@ public:
                       const std::map<uint64_t, int>& clothTriangleOf);
 
     // Set-up from the merged cloth mesh. The wing and tack arrays become the solver's.
-    void Prepare(uint32_t clothVertices, uint32_t vertices, const Vector3* points, uint32_t flatVertexCount,
-                 const Vector3* flatPoints, uint32_t clothTriangles, uint32_t triangles, const uint32_t* corners,
-                 const uint32_t* flatTriangles, const float* flatAngles, uint32_t wingCountIn, BendingWing* wingsIn,
-                 uint32_t pairCount3, const uint32_t* pairs3, const float* restLengths3, uint32_t pairCount5,
-                 const uint32_t* pairs5, const float* restLengths5, const unsigned* plyCounts, uint32_t tackCount,
-                 TackSpring* tacks, uint32_t solidTackCount, SolidTackSpring* solidTacks,
-                 const std::vector<Mesh*>& bodies, const std::vector<std::vector<SolidPointOnTriangle>>& measurePoints,
-                 const std::vector<LinePinPair>& linePins, const DeforTessalProperty& settings, uint32_t threads);
-    void BuildElements(uint32_t flatVertexCount, const Vector3* flatPoints, const uint32_t* flatTriangles,
-                       const float* flatAngles, uint32_t pairCount3, const uint32_t* pairs3, const float* restLengths3,
-                       uint32_t pairCount5, const uint32_t* pairs5, const float* restLengths5,
-                       const unsigned* plyCounts);
+    void Prepare(DeforTessalPrepareInput input);
+    // Reads the flat and pair fields of the input; the wings are the solver's already.
+    void BuildElements(const DeforTessalPrepareInput& input);
     void SetUpSystem(uint32_t threads);
     void AllocateVertexArrays(uint32_t threads);
     void BuildRowLists();
@@ -248,54 +291,59 @@ public:
     // The iterations of the last solve (for measurements).
     int lastIterationCount = 0;
 
-    DeforTessalTriangle* solverTriangles = nullptr;
-    DeforTessalVertex* solverVertices = nullptr;
-    DeforTessalEdge* solverEdges = nullptr;
+    std::vector<DeforTessalTriangle> solverTriangles;
+    std::vector<DeforTessalVertex> solverVertices;
+    std::vector<DeforTessalEdge> solverEdges;
     uint32_t wingCount = 0;
-    BendingWing* wings = nullptr;
+    std::vector<BendingWing> wings;
     int springCount = 0;
-    DeforTessalSpring* springs = nullptr;
-    int* vertexStates = nullptr;
+    std::vector<DeforTessalSpring> springs;
+    std::vector<int> vertexStates;
     std::vector<Mesh*> collisionBodies;
-    Vector3* previousSolution = nullptr;
-    Vector3* previousVelocities = nullptr;
-    float* masses = nullptr;
-    Vector3* constraintNormals = nullptr;
+    std::vector<Vector3> previousSolution;
+    std::vector<Vector3> previousVelocities;
+    std::vector<float> masses;
+    std::vector<Vector3> constraintNormals;
     float maxSpeed = 0.f;
-    std::vector<int>* vertexSpringLists = nullptr;
+    std::vector<std::vector<int>> vertexSpringLists;
     uint32_t staticDynamicSpringCount = 0;
     uint32_t tackSpringCount = 0;
-    TackSpring* tackSprings = nullptr;
+    std::vector<TackSpring> tackSprings;
     uint32_t solidTackSpringCount = 0;
-    SolidTackSpring* solidTackSprings = nullptr;
+    std::vector<SolidTackSpring> solidTackSprings;
     std::set<std::pair<int, int>> layerPairs;
     int threadCount = -1;
-    Vector3* rightHandSide = nullptr;
-    Vector3* measuredForces = nullptr;
-    float* constraintMasses = nullptr;
+    std::vector<Vector3> rightHandSide;
+    std::vector<Vector3> measuredForces;
+    std::vector<float> constraintMasses;
     int dynamicSpringCount = 0;
-    int dynamicSpringCapacity = 0;
-    DeforTessalSpring* dynamicSprings = nullptr;
-    Block* diagonalBlocks = nullptr;
+    // Its size is the capacity, whole blocks of kDynamicSpringBlock; the first dynamicSpringCount are in use.
+    std::vector<DeforTessalSpring> dynamicSprings;
+    std::vector<Block> diagonalBlocks;
     int blockCount = 0;
     int matrixBlockCount = 0;
     BlockSparseMatrix matrix;
     std::vector<std::vector<uint64_t>> rowLists;
     std::vector<std::vector<uint64_t>> rowListsWork;
-    Block* preconditionerBlocks = nullptr;
-    Vector3* preconditionedResidual = nullptr;
-    Vector3* searchDirection = nullptr;
-    Vector3* productVector = nullptr;
-    Vector3* residual = nullptr;
-    Vector3* solution = nullptr;
-    Vector3** threadVectors = nullptr;
-    Block** threadBlocks = nullptr;
-    Block** threadBlocks2 = nullptr;
+    std::vector<Block> preconditionerBlocks;
+    std::vector<Vector3> preconditionedResidual;
+    std::vector<Vector3> searchDirection;
+    std::vector<Vector3> productVector;
+    std::vector<Vector3> residual;
+    std::vector<Vector3> solution;
+    std::vector<std::vector<Vector3>> threadVectors;
+    std::vector<std::vector<Block>> threadBlocks;
+    std::vector<std::vector<Block>> threadBlocks2;
     std::vector<std::vector<SolidPointOnTriangle>> measurePointLists;
     std::vector<LinePinPair> linePinPairs;
 
 private:
-    void FreeThreadBuffers();
+    // Empties every array the solver owns and zeroes their counts.
+    void FreeSolverArrays();
+    // Motion of one vertex back to rest where it stands.
+    void ZeroMotion(uint32_t vertex);
+    // A vertex not fixed becomes free and loses its body.
+    void FreeUnlessFixed(uint32_t vertex);
     // The matrix product as a work-shared loop of the enclosing parallel region.
     void MultiplyRows(const Vector3* v);
     void ComputeSeamSprings(float c1, float c2);
@@ -304,10 +352,8 @@ private:
     void ComputeWingForces(uint32_t w, float c1, float c2, Vector3* force, Block* blocks, Block* blocks2) const;
     DeforTessalSpring& SpringAt(int index)
     {
-        return index < springCount ? springs[index] : dynamicSprings[index - springCount];
+        return index < springCount ? springs[size_t(index)] : dynamicSprings[size_t(index - springCount)];
     }
-    // The number of vertices the state arrays were made for.
-    uint32_t solverVertexCount = 0;
 };
 
 } // namespace Tessaly

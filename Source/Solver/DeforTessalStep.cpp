@@ -14,8 +14,6 @@ namespace Tessaly {
 
 namespace {
 
-constexpr int kDynamicSpringBlock = 5000;
-
 Vector3 Unit(Vector3 v)
 {
     Normalize3(v);
@@ -31,14 +29,14 @@ void AddTangentBlock(Block& b, const Vector3& n, float ratio, float s)
 
 bool Excluded(int state)
 {
-    return (state & 4) != 0;
+    return (state & kVertexHeldBit) != 0;
 }
 
 Vector3 Filter(int state, const Vector3& n, const Vector3& v)
 {
-    if (state == 1)
+    if (state == kVertexSliding)
         return v - n * Dot(n, v);
-    if (state == 2)
+    if (state == kVertexOnLine)
         return n * Dot(n, v);
     return v;
 }
@@ -49,16 +47,12 @@ Vector3 Filter(int state, const Vector3& n, const Vector3& v)
 
 void DeforTessal::GrowDynamicSprings()
 {
-    DeforTessalSpring* grown = new DeforTessalSpring[size_t(dynamicSpringCapacity + kDynamicSpringBlock)];
-    std::copy(dynamicSprings, dynamicSprings + dynamicSpringCount, grown);
-    delete[] dynamicSprings;
-    dynamicSprings = grown;
-    dynamicSpringCapacity += kDynamicSpringBlock;
+    dynamicSprings.resize(dynamicSprings.size() + kDynamicSpringBlock);
 }
 
 void DeforTessal::TruncateDynamicSprings(int count)
 {
-    if (dynamicSpringCount > count && vertexSpringLists) {
+    if (dynamicSpringCount > count && !vertexSpringLists.empty()) {
         for (int j = count; j < dynamicSpringCount; ++j) {
             for (int v : { dynamicSprings[j].vertexA, dynamicSprings[j].vertexB }) {
                 std::vector<int>& list = vertexSpringLists[v];
@@ -87,8 +81,7 @@ int DeforTessal::AddDynamicSpring(uint32_t a, uint32_t b, float k, const Vector3
             return index;
         }
     }
-    if (dynamicSpringCount > 0 && dynamicSpringCount % kDynamicSpringBlock == 0
-        && dynamicSpringCount >= dynamicSpringCapacity)
+    if (size_t(dynamicSpringCount) >= dynamicSprings.size())
         GrowDynamicSprings();
     const int index = dynamicSpringCount;
     DeforTessalSpring& spring = dynamicSprings[index];
@@ -191,7 +184,7 @@ void DeforTessal::ComputeWingForces(uint32_t index, float c1, float c2, Vector3*
     else if (wing.restBend > 0.9f && S < -0.9f)
         delta = S - wing.restBend - 2.f;
     const float* g = wing.coefficients;
-    const float phi = 3.1415927f * delta * kb;
+    const float phi = kPi * delta * kb;
     force[wing.tipA] += nA * (phi * g[0]);
     force[wing.tipB] += nB * (phi * g[1]);
     force[wing.hingeA] += (nA * g[2] + nB * g[3]) * phi;
@@ -316,9 +309,9 @@ void DeforTessal::AssembleSystem()
 #pragma omp parallel num_threads(threads)
     {
         const int t = omp_get_thread_num();
-        Vector3* force = threadVectors[t];
-        Block* blocks = threadBlocks[t];
-        Block* blocks2 = threadBlocks2[t];
+        Vector3* force = threadVectors[t].data();
+        Block* blocks = threadBlocks[t].data();
+        Block* blocks2 = threadBlocks2[t].data();
         std::fill(force, force + nc, Vector3 {});
         std::fill(blocks, blocks + springCount, Block {});
         std::fill(blocks2, blocks2 + springCount, Block {});
@@ -378,7 +371,7 @@ void DeforTessal::AssembleSystem()
         }
     }
     BuildMatrixPattern();
-    std::copy(diagonalBlocks, diagonalBlocks + nc, preconditionerBlocks);
+    std::copy_n(diagonalBlocks.begin(), nc, preconditionerBlocks.begin());
     const int total = springCount + dynamicSpringCount;
     for (int s = 0; s < total; ++s) {
         const DeforTessalSpring& spring = SpringAt(s);
@@ -461,11 +454,11 @@ void DeforTessal::SolveCG(int iterationCount, float tolerance, int finishMode)
     const int threads = std::max(threadCount, 1);
     const int nv = int(vertexCount);
     const int nc = clothVertexCount;
-    Vector3* x = solution;
-    Vector3* r = residual;
-    Vector3* z = preconditionedResidual;
-    Vector3* p = searchDirection;
-    Vector3* q = productVector;
+    Vector3* x = solution.data();
+    Vector3* r = residual.data();
+    Vector3* z = preconditionedResidual.data();
+    Vector3* p = searchDirection.data();
+    Vector3* q = productVector.data();
     lastIterationCount = 0;
 
     float delta = 0.f;
@@ -559,7 +552,7 @@ void DeforTessal::ApplyPositionConstraints()
     for (int i = 0; i < nc; ++i) {
         const int state = vertexStates[i];
         const DeforTessalVertex& sv = solverVertices[i];
-        if (state != 0 && sv.solid) {
+        if (state != kVertexFree && sv.solid) {
             if (sv.onBodyTriangle) {
                 const VertexSolidTriangleCollision& c = vertexRecords[i].bodyContacts.front();
                 constraintNormals[i] = sv.solid->faceNormals[c.triangle];
@@ -574,14 +567,14 @@ void DeforTessal::ApplyPositionConstraints()
                 positions[i] = sv.solid->positions[sv.bodyElement] + t1 * O.x + n * O.y + t2 * O.z;
             }
         }
-        if (state != 0)
+        if (state != kVertexFree)
             solution[i] = positions[i] - previousPositions[i];
         else
             solution[i] = velocities[i] * (0.6666666f * h) + previousSolution[i] * 0.3333333f;
     }
     for (const LinePinPair& pin : linePinPairs) {
         const int i = pin.vertex;
-        if (vertexStates[i] == 12)
+        if (vertexStates[i] == kVertexFixed)
             continue;
         const std::vector<SolidPointOnTriangle>& path = measurePointLists[size_t(pin.path)];
         const size_t N = path.size();
@@ -622,7 +615,7 @@ void DeforTessal::ApplyPositionConstraints()
         }
         positions[i] = bestPoint;
         constraintNormals[i] = bestDirection;
-        vertexStates[i] = 2;
+        vertexStates[i] = kVertexOnLine;
         solution[i] = positions[i] - previousPositions[i];
         const Vector3& d = bestDirection;
         velocities[i] = d * Dot(velocities[i], d);
@@ -636,14 +629,14 @@ void DeforTessal::UpdateContactStates()
     const int threads = std::max(threadCount, 1);
     const int nv = int(vertexCount);
     const int nc = clothVertexCount;
-    Vector3* reaction = productVector;
-    std::copy(rightHandSide, rightHandSide + nv, reaction);
+    Vector3* reaction = productVector.data();
+    std::copy_n(rightHandSide.begin(), nv, reaction);
     const int total = springCount + dynamicSpringCount;
 #pragma omp parallel num_threads(threads)
     {
         const int t = omp_get_thread_num();
         const int T = omp_get_num_threads();
-        Vector3* buffer = threadVectors[t];
+        Vector3* buffer = threadVectors[t].data();
         std::fill(buffer, buffer + nv, Vector3 {});
         for (int s = t; s < total; s += T) {
             const DeforTessalSpring& spring = SpringAt(s);
@@ -661,7 +654,7 @@ void DeforTessal::UpdateContactStates()
 #pragma omp for schedule(static)
         for (int i = 0; i < nc; ++i) {
             const int state = vertexStates[i];
-            if (state == 12)
+            if (state == kVertexFixed)
                 continue;
             DeforTessalVertex& sv = solverVertices[i];
             const Vector3& n = constraintNormals[i];
@@ -669,17 +662,17 @@ void DeforTessal::UpdateContactStates()
             const float rn = Dot(reaction[i], n);
             if (Excluded(state)) {
                 if (sv.solid && Length(bt) > -rn * sv.solid->meshParamA)
-                    vertexStates[i] = 1;
-            } else if (state == 1) {
+                    vertexStates[i] = kVertexSliding;
+            } else if (state == kVertexSliding) {
                 if (rn > 0.f) {
                     sv.solid = nullptr;
-                    vertexStates[i] = 0;
+                    vertexStates[i] = kVertexFree;
                 } else if (sv.solid && !vertexRecords[i].adjacentTriangles.empty()) {
                     const float mu
                         = (solverTriangles[vertexRecords[i].adjacentTriangles.front()].friction + sv.solid->meshParamB)
                         * 0.5f;
                     if (-mu * rn > Length(bt))
-                        vertexStates[i] = 4;
+                        vertexStates[i] = kVertexStuck;
                 }
             }
         }
@@ -688,7 +681,8 @@ void DeforTessal::UpdateContactStates()
             if (!solverTriangles[tri].solidContact)
                 continue;
             const uint32_t* c = Corners(uint32_t(tri));
-            if (vertexStates[c[0]] == 0 || vertexStates[c[1]] == 0 || vertexStates[c[2]] == 0)
+            if (vertexStates[c[0]] == kVertexFree || vertexStates[c[1]] == kVertexFree
+                || vertexStates[c[2]] == kVertexFree)
                 solverTriangles[tri].solidContact = false;
         }
     }
@@ -909,7 +903,7 @@ void DeforTessal::MarkPinchedPaths()
         }
     }
     const auto heldBy = [this](int v) {
-        return vertexStates[v] != 0 && solverVertices[v].solid;
+        return vertexStates[v] != kVertexFree && solverVertices[v].solid;
     };
     for (IntersectionPath& path : intersectionPaths) {
         for (const Intersection& crossing : path) {
@@ -1013,7 +1007,7 @@ void DeforTessal::UpdateMaxSpeed()
 
 void DeforTessal::Step(int mode)
 {
-    if (vertexCount == 0 || !solverTriangles)
+    if (vertexCount == 0 || solverTriangles.empty())
         return;
     if (proximityVertexTriangle || proximityEdgeEdge || intersectionResolution)
         RunProximityPhase();
@@ -1022,7 +1016,7 @@ void DeforTessal::Step(int mode)
     MarkPinchedPaths();
     ApplyPositionConstraints();
     SetUpForces(mode != 0);
-    std::fill(measuredForces, measuredForces + vertexCount, Vector3 {});
+    std::fill(measuredForces.begin(), measuredForces.end(), Vector3 {});
     ComputeMeasuredForces();
     AssembleSystem();
     if (cgFinishCondition == 0)
@@ -1031,8 +1025,8 @@ void DeforTessal::Step(int mode)
         SolveCG(0, cgResidual, 1);
     UpdatePositionsAndVelocities();
     UpdateContactStates();
-    std::copy(velocities, velocities + vertexCount, previousVelocities);
-    std::copy(solution, solution + vertexCount, previousSolution);
+    std::copy_n(velocities, vertexCount, previousVelocities.begin());
+    previousSolution = solution;
     CollideWithBodies();
     if (selfCollisionTriangleVertex || selfCollisionEdgeEdge) {
         for (int pass = 0; pass < selfCollisionIterationCount; ++pass) {
@@ -1042,8 +1036,8 @@ void DeforTessal::Step(int mode)
         }
     }
     if (intersectionPass) {
-        std::vector<Vector3> savedRightHandSide(rightHandSide, rightHandSide + vertexCount);
-        std::vector<int> savedStates(vertexStates, vertexStates + vertexCount);
+        const std::vector<Vector3> savedRightHandSide = rightHandSide;
+        const std::vector<int> savedStates = vertexStates;
         ComputeNormals();
         BuildIntersectionGrid();
         DetectIntersections();
@@ -1051,8 +1045,8 @@ void DeforTessal::Step(int mode)
         StoreDisplacement();
         SolveCG(5, 0.f, 0);
         ApplyDisplacement();
-        std::copy(savedRightHandSide.begin(), savedRightHandSide.end(), rightHandSide);
-        std::copy(savedStates.begin(), savedStates.end(), vertexStates);
+        rightHandSide = savedRightHandSide;
+        vertexStates = savedStates;
     }
     std::copy(positions.get(), positions.get() + vertexCount, previousPositions);
     ComputeNormals();

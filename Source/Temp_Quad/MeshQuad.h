@@ -16,6 +16,9 @@ namespace Tessaly {
 // around the quad to be made.
 using QuadRequest = std::array<int32_t, 4>;
 
+// A full turn as corner and front angles measure it.
+inline constexpr float kFullTurn = 6.283185f;
+
 // A front edge handed together with its open face.
 struct FrontEdgeFace
 {

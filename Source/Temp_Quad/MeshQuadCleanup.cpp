@@ -2,15 +2,12 @@
 // three-three edges, with smoothing sweeps between the passes.
 
 #include "Common/KTMessage.h"
+#include "Ingredient/Action/Geometry2D.h"
 #include "Temp_Quad/MeshQuad.h"
 
 #include <cmath>
 
 namespace Tessaly {
-
-namespace {
-constexpr float kStraight = 3.1415925f;
-} // namespace
 
 void MeshQuad::FinalCleanup()
 {
@@ -96,7 +93,7 @@ bool MeshQuad::CollapseQuads()
             const size_t before = n[(i + 3) % 4];
             const bool ruleA = opposite == 3 && next > 3 && before > 3;
             const bool ruleB = opposite <= 4 && next >= 5 && before >= 5;
-            const bool ruleC = std::fabs(CornerAngle(fi, (i + 2) % 4) - kStraight) < 1e-5f;
+            const bool ruleC = std::fabs(CornerAngle(fi, (i + 2) % 4) - kStraightAngle) < 1e-5f;
             if (ruleA || ruleB || ruleC) {
                 collapsed = CollapseQuad(fi, i) || collapsed;
                 break;

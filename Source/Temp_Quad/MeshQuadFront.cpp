@@ -312,8 +312,8 @@ void MeshQuad::UpdateFrontState(int32_t edge)
         if (open != InvalidIndex) {
             const FrontEdgeFace first = NextFrontEdge({ edge, open }, 0);
             const FrontEdgeFace second = NextFrontEdge({ edge, open }, 1);
-            const float a1 = first.edge != InvalidIndex ? FrontAngle(edge, first.edge, true) : 6.283185f;
-            const float a2 = second.edge != InvalidIndex ? FrontAngle(edge, second.edge, false) : 6.283185f;
+            const float a1 = first.edge != InvalidIndex ? FrontAngle(edge, first.edge, true) : kFullTurn;
+            const float a2 = second.edge != InvalidIndex ? FrontAngle(edge, second.edge, false) : kFullTurn;
             GetEdge(edge).frontState = (a1 < kNarrowAngle ? 2 : 0) + (a2 < kNarrowAngle ? 1 : 0);
         }
     }

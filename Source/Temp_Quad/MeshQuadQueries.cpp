@@ -11,7 +11,6 @@ namespace Tessaly {
 
 namespace {
 const char* const kSource = "Temp_Quad/MeshQuad";
-constexpr float kFullTurn = 6.283185f;
 
 // A crossing x of the move line m0-m1 bounds the move of p on its side: towards m0 from below,
 // towards m1 from above. With nearerOnly a bound already set is replaced only by a nearer one.

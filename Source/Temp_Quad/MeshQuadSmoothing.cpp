@@ -15,7 +15,7 @@ float DirectionAngle(const Vector2& d)
     const float l = Length(d);
     float a = l > 1e-5f ? std::acos(std::clamp(d.x / l, -1.0f, 1.0f)) : std::acos(std::clamp(d.x, -1.0f, 1.0f));
     if (d.y < 0.0f)
-        a = 6.283185f - a;
+        a = kFullTurn - a;
     return a;
 }
 

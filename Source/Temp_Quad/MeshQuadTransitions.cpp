@@ -6,10 +6,6 @@
 
 namespace Tessaly {
 
-namespace {
-constexpr float kStraight = 3.1415925f;
-} // namespace
-
 void MeshQuad::HandFrontOver(int32_t removed, int32_t added, int32_t face)
 {
     PushFrontEdge(added);
@@ -46,7 +42,7 @@ bool MeshQuad::TransitionSeam(int32_t a, int32_t b)
     if (!CloseTransitionCorner(a, b, G, c, d))
         return false;
     const int32_t W = G == OutgoingFace(c, a) ? GetFace(G).vertices[(d + 3) % 4] : GetFace(G).vertices[(d + 1) % 4];
-    if (CornerAngle(G, d) >= kStraight)
+    if (CornerAngle(G, d) >= kStraightAngle)
         return false;
     SplitSeamEdge(a, b, W);
     return true;
@@ -138,7 +134,7 @@ bool MeshQuad::TransitionSplit(int32_t a, int32_t b)
     int d = -1;
     if (!CloseTransitionCorner(a, b, G, c, d))
         return false;
-    if (CornerAngle(G, (d + 1) % 4) >= kStraight || CornerAngle(G, (d + 3) % 4) >= kStraight)
+    if (CornerAngle(G, (d + 1) % 4) >= kStraightAngle || CornerAngle(G, (d + 3) % 4) >= kStraightAngle)
         return false;
     SplitTransitionQuad(a, b);
     return true;

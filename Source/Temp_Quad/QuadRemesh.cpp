@@ -2,6 +2,7 @@
 
 #include "Temp_Quad/QuadRemesh.h"
 
+#include "Ingredient/Action/Geometry2D.h"
 #include "PatternEditor/Mesh2D.h"
 #include "Temp_Quad/MeshQuad.h"
 
@@ -15,7 +16,6 @@
 namespace Tessaly {
 
 namespace {
-constexpr float kStraight = 3.1415925f;
 
 bool InputIsUsable(int32_t pointCount, const double* points, int32_t triangleCount, const int32_t* triangles,
                    int32_t segmentCount, const int32_t* segments)
@@ -183,7 +183,7 @@ bool QuadRemeshPattern(Mesh2D& target, int32_t pointCount, const double* points,
         }
         // A flat or reflex corner goes to position 2, an end of the split diagonal, so neither
         // half is folded or flat.
-        if (largest >= kStraight)
+        if (largest >= kStraightAngle)
             mesh->RotateFace(f, (6 - widest) % 4);
     }
     if (!OutputIsValid(*mesh))

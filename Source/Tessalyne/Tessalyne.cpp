@@ -17,7 +17,6 @@
 
 namespace Tessaly {
 
-int g_workingMode = 1;
 Tessalyne* g_mainWindow = nullptr;
 
 namespace {
@@ -113,15 +112,15 @@ void Tessalyne::ChangeModeByName(const QString& name, bool)
     static const struct
     {
         const char* name;
-        int mode;
+        WorkingMode mode;
         void (KTTitleBar::*show)();
     } modes[] = {
-        { "animation", 0, &KTTitleBar::ShowAnimationMode },
-        { "simulation", 1, &KTTitleBar::ShowSimulationMode },
-        { "sketch", 2, &KTTitleBar::ShowSketchMode },
-        { "placement_on_fabric", 3, &KTTitleBar::ShowPlacementOnFabricMode },
-        { "colorway", 4, &KTTitleBar::ShowColorwayMode },
-        { "ppe", 5, &KTTitleBar::ShowPpeMode },
+        { "animation", kAnimationMode, &KTTitleBar::ShowAnimationMode },
+        { "simulation", kSimulationMode, &KTTitleBar::ShowSimulationMode },
+        { "sketch", kSketchMode, &KTTitleBar::ShowSketchMode },
+        { "placement_on_fabric", kPlacementOnFabricMode, &KTTitleBar::ShowPlacementOnFabricMode },
+        { "colorway", kColorwayMode, &KTTitleBar::ShowColorwayMode },
+        { "ppe", kPhysicalPropertyEmulatorMode, &KTTitleBar::ShowPpeMode },
     };
     for (const auto& m : modes) {
         if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) != 0)

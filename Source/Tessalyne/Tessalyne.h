@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the view areas inside the title frame, the working mode and the way out.
 
+#include "Common/ProgramMode.h"
 #include "GuiBase/MainFrameBase.h"
 
 #include <QList>
@@ -21,10 +22,6 @@ class InitializeInterface;
 class TitleFrame;
 class View3DBase;
 class View3DWidget;
-
-// The working mode: 0 animation, 1 simulation, 2 sketch, 3 placement on fabric, 4 colourway,
-// 5 physical-property emulator.
-extern int g_workingMode;
 
 class Tessalyne : public QMainWindow, public MainFrameBase
 {

@@ -92,7 +92,7 @@ void DummyMainFrame::contextMenuEvent(QContextMenuEvent* event)
         QMainWindow::contextMenuEvent(event);
         return;
     }
-    if (g_workingMode == 5)
+    if (g_workingMode == kPhysicalPropertyEmulatorMode)
         return;
     mainWindow->RefreshPanelToggleActions();
     QMenu menu;

@@ -239,7 +239,7 @@ TEST_F(ClothPinsTest, ToggleRemovesOnePinAndMakesAnotherInOneCommand)
     EXPECT_EQ(PinAt(5), nullptr);
     ASSERT_NE(PinAt(6), nullptr);
     ASSERT_EQ(Commands(), 1u);
-    const auto* command = dynamic_cast<UnReChangePinList*>(editor->undoStack[0]);
+    const auto* command = dynamic_cast<UnReChangePinList*>(editor->undoStack[0].get());
     ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->addedPins.size(), 1u);
     EXPECT_EQ(command->addedPins[0], PinAt(6));
@@ -303,23 +303,23 @@ TEST_F(ClothPinsTest, TheSolverHoldsPinnedVerticesAndFreesThemUnlessSomethingEls
 
     cloth.CreatePins({ { 0, 5 }, { 0, 6 }, { 0, 1 } });
     for (int v : { 5, 6, 1 })
-        EXPECT_EQ(solver.vertexStates[v], 12) << v;
-    EXPECT_EQ(solver.vertexStates[2], 0);
+        EXPECT_EQ(solver.vertexStates[v], kVertexFixed) << v;
+    EXPECT_EQ(solver.vertexStates[2], kVertexFree);
 
     editor->Undo();
     for (int v : { 5, 6, 1 })
-        EXPECT_EQ(solver.vertexStates[v], 0) << v;
+        EXPECT_EQ(solver.vertexStates[v], kVertexFree) << v;
     editor->Redo();
     for (int v : { 5, 6, 1 })
-        EXPECT_EQ(solver.vertexStates[v], 12) << v;
+        EXPECT_EQ(solver.vertexStates[v], kVertexFixed) << v;
 
     // Vertex 5 is also held by a pin of its seam partner, vertex 6 by a drag.
     pattern->vertexIdentities[5] = { { 1u, 0u } };
     partner.pinVertexMarks[0] = 1;
     pattern->pinnedVertexMarks[6] = 1;
     cloth.RemovePins({ { 0, 5 }, { 0, 6 }, { 0, 1 } });
-    EXPECT_EQ(solver.vertexStates[5], 12);
-    EXPECT_EQ(solver.vertexStates[6], 12);
-    EXPECT_EQ(solver.vertexStates[1], 0);
+    EXPECT_EQ(solver.vertexStates[5], kVertexFixed);
+    EXPECT_EQ(solver.vertexStates[6], kVertexFixed);
+    EXPECT_EQ(solver.vertexStates[1], kVertexFree);
     cloth.patterns.pop_back();
 }

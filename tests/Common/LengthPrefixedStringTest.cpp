@@ -1,7 +1,9 @@
 #include "Common/LengthPrefixedString.h"
 
+#include "../Geometry/GarmentRecordTestFile.h"
 #include "Common/AssetFolder.h"
 #include "Common/FileInfoRecord.h"
+#include "Support/AllocationProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,19 @@ TEST(LengthPrefixedString, BadCountsFailTheStreamWithoutAllocating)
         EXPECT_EQ(std::fread(&byte, 1, 1, file), 0u) << c.name << ": the stream stays failed";
         std::fclose(file);
     }
+}
+
+TEST(LengthPrefixedString, AStreamThatCannotTellWhatIsLeftTakesNoCount)
+{
+    Tessaly::Test::UnsizedRecordFile unknown(std::string("\xff\xff\xff\x0f"
+                                                         "abc",
+                                                         7));
+    ASSERT_NE(unknown.file, nullptr);
+    QString text = "old";
+    Tessaly::Test::AllocationProbe probe;
+    EXPECT_FALSE(ReadLengthPrefixedString(unknown.file, text));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_LT(probe.Largest(), size_t(1) << 20);
 }
 
 TEST(LengthPrefixedString, QuotedStringIsReadBetweenTheQuotes)

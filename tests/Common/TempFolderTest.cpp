@@ -155,6 +155,25 @@ TEST_F(TempFolderTest, ReadWriteProbeNamesTheFailingStep)
     EXPECT_EQ(log, "write file open fail,");
 }
 
+TEST_F(TempFolderTest, ReadWriteProbeKeepsAUsersFileOfTheProbeName)
+{
+    const QString users = dir.path() + "/checkpermissions.txt";
+    const QByteArray bytes("the user's own notes\n");
+    {
+        QFile file(users);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    QString log;
+    EXPECT_TRUE(TestReadWrite(dir.path() + "/", log));
+    EXPECT_TRUE(log.isEmpty());
+    QFile file(users);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    // The probe is gone again.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "checkpermissions.txt" });
+}
+
 TEST_F(TempFolderTest, StartUpCleanupRemovesOnlyLeftoversOfStoppedProcesses)
 {
     QTemporaryDir exeDir;

@@ -1,10 +1,11 @@
 #pragma once
-// A scratch FILE* holding given bytes, rewound, closed on destruction.
+// Scratch FILE* streams holding given bytes, closed on destruction.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace Tessaly::Test {
 
@@ -42,6 +43,32 @@ public:
     }
 
     FILE* file;
+};
+
+// The bytes behind a pipe: a stream that cannot tell how much is left. Small records only (one pipe buffer).
+class UnsizedRecordFile
+{
+public:
+    explicit UnsizedRecordFile(const std::string& bytes)
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        const bool written = ::write(ends[1], bytes.data(), bytes.size()) == ssize_t(bytes.size());
+        ::close(ends[1]);
+        file = written ? ::fdopen(ends[0], "rb") : nullptr;
+        if (!file)
+            ::close(ends[0]);
+    }
+    ~UnsizedRecordFile()
+    {
+        if (file)
+            std::fclose(file);
+    }
+    UnsizedRecordFile(const UnsizedRecordFile&) = delete;
+    UnsizedRecordFile& operator=(const UnsizedRecordFile&) = delete;
+
+    FILE* file = nullptr;
 };
 
 inline void AppendU32(std::string& bytes, uint32_t v)

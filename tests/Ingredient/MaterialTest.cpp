@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace Tessaly;
@@ -251,6 +252,119 @@ TEST_F(MaterialTest, EqualityComparesColoursAndTexturePaths)
     Material d;
     d.SetTexture(MakeTexture(QStringLiteral("y.png"), Texture::ColorTexture));
     EXPECT_FALSE(c.IsEqual(d));
+}
+
+// A record made by hand in the stored order, every field a different value that text writes exactly:
+// eight colours, two shininess values, two blend factors, the transparent colour, the mode, then
+// (with withBase) the base colour and the ambient, diffuse and unused intensities.
+struct HandMadeRecord
+{
+    static float Colour(int i, int k) { return float(4 * i + k + 1) / 8.0f; }
+    static float Transparent(int k) { return float(k + 1) / 16.0f; }
+
+    std::string Binary(bool withBase) const
+    {
+        std::string bytes;
+        for (int i = 0; i < 8; ++i)
+            for (int k = 0; k < 4; ++k)
+                AppendF32(bytes, Colour(i, k));
+        AppendF32(bytes, 17.0f);
+        AppendF32(bytes, 19.0f);
+        AppendU32(bytes, 6);
+        AppendU32(bytes, 7);
+        for (int k = 0; k < 4; ++k)
+            AppendF32(bytes, Transparent(k));
+        AppendU32(bytes, 3);
+        if (withBase)
+            for (float value : { 0.5f, 0.25f, 0.125f, 0.75f, 0.375f, 0.0f })
+                AppendF32(bytes, value);
+        AppendU32(bytes, 0); // no textures
+        return bytes;
+    }
+
+    // The five trailing fields of current records: no desaturation, normal map settings off.
+    static std::string Trailer()
+    {
+        std::string bytes;
+        AppendF32(bytes, 0.0f);
+        for (int i = 0; i < 3; ++i)
+            AppendU32(bytes, 0);
+        AppendF32(bytes, 1.0f);
+        return bytes;
+    }
+
+    static std::string Text()
+    {
+        std::string text = "Material:";
+        char number[32];
+        for (int i = 0; i < 8; ++i)
+            for (int k = 0; k < 4; ++k) {
+                std::snprintf(number, sizeof number, " %g", double(Colour(i, k)));
+                text += number;
+            }
+        text += " 17 19 6 7";
+        for (int k = 0; k < 4; ++k) {
+            std::snprintf(number, sizeof number, " %g", double(Transparent(k)));
+            text += number;
+        }
+        return text + " 3\nTextureCount: 0\n";
+    }
+
+    static void ExpectRead(const Material& m, bool withBase, const char* form)
+    {
+        const float* colours[8] = { m.frontAmbient,  m.backAmbient,  m.frontDiffuse,  m.backDiffuse,
+                                    m.frontSpecular, m.backSpecular, m.frontEmission, m.backEmission };
+        for (int i = 0; i < 8; ++i)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(colours[i][k], Colour(i, k)) << form << " colour " << i << "." << k;
+        EXPECT_EQ(m.frontShininess, 17.0f) << form;
+        EXPECT_EQ(m.backShininess, 19.0f) << form;
+        EXPECT_EQ(m.blendSource, 6) << form;
+        EXPECT_EQ(m.blendDestination, 7) << form;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(m.transparentColor[k], Transparent(k)) << form << " transparent " << k;
+        EXPECT_EQ(m.transparencyMode, 3) << form;
+        const Material fresh;
+        EXPECT_EQ(m.baseColor[0], withBase ? 0.5f : fresh.baseColor[0]) << form;
+        EXPECT_EQ(m.baseColor[2], withBase ? 0.125f : fresh.baseColor[2]) << form;
+        EXPECT_EQ(m.ambientIntensity, withBase ? 0.75f : fresh.ambientIntensity) << form;
+        EXPECT_EQ(m.diffuseIntensity, withBase ? 0.375f : fresh.diffuseIntensity) << form;
+    }
+};
+
+TEST_F(MaterialTest, EveryFormReadsTheFieldsOfAHandMadeRecordIntoTheSameMembers)
+{
+    const HandMadeRecord record;
+    const std::string current = record.Binary(true) + HandMadeRecord::Trailer();
+    {
+        RecordFile in(current);
+        Material read;
+        ASSERT_TRUE(read.ReadFromStream(in.file, QString(), 271));
+        EXPECT_EQ(in.Position(), long(current.size()));
+        HandMadeRecord::ExpectRead(read, true, "current");
+        EXPECT_EQ(Written(read), current);
+    }
+    {
+        RecordFile in(current);
+        Material read;
+        ASSERT_TRUE(read.ReadFromFabricStream(in.file, QString(), 20, false));
+        EXPECT_EQ(in.Position(), long(current.size()));
+        HandMadeRecord::ExpectRead(read, true, "fabric");
+    }
+    {
+        const std::string old = record.Binary(false);
+        RecordFile in(old);
+        Material read;
+        ASSERT_TRUE(read.ReadFromStream(in.file, QString(), 60));
+        EXPECT_EQ(in.Position(), long(old.size()));
+        HandMadeRecord::ExpectRead(read, false, "before the base colour");
+    }
+    {
+        RecordFile in(HandMadeRecord::Text());
+        Material read;
+        ASSERT_TRUE(read.ReadFromStream(in.file, QString(), 46));
+        HandMadeRecord::ExpectRead(read, false, "text");
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "PatternEditor/DummyShape2D.h"
 
+#include "Common/VectorMath.h"
 #include "Dialog/ColorAndStyle.h"
 #include "Geometry/ParametricChalkPoint.h"
 #include "MarkDrawing.h"
@@ -384,7 +385,7 @@ TEST_F(ChalkDrawingTest, ARunBecomesAnOpenCurveThroughPointsTheMinimumDistanceAp
     // An arc of radius 80 in steps of 5 degrees: neighbours lie 6.98 apart, every third 20.88.
     std::vector<Vector2> arc;
     for (int degrees = 10; degrees <= 80; degrees += 5) {
-        const float a = float(degrees) * 3.1415927f / 180.0f;
+        const float a = float(degrees) * kPi / 180.0f;
         arc.push_back({ 80.0f * std::cos(a), 80.0f * std::sin(a) });
     }
     const std::vector<ParametricPoint> run = Run(arc);

@@ -1,5 +1,6 @@
 #include "PatternEditor/FabricShape2D.h"
 
+#include "Common/VectorMath.h"
 #include "Ingredient/PictureFolder.h"
 #include "Ingredient/Shape.h"
 #include "Ingredient/Texture.h"
@@ -136,7 +137,7 @@ TEST_F(FabricShape2DTest, GrainLineMatrixTurnsByTheAngleInWholeTurns)
         shape.entries[0].angle = angle;
         Matrix3 m;
         shape.GetGrainLineMatrix(m);
-        const float a = turned * 3.1415927f / 180.0f;
+        const float a = turned * kPi / 180.0f;
         EXPECT_NEAR(m.m[0], std::cos(a), 1e-5f) << angle;
         EXPECT_NEAR(m.m[1], std::sin(a), 1e-5f) << angle;
         EXPECT_NEAR(m.m[3], -std::sin(a), 1e-5f) << angle;

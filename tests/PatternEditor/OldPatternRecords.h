@@ -4,6 +4,7 @@
 
 #include "../Geometry/GarmentRecordTestFile.h"
 #include "Common/Vector.h"
+#include "Common/VectorMath.h"
 #include "Ingredient/Material.h"
 
 #include <QString>
@@ -99,7 +100,7 @@ inline std::string OldOutline(int v, const std::vector<Vector2>& outline, float 
     AppendF32(b, 1.0f);
     AppendF32(b, 0.0f);
     AppendU32(b, 0); // bending wings
-    const float radians = rotation * 3.14159265f / 180.0f;
+    const float radians = rotation * kPi / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     for (float m : { c, s, 0.0f, -s, c, 0.0f, translation.x, translation.y, 1.0f })
@@ -363,7 +364,7 @@ inline std::string OldTextMaterial(const OldPieceFields& f)
 inline std::string OldTextOutline(int v, const std::vector<Vector2>& outline, float rotation,
                                   const Vector2& translation, bool withLines)
 {
-    const float radians = rotation * 3.14159265f / 180.0f;
+    const float radians = rotation * kPi / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     // m0, m3, m6, m1, m4, m7.

@@ -2,6 +2,7 @@
 
 #include "Cloth/ClothController.h"
 #include "Cloth/Trim/ButtonBase.h"
+#include "Common/ProgramMode.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Fabric.h"
@@ -10,7 +11,6 @@
 #include "PatternEditor/PatternPhysicalProperty.h"
 #include "Renderer/GraphicOptions.h"
 #include "Support/MessageSpy.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <cstdlib>
 #include <memory>

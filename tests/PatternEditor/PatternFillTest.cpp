@@ -1,12 +1,13 @@
 #include "PatternEditor/MarkDrawing.h"
 
 #include "Cloth/ClothController.h"
+#include "Common/ProgramMode.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/PrintTexture.h"
 #include "Renderer/GraphicOptions.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <QColor>
 #include <QImage>
@@ -236,6 +237,52 @@ TEST_F(PatternFillTest, UntexturedFillsTakeTheMaterialOrTheStateColour)
         ExpectPixelNear(Pixel(16, 16), c.inside);
         ExpectPixelNear(Pixel(1, 1), kBlack);
         ExpectStateRestored();
+    }
+}
+
+TEST_F(PatternFillTest, PrintsShowTheirPictureUnlessStyleElevenOrOnTheFabric)
+{
+    struct Case
+    {
+        const char* name;
+        int style;
+        int mode;
+        bool printFill;
+        bool pictureShown;
+    };
+    const Case cases[] = {
+        { "plain", 0, 1, true, true },
+        { "style 11", 11, 1, true, false },
+        { "print fill off", 0, 1, false, false },
+        { "placement on fabric", 0, 3, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Pattern& piece = MakePiece(false);
+        // A 12 x 12 print about the piece's centre (pixels 10 to 22), its picture one repeat over it.
+        auto print = std::make_unique<PrintTexture>(&piece, 12.0f, 12.0f, Vector2 { 16.0f, 16.0f }, false, false);
+        piece.printTextures.push_back(print.get());
+        Material* material = print->GetPrintMaterial();
+        ASSERT_NE(material, nullptr);
+        const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+        std::copy(white, white + 4, material->frontAmbient);
+        QImage picture(1, 1, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        const QString path = pictures.path() + QStringLiteral("/logo.png");
+        ASSERT_TRUE(picture.save(path, "PNG"));
+        auto* texture = new Texture(path, QString());
+        texture->scaleX = 12.0f;
+        texture->scaleY = 12.0f;
+        TheLibrary().textureList.push_back(texture);
+        material->SetTexture(texture);
+        ProgramMode = c.mode;
+        piece.Draw3D(0x1, false, c.style, false, nullptr, false, c.printFill);
+        ProgramMode = 1;
+        ExpectPixelNear(Pixel(16, 16), c.pictureShown ? kGreen : kBlack);
+        ExpectPixelNear(Pixel(8, 8), kBlack);
+        ExpectStateRestored();
+        pattern.reset();
     }
 }
 

@@ -1,6 +1,7 @@
+#include "Common/ProgramMode.h"
+#include "Common/VectorMath.h"
 #include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/ShapeBuilder.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <cmath>
 #include <functional>
@@ -27,7 +28,7 @@ protected:
 // The upper end of the shaft: 0.4 of the length from the centre along the turned y axis.
 Vector2 ShaftTop(const Vector2& centre, float length, float degrees)
 {
-    const float a = degrees * 3.1415927f / 180.0f;
+    const float a = degrees * kPi / 180.0f;
     const float h = 0.4f * length;
     return { centre.x - h * std::sin(a), centre.y + h * std::cos(a) };
 }

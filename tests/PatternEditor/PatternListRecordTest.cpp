@@ -4,7 +4,7 @@
 #include "../Support/MessageSpy.h"
 #include "Cloth/Trim/ButtonBase.h"
 #include "Cloth/Trim/PipingPattern.h"
-#include "GuiBase/GarmentFileVersion.h"
+#include "Common/GarmentFileVersion.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/PictureFolder.h"
 #include "Ingredient/Texture.h"

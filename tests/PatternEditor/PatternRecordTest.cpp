@@ -1,7 +1,7 @@
 #include "../Geometry/GarmentRecordTestFile.h"
 #include "../Support/MessageSpy.h"
+#include "Common/GarmentFileVersion.h"
 #include "Dialog/ColorAndStyle.h"
-#include "GuiBase/GarmentFileVersion.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/PictureFolder.h"
 #include "Ingredient/Texture.h"

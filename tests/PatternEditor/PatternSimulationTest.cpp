@@ -34,9 +34,9 @@ protected:
                 points.push_back({ p.x + x0, p.y, 0.0f });
         const std::vector<uint32_t> corners = { 0, 1, 2, 0, 2, 3, 4, 6, 7, 4, 5, 6 };
         std::vector<float> angles(points.size(), 0.0f);
-        solver.Prepare(8, 8, points.data(), 8, points.data(), 4, 4, corners.data(), corners.data(), angles.data(), 0,
-                       nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr, {}, {}, {},
-                       Tessaly::Test::QuietSettings(), 1);
+        DeforTessalPrepareInput input = Tessaly::Test::ClothInput(points, points, corners, corners, angles);
+        input.settings = Tessaly::Test::QuietSettings();
+        solver.Prepare(std::move(input));
 
         cloth.patterns.push_back(&other);
         cloth.patterns.push_back(&piece);

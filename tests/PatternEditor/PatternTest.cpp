@@ -1,4 +1,5 @@
 #include "Cloth/ClothController.h"
+#include "Common/VectorMath.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/Point.h"
@@ -119,7 +120,7 @@ TEST_F(PatternTest, RectangleCornersRunFromTheLowerLeftAndTurnAboutTheCentre)
         ExpectNear(flat.points[i]->position, expected[i]);
     EXPECT_EQ(flat.lines.size(), 4u);
 
-    Pattern turned({ 10, 20 }, 4, 2, 3.1415927f / 2);
+    Pattern turned({ 10, 20 }, 4, 2, kPi / 2);
     ExpectNear(turned.points[0]->position, { 11, 18 });
 }
 

@@ -30,7 +30,7 @@ inline void BuildOutline(Shape2D& shape, const std::vector<Vector2>& positions, 
 
 inline Matrix3 Rotation(float degrees, const Vector2& offset = {})
 {
-    const float a = degrees * 3.1415927f / 180.0f;
+    const float a = degrees * kPi / 180.0f;
     Matrix3 m;
     m.m[0] = std::cos(a);
     m.m[1] = std::sin(a);

@@ -1,5 +1,6 @@
 #include "PatternEditor/Shape2D.h"
 
+#include "Common/ProgramMode.h"
 #include "Dialog/ColorAndStyle.h"
 #include "Ingredient/Library.h"
 #include "MarkDrawing.h"
@@ -7,7 +8,6 @@
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/Point.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <QImage>
 #include <QPainter>

@@ -58,10 +58,10 @@ TEST(UndoFunctionsTest, ACompositeUndoesLastFirstRedoesFirstToLastAndReportsItsH
 {
     std::vector<std::string> log;
     auto composite = std::make_unique<UnReMultipleOperations>(nullptr);
-    composite->Append(new LoggingCommand(log, "first", 3));
-    composite->Append(new LoggingCommand(log, "second", 5));
+    composite->Append(std::make_unique<LoggingCommand>(log, "first", 3));
+    composite->Append(std::make_unique<LoggingCommand>(log, "second", 5));
     composite->Append(nullptr);
-    composite->Append(new LoggingCommand(log, "third", 0));
+    composite->Append(std::make_unique<LoggingCommand>(log, "third", 0));
 
     composite->Undo(nullptr);
     composite->Redo(nullptr);
@@ -82,7 +82,7 @@ TEST(UndoFunctionsTest, ACompositeUndoesLastFirstRedoesFirstToLastAndReportsItsH
     // A negative child level never lowers the composite below 0.
     std::vector<std::string> quiet;
     UnReMultipleOperations negative(nullptr);
-    negative.Append(new LoggingCommand(quiet, "negative", -2));
+    negative.Append(std::make_unique<LoggingCommand>(quiet, "negative", -2));
     EXPECT_EQ(negative.GetSyncLevel(), 0);
 }
 
@@ -91,12 +91,12 @@ TEST(UndoFunctionsTest, PushingAfterTwoUndosDeletesTheUndoneCommandsTopFirstBefo
     std::vector<std::string> log;
     PatternEditor editor;
     for (const char* name : { "a", "b", "c" })
-        editor.AddUndo(new LoggingCommand(log, name));
+        editor.AddUndo(std::make_unique<LoggingCommand>(log, name));
     EXPECT_EQ(editor.curStackPos, 2);
     editor.Undo();
     editor.Undo();
     EXPECT_EQ(editor.curStackPos, 0);
-    editor.AddUndo(new LoggingCommand(log, "d"));
+    editor.AddUndo(std::make_unique<LoggingCommand>(log, "d"));
     const std::vector<std::string> expected { "undo c", "undo b", "delete c", "delete b" };
     EXPECT_EQ(log, expected);
     ASSERT_EQ(editor.undoStack.size(), 2u);
@@ -108,6 +108,33 @@ TEST(UndoFunctionsTest, PushingAfterTwoUndosDeletesTheUndoneCommandsTopFirstBefo
     EXPECT_EQ(log, (std::vector<std::string> { "undo d", "redo d" }));
 }
 
+TEST(UndoFunctionsTest, ClearingTheStackOrDestroyingTheEditorDeletesEveryCommandAndTheCompositesChildren)
+{
+    std::vector<std::string> log;
+    {
+        PatternEditor editor;
+        auto composite = std::make_unique<UnReMultipleOperations>(&editor);
+        composite->Append(std::make_unique<LoggingCommand>(log, "child 1"));
+        composite->Append(std::make_unique<LoggingCommand>(log, "child 2"));
+        editor.AddUndo(std::make_unique<LoggingCommand>(log, "a"));
+        editor.AddUndo(std::move(composite));
+        editor.AddUndo(std::make_unique<LoggingCommand>(log, "b"));
+        // An undone command sits above the current position and still belongs to the stack.
+        editor.Undo();
+        log.clear();
+        editor.ClearUndoStack();
+        EXPECT_EQ(log, (std::vector<std::string> { "delete b", "delete child 2", "delete child 1", "delete a" }));
+        EXPECT_TRUE(editor.undoStack.empty());
+        EXPECT_EQ(editor.curStackPos, -1);
+
+        log.clear();
+        editor.AddUndo(std::make_unique<LoggingCommand>(log, "kept"));
+        editor.AddUndo(std::make_unique<LoggingCommand>(log, "undone"));
+        editor.Undo();
+    }
+    EXPECT_EQ(log, (std::vector<std::string> { "undo undone", "delete undone", "delete kept" }));
+}
+
 TEST(UndoFunctionsTest, UndoAndRedoDoNothingAtTheEndsOfTheStackOrWhileTheEditorIsBusy)
 {
     std::vector<std::string> log;
@@ -116,7 +143,7 @@ TEST(UndoFunctionsTest, UndoAndRedoDoNothingAtTheEndsOfTheStackOrWhileTheEditorI
     editor.Redo();
     EXPECT_EQ(editor.curStackPos, -1);
 
-    editor.AddUndo(new LoggingCommand(log, "only"));
+    editor.AddUndo(std::make_unique<LoggingCommand>(log, "only"));
     editor.Redo();
     editor.isDragging = true;
     editor.Undo();
@@ -138,16 +165,19 @@ TEST(UndoFunctionsTest, TheStackDumpListsEachEntryWithItsOwnLines)
     EXPECT_EQ(Dump(editor), "stack size: 0, curStackPos: -1\n");
 
     std::vector<std::string> log;
-    auto* composite = new UnReMultipleOperations(&editor);
-    composite->Append(new UnReFunctionCloth(&editor));
-    editor.AddUndo(composite);
-    editor.AddUndo(new UnReFunctionCloth(&editor));
-    editor.AddUndo(new UnReFunctionAvatar());
+    auto composite = std::make_unique<UnReMultipleOperations>(&editor);
+    composite->Append(std::make_unique<UnReFunctionCloth>(&editor));
+    editor.AddUndo(std::move(composite));
+    editor.AddUndo(std::make_unique<UnReFunctionCloth>(&editor));
+    editor.AddUndo(std::make_unique<UnReFunctionAvatar>());
     PinList added;
     added.push_back(nullptr);
-    editor.AddUndo(
-        new UnReChangePinList(&editor, { nullptr }, {}, { PinList() }, {}, {}, { SelectedElement(nullptr) }, added));
-    editor.AddUndo(new UnReReleaseAllPins(&editor, {}, { nullptr, nullptr }, {}, { PinList(), PinList() }));
+    editor.AddUndo(std::make_unique<UnReChangePinList>(
+        &editor, std::vector<Pattern*> { nullptr }, std::vector<Line*> {}, std::vector<PinList>(1),
+        std::vector<PinList> {}, Selection {}, Selection { SelectedElement(nullptr) }, added));
+    editor.AddUndo(std::make_unique<UnReReleaseAllPins>(&editor, std::vector<Pattern*> {},
+                                                        std::vector<Line*> { nullptr, nullptr },
+                                                        std::vector<PinList> {}, std::vector<PinList>(2)));
     editor.Undo();
 
     EXPECT_EQ(Dump(editor),
@@ -168,7 +198,7 @@ TEST(UndoFunctionsTest, AClothCommandPutsTheSelectionCentreBackOnUndoAndForwardO
 {
     PatternEditor editor;
     editor.selectionCenter = { 1.0f, 2.0f };
-    editor.AddUndo(new UnReFunctionCloth(&editor));
+    editor.AddUndo(std::make_unique<UnReFunctionCloth>(&editor));
     // The change moved the selection.
     editor.selectionCenter = { 5.0f, 6.0f };
     editor.transformPivot = { 7.0f, 8.0f };

@@ -38,7 +38,7 @@ protected:
             contact.normal = body.faceNormals[0];
             contact.mesh = &body;
             solver.vertexRecords[v].bodyContacts = { contact };
-            solver.vertexStates[v] = 1;
+            solver.vertexStates[v] = kVertexSliding;
             solver.constraintNormals[v] = body.faceNormals[0];
             solver.solverVertices[v].solid = &body;
             solver.solverVertices[v].onBodyTriangle = true;
@@ -73,37 +73,37 @@ TEST_F(SheetOnBody, SlidingVertexRidesOnTheBodyAtItsThickness)
 TEST_F(SheetOnBody, PressedWithoutTangentialLoadTheClothSticks)
 {
     solver.Step(2);
-    EXPECT_EQ(CountState(4), int(solver.vertexCount));
+    EXPECT_EQ(CountState(kVertexStuck), int(solver.vertexCount));
 }
 
 TEST_F(SheetOnBody, StuckClothSlidesAgainUnderATangentialLoadAboveStaticFriction)
 {
     solver.Step(2);
-    ASSERT_EQ(CountState(4), int(solver.vertexCount));
+    ASSERT_EQ(CountState(kVertexStuck), int(solver.vertexCount));
     // A sideways pull of twice the weight beats the static coefficient 0.8.
     solver.gravity[0] = 2.f * 9800.f;
     solver.Step(2);
-    EXPECT_EQ(CountState(1), int(solver.vertexCount));
+    EXPECT_EQ(CountState(kVertexSliding), int(solver.vertexCount));
 }
 
 TEST_F(SheetOnBody, ClothPulledAwayFromTheBodyIsReleased)
 {
     solver.gravity[1] = 9800.f;
     solver.Step(2);
-    EXPECT_EQ(CountState(0), int(solver.vertexCount));
+    EXPECT_EQ(CountState(kVertexFree), int(solver.vertexCount));
     for (uint32_t v = 0; v < solver.vertexCount; ++v)
         EXPECT_EQ(solver.solverVertices[v].solid, nullptr);
 }
 
 TEST_F(SheetOnBody, ResetMotionFreesContactsButKeepsFixedVertices)
 {
-    solver.vertexStates[3] = 12;
+    solver.vertexStates[3] = kVertexFixed;
     solver.velocities[3] = { 1.f, 2.f, 3.f };
     solver.ResetMotion();
-    EXPECT_EQ(solver.vertexStates[3], 12);
+    EXPECT_EQ(solver.vertexStates[3], kVertexFixed);
     EXPECT_EQ(solver.solverVertices[3].solid, &body);
     EXPECT_EQ(solver.velocities[3], Vector3 {});
-    EXPECT_EQ(solver.vertexStates[4], 0);
+    EXPECT_EQ(solver.vertexStates[4], kVertexFree);
     EXPECT_EQ(solver.solverVertices[4].solid, nullptr);
 }
 
@@ -111,13 +111,13 @@ TEST_F(SheetOnBody, RemovingTheBodyForgetsItsContactsAndKeepsAttachedVerticesFix
 {
     const float weights[3] = { 0.5f, 0.25f, 0.25f };
     solver.AttachVertexToSolid(&body, 2, 0, weights);
-    EXPECT_EQ(solver.vertexStates[2], 12);
+    EXPECT_EQ(solver.vertexStates[2], kVertexFixed);
     solver.collisionBodies = { &body };
     solver.RemoveCollisionBody(&body);
     EXPECT_TRUE(solver.collisionBodies.empty());
-    EXPECT_EQ(solver.vertexStates[2], 12);
+    EXPECT_EQ(solver.vertexStates[2], kVertexFixed);
     EXPECT_EQ(solver.solverVertices[2].solid, nullptr);
-    EXPECT_EQ(solver.vertexStates[5], 0);
+    EXPECT_EQ(solver.vertexStates[5], kVertexFree);
     EXPECT_TRUE(solver.vertexRecords[5].bodyContacts.empty());
 }
 
@@ -162,7 +162,7 @@ TEST_F(SheetOnBody, LinePinnedVertexMovesOntoItsPathAndAlongIt)
     };
     for (const auto& c : cases) {
         const int v = 6;
-        solver.vertexStates[v] = 0;
+        solver.vertexStates[v] = kVertexFree;
         solver.solverVertices[v].solid = nullptr;
         solver.collisionBodies = { &body };
         solver.measurePointLists = { c.path };
@@ -171,7 +171,7 @@ TEST_F(SheetOnBody, LinePinnedVertexMovesOntoItsPathAndAlongIt)
         solver.velocities[v] = { 3.f, 4.f, 5.f };
         solver.previousSolution[v] = { 1.f, 1.f, 1.f };
         solver.ApplyPositionConstraints();
-        EXPECT_EQ(solver.vertexStates[v], 2) << c.name;
+        EXPECT_EQ(solver.vertexStates[v], kVertexOnLine) << c.name;
         EXPECT_NEAR(solver.positions[v].x, c.expected.x, 1e-2f) << c.name;
         EXPECT_NEAR(solver.positions[v].y, c.expected.y, 1e-2f) << c.name;
         EXPECT_NEAR(solver.positions[v].z, c.expected.z, 1e-2f) << c.name;
@@ -180,7 +180,7 @@ TEST_F(SheetOnBody, LinePinnedVertexMovesOntoItsPathAndAlongIt)
         EXPECT_LT(Length(Cross(solver.previousSolution[v], d)), 1e-4f) << c.name;
     }
     // A fixed vertex is not moved by its line pin.
-    solver.vertexStates[6] = 12;
+    solver.vertexStates[6] = kVertexFixed;
     solver.positions[6] = { 50, 9, 9 };
     solver.ApplyPositionConstraints();
     EXPECT_EQ(solver.positions[6], (Vector3 { 50, 9, 9 }));

@@ -17,8 +17,8 @@ void HangSheet(DeforTessal& solver, uint32_t threads, const DeforTessalProperty&
 {
     const SheetMesh sheet = MakeSheet(10, 10, 100.f);
     PrepareSheet(solver, sheet, settings, threads);
-    solver.vertexStates[0] = 12;
-    solver.vertexStates[9] = 12;
+    solver.vertexStates[0] = kVertexFixed;
+    solver.vertexStates[9] = kVertexFixed;
 }
 
 float KineticEnergy(const DeforTessal& solver)
@@ -70,7 +70,7 @@ TEST(DeforTessalStepTest, AfterEveryStepPreviousPositionsAndVelocitiesFollowTheS
     std::vector<Vector3> displacementBefore(solver.vertexCount);
     for (int step = 0; step < 5; ++step) {
         std::copy(solver.positions.get(), solver.positions.get() + solver.vertexCount, before.begin());
-        std::copy(solver.previousSolution, solver.previousSolution + solver.vertexCount, displacementBefore.begin());
+        std::copy(solver.previousSolution.begin(), solver.previousSolution.end(), displacementBefore.begin());
         solver.Step(2);
         for (uint32_t v = 0; v < solver.vertexCount; ++v) {
             EXPECT_EQ(solver.previousPositions[v], solver.positions[v]);
@@ -117,7 +117,7 @@ TEST(DeforTessalStepTest, IntersectionPassOnAFreshSheetKeepsTheSolvedMotion)
     EXPECT_GT(solver.intersectionGrid.cellCount, 0u);
     for (uint32_t v = 0; v < solver.vertexCount; ++v)
         EXPECT_TRUE(std::isfinite(solver.positions[v].y));
-    EXPECT_EQ(solver.vertexStates[0], 12);
+    EXPECT_EQ(solver.vertexStates[0], kVertexFixed);
 }
 
 TEST(DeforTessalStepTest, OneAndSeveralThreadsAgreeToRounding)
@@ -164,8 +164,8 @@ TEST(DeforTessalStepTest, FoldedWingIsPushedBackTowardsFlat)
     DeforTessalProperty settings = QuietSettings();
     settings.gravity[1] = 0.f;
     solver.CopySettings(settings);
-    solver.vertexStates[0] = 0;
-    solver.vertexStates[9] = 0;
+    solver.vertexStates[0] = kVertexFree;
+    solver.vertexStates[9] = kVertexFree;
     const int wing = 0;
     const BendingWing& w = solver.wings[wing];
     solver.positions[w.tipB].z += 30.f;

@@ -22,17 +22,11 @@ struct FlatMesh
 
 void PrepareFlat(DeforTessal& solver, const FlatMesh& mesh)
 {
-    const uint32_t n = uint32_t(mesh.positions.size());
-    const uint32_t t = uint32_t(mesh.corners.size() / 3);
-    std::vector<float> angles(n, mesh.angle);
-    TackSpring* tacks = nullptr;
-    if (!mesh.tacks.empty()) {
-        tacks = new TackSpring[mesh.tacks.size()];
-        std::copy(mesh.tacks.begin(), mesh.tacks.end(), tacks);
-    }
-    solver.Prepare(n, n, mesh.positions.data(), n, mesh.positions.data(), t, t, mesh.corners.data(),
-                   mesh.corners.data(), angles.data(), 0, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr,
-                   uint32_t(mesh.tacks.size()), tacks, 0, nullptr, {}, {}, {}, QuietSettings(), 1);
+    const std::vector<float> angles(mesh.positions.size(), mesh.angle);
+    DeforTessalPrepareInput input = ClothInput(mesh.positions, mesh.positions, mesh.corners, mesh.corners, angles);
+    input.tackSprings = mesh.tacks;
+    input.settings = QuietSettings();
+    solver.Prepare(std::move(input));
 }
 
 } // namespace
@@ -127,7 +121,7 @@ TEST(DeforTessalTest, SheetSpringsBlocksAndMassesMatchItsElements)
         total += solver.masses[v];
     EXPECT_NEAR(total, 0.0003f * 30.f * 20.f, 1e-6f);
     for (int v = 0; v < vertices; ++v)
-        EXPECT_EQ(solver.vertexStates[v], 0);
+        EXPECT_EQ(solver.vertexStates[v], kVertexFree);
 }
 
 TEST(DeforTessalTest, TackedTrianglesSharingACornerReserveOneSpringPerDistinctPair)

@@ -27,9 +27,15 @@ void PrepareTwoTriangles(DeforTessal& solver, float gap, int pairType, bool flag
     const uint32_t pair[2] = { 0, 3 };
     const float rest[1] = { 0.f };
     DeforTessalProperty settings = QuietSettings();
-    solver.Prepare(6, 6, points.data(), 6, flat.data(), 2, 2, corners.data(), flatTriangles.data(), angles.data(), 0,
-                   nullptr, pairType == 3 ? 1 : 0, pair, rest, pairType == 5 ? 1 : 0, pair, rest, nullptr, 0, nullptr,
-                   0, nullptr, {}, {}, {}, settings, 1);
+    DeforTessalPrepareInput input = ClothInput(points, flat, corners, flatTriangles, angles);
+    input.pairCount3 = pairType == 3 ? 1 : 0;
+    input.pairs3 = pair;
+    input.restLengths3 = rest;
+    input.pairCount5 = pairType == 5 ? 1 : 0;
+    input.pairs5 = pair;
+    input.restLengths5 = rest;
+    input.settings = settings;
+    solver.Prepare(std::move(input));
     const int spring = solver.springCount - 1;
     solver.springs[spring].useScaledRest = flagged;
 }
@@ -101,7 +107,7 @@ TEST(ElementForcesTest, RestingClothWithoutGravityHasOnlyItsMassAndAirDampingOnT
         for (int k = 0; k < 9; ++k)
             EXPECT_FLOAT_EQ(solver.diagonalBlocks[v][k], expected[k]);
     }
-    std::fill(solver.measuredForces, solver.measuredForces + solver.vertexCount, Vector3 {});
+    std::fill(solver.measuredForces.begin(), solver.measuredForces.end(), Vector3 {});
     solver.ComputeMeasuredForces();
     for (uint32_t v = 0; v < solver.vertexCount; ++v)
         EXPECT_LT(Length(solver.measuredForces[v]), 1e-2f);
@@ -167,7 +173,7 @@ TEST(ElementForcesTest, FiveThousandAndFirstDynamicSpringGrowsTheArray)
     for (uint32_t v = 0; v + 1 < solver.vertexCount && made < 5001; ++v, ++made)
         solver.AddDynamicSpring(v, v + 1, 1.f, n, 0.f, false, 0.f);
     EXPECT_EQ(solver.dynamicSpringCount, 5001);
-    EXPECT_EQ(solver.dynamicSpringCapacity, 10000);
+    EXPECT_EQ(solver.dynamicSprings.size(), 10000u);
     EXPECT_EQ(solver.dynamicSprings[0].vertexA, 0);
     EXPECT_EQ(solver.dynamicSprings[5000].vertexA, 5000);
 }

@@ -17,8 +17,8 @@ namespace {
 void AssembleSheet(DeforTessal& solver, uint32_t threads)
 {
     PrepareSheet(solver, MakeSheet(12, 12, 20.f), QuietSettings(), threads);
-    solver.vertexStates[0] = 12;
-    solver.vertexStates[11] = 12;
+    solver.vertexStates[0] = kVertexFixed;
+    solver.vertexStates[11] = kVertexFixed;
     solver.ApplyPositionConstraints();
     solver.SetUpForces(true);
     solver.AssembleSystem();
@@ -30,7 +30,7 @@ void AssembleSheet(DeforTessal& solver, uint32_t threads)
 
 std::vector<Vector3> Solution(const DeforTessal& solver)
 {
-    return { solver.solution, solver.solution + solver.vertexCount };
+    return solver.solution;
 }
 
 } // namespace
@@ -71,7 +71,7 @@ TEST(SolveCGTest, ResidualModeRunsAtLeastTenIterations)
     tight.SolveCG(0, 1e-6f, 1);
     EXPECT_GT(tight.lastIterationCount, 10);
     // The solution satisfies the system: A x = b away from the pinned corners.
-    tight.MultiplyMatrix(tight.solution);
+    tight.MultiplyMatrix(tight.solution.data());
     for (uint32_t v = 1; v < tight.vertexCount; ++v) {
         if (v == 11)
             continue;
@@ -110,10 +110,10 @@ TEST(SolveCGTest, ConstraintFiltersHoldPinnedPlaneAndLineVertices)
     const int fixed = 31;
     const int sliding = 50;
     const int onLine = 70;
-    solver.vertexStates[stuck] = 4;
-    solver.vertexStates[fixed] = 12;
-    solver.vertexStates[sliding] = 1;
-    solver.vertexStates[onLine] = 2;
+    solver.vertexStates[stuck] = kVertexStuck;
+    solver.vertexStates[fixed] = kVertexFixed;
+    solver.vertexStates[sliding] = kVertexSliding;
+    solver.vertexStates[onLine] = kVertexOnLine;
     solver.constraintNormals[sliding] = plane;
     solver.constraintNormals[onLine] = line;
     for (int v : { stuck, fixed, sliding, onLine })

@@ -65,22 +65,39 @@ inline SheetMesh MakeSheet(uint32_t columns, uint32_t rows, float spacing)
     return sheet;
 }
 
+// The input for a mesh that is all cloth, with one flat point and one grain angle per flat vertex.
+// The vectors must outlive the Prepare call.
+inline DeforTessalPrepareInput ClothInput(const std::vector<Vector3>& positions, const std::vector<Vector3>& flat,
+                                          const std::vector<uint32_t>& corners,
+                                          const std::vector<uint32_t>& flatTriangles, const std::vector<float>& angles)
+{
+    DeforTessalPrepareInput input;
+    input.clothVertexCount = uint32_t(positions.size());
+    input.vertexCount = input.clothVertexCount;
+    input.positions = positions.data();
+    input.flatVertexCount = uint32_t(flat.size());
+    input.flatPoints = flat.data();
+    input.clothTriangleCount = uint32_t(corners.size() / 3);
+    input.triangleCount = input.clothTriangleCount;
+    input.corners = corners.data();
+    input.flatTriangles = flatTriangles.data();
+    input.flatAngles = angles.data();
+    return input;
+}
+
 // Prepares a solver from the sheet with its flat shape equal to its positions and grain angle 0.
 inline void PrepareSheet(DeforTessal& solver, const SheetMesh& sheet, const DeforTessalProperty& settings,
                          uint32_t threads)
 {
-    const uint32_t vertices = uint32_t(sheet.positions.size());
-    const uint32_t triangles = uint32_t(sheet.corners.size() / 3);
     std::vector<Vector3> flat;
     for (const Vector3& p : sheet.positions)
         flat.push_back({ p.x, p.y, 1.f });
-    std::vector<float> angles(vertices, 0.f);
-    BendingWing* wings = new BendingWing[sheet.wings.size()];
-    std::copy(sheet.wings.begin(), sheet.wings.end(), wings);
-    solver.Prepare(vertices, vertices, sheet.positions.data(), vertices, flat.data(), triangles, triangles,
-                   sheet.corners.data(), sheet.corners.data(), angles.data(), uint32_t(sheet.wings.size()), wings, 0,
-                   nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr, {}, {}, {}, settings,
-                   threads);
+    const std::vector<float> angles(sheet.positions.size(), 0.f);
+    DeforTessalPrepareInput input = ClothInput(sheet.positions, flat, sheet.corners, sheet.corners, angles);
+    input.wings = sheet.wings;
+    input.settings = settings;
+    input.threadCount = threads;
+    solver.Prepare(std::move(input));
 }
 
 // Settings of a sheet with no collision passes.

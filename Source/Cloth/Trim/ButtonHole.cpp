@@ -12,18 +12,6 @@ namespace Tessaly {
 
 namespace {
 constexpr float kInsideTolerance = 1e-6f;
-
-// Weights of q in the triangle (a, b, c); false for a degenerate triangle.
-bool Barycentric(const Vector2& q, const Vector2& a, const Vector2& b, const Vector2& c, float out[3])
-{
-    const float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
-    if (d == 0.0f)
-        return false;
-    out[0] = ((b.y - c.y) * (q.x - c.x) + (c.x - b.x) * (q.y - c.y)) / d;
-    out[1] = ((c.y - a.y) * (q.x - c.x) + (a.x - c.x) * (q.y - c.y)) / d;
-    out[2] = 1.0f - out[0] - out[1];
-    return true;
-}
 } // namespace
 
 ButtonHole::ButtonHole()
@@ -98,7 +86,7 @@ ParametricPoint ButtonHole::LocateOnPattern(const Vector2& q) const
         if (c[0] >= positions.size() || c[1] >= positions.size() || c[2] >= positions.size())
             continue;
         float weights[3];
-        if (!Barycentric(q, positions[c[0]], positions[c[1]], positions[c[2]], weights))
+        if (!BarycentricInTriangle2D(positions[c[0]], positions[c[1]], positions[c[2]], q, weights))
             continue;
         if (weights[0] >= -kInsideTolerance && weights[1] >= -kInsideTolerance && weights[2] >= -kInsideTolerance
             && weights[0] + weights[1] + weights[2] <= 1.000001f) {

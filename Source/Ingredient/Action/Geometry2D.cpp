@@ -16,7 +16,7 @@ float AngleAtPoint2D(const Vector2& p, const Vector2& a, const Vector2& b)
         v /= lv;
     const float c = Dot(u, v);
     if (std::fabs(c + 1.0f) < 1e-5f)
-        return 3.1415925f;
+        return kStraightAngle;
     if (std::fabs(c - 1.0f) < 1e-5f)
         return 0.0f;
     return std::acos(c);

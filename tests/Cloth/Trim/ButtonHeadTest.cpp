@@ -1,7 +1,7 @@
 #include "Cloth/Trim/ButtonBase.h"
 
 #include "../../Geometry/GarmentRecordTestFile.h"
-#include "GuiBase/GarmentFileVersion.h"
+#include "Common/GarmentFileVersion.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
 #include "Support/MessageSpy.h"

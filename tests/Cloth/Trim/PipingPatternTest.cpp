@@ -1,13 +1,14 @@
 #include "Cloth/Trim/PipingPattern.h"
 
+#include "Common/ProgramMode.h"
 #include "Common/Triangulate.h"
+#include "Common/VectorMath.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/MeshInputBuilder.h"
 #include "PatternEditor/PatternFixture.h"
 #include "PatternEditor/Segment.h"
 #include "Support/MessageSpy.h"
 #include "Temp_Quad/TriangulateIO.h"
-#include "Tessalyne/ProgramMode.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(PipingPatternTest, AStripOfSixRowsAndSevenColumnsIsAGridOfSixtyTrianglesAndThirtyQuads)
 {
-    PipingPattern strip(100.0f, 3.0f * 3.1415927f, 0);
+    PipingPattern strip(100.0f, 3.0f * kPi, 0);
     ASSERT_EQ(strip.lines.size(), 4u);
     PlaceOutlinePoints(strip, 7, 6);
     ASSERT_EQ(in.numberofpoints, 22);
