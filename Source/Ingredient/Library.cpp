@@ -9,6 +9,7 @@
 #include "Ingredient/WindController.h"
 #include "PatternEditor/Editor2D.h"
 #include "Avatar/SkinMesh.h"
+#include "PatternEditor/Pattern.h"
 #include "Solver/InteractiveMesh.h"
 
 #include <algorithm>

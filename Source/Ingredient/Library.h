@@ -19,7 +19,7 @@
 #include "Ingredient/Transformer.h"
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/GrainLineInfo.h"
-#include "PatternEditor/Pattern.h"
+#include "PatternEditor/PatternList.h"
 #include "PatternEditor/SeamLinePair.h"
 #include "PatternEditor/TopStitchStyleProperty.h"
 

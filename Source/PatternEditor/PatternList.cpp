@@ -14,6 +14,10 @@
 
 namespace Tessaly {
 
+PatternList::PatternList() = default;
+
+PatternList::PatternList(const PatternList& other) = default;
+
 PatternList::~PatternList()
 {
     // The pieces belong to whoever put them here; the base must not delete them either.

@@ -33,9 +33,10 @@ public:
     // (pattern index, local index), each compared as a signed 32-bit value.
     using ClothKey = std::pair<int32_t, int32_t>;
 
-    PatternList() = default;
+    // Out of line, like the destructor, so that holders of a list need not see Pattern.
+    PatternList();
     // Copies the pointers, the owning flag, both tables, the size names and the current size.
-    PatternList(const PatternList& other) = default;
+    PatternList(const PatternList& other);
     PatternList& operator=(const PatternList& other) = default;
     // Never deletes a piece, whatever the owning flag says.
     ~PatternList() override;

@@ -12,7 +12,6 @@
 #include "PatternEditor/CurvedPattern.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Fabric.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/PatternList.h"
 #include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/Shape2DList.h"

@@ -11,7 +11,6 @@
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/Shape2DList.h"
 
 #include <memory>

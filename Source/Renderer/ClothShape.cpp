@@ -2,7 +2,6 @@
 
 #include "Common/KTMessage.h"
 #include "PatternEditor/CurvedPattern.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/PrintTexture.h"
 #include "Renderer/IndexedMesh.h"
 

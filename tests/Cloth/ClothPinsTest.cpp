@@ -4,11 +4,10 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/Pattern.h"
+#include "Support/PatternFixture.h"
 #include "PatternEditor/UndoPinFunctions.h"
 #include "Solver/DeforTessal.h"
 #include "Support/GridMesh.h"
-#include "Support/PatternFixture.h"
 #include "Support/SolverSheet.h"
 
 #include <functional>

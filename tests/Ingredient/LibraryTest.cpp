@@ -2,6 +2,7 @@
 
 #include "Ingredient/WindController.h"
 #include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Pattern.h"
 
 #include "Support/LibraryFixture.h"
 

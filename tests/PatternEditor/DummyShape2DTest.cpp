@@ -3,11 +3,10 @@
 #include "Common/ColorAndStyle.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/ParametricChalkPoint.h"
-#include "PatternEditor/Pattern.h"
-#include "ShapeBuilder.h"
 #include "Support/MarkDrawing.h"
-#include "Support/MessageSpy.h"
 #include "Support/PatternFixture.h"
+#include "ShapeBuilder.h"
+#include "Support/MessageSpy.h"
 #include "Support/TestData.h"
 #include "Support/TestFiles.h"
 

@@ -1,8 +1,7 @@
 #include "PatternEditor/Memo.h"
 
-#include "PatternEditor/Pattern.h"
-#include "Renderer/Text.h"
 #include "Support/PatternFixture.h"
+#include "Renderer/Text.h"
 #include "Support/TestData.h"
 #include "Support/TestFiles.h"
 #include "Support/TextFrame.h"

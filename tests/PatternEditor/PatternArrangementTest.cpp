@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "Ingredient/Pan.h"
 #include "Support/MeshInputBuilder.h"
 #include "Support/PatternFixture.h"

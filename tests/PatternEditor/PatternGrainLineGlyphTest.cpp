@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "Common/ProgramMode.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/ShapeBuilder.h"

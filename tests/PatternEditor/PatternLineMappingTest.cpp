@@ -1,8 +1,6 @@
-#include "PatternEditor/Pattern.h"
-
+#include "Support/GridMesh.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
-#include "Support/GridMesh.h"
 #include "Support/MessageSpy.h"
 #include "Support/PatternFixture.h"
 

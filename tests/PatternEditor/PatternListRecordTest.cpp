@@ -8,7 +8,6 @@
 #include "OldPatternRecords.h"
 #include "PatternEditor/CurvedPattern.h"
 #include "PatternEditor/Editor2D.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/PrintTexture.h"
 #include "Support/GarmentRecordTestFile.h"
 #include "Support/MessageSpy.h"

@@ -3,7 +3,6 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/Point.h"
 #include "Support/GridMesh.h"
 #include "Support/MessageSpy.h"

@@ -1,4 +1,3 @@
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/PrintTexture.h"
 
 #include "ShapeBuilder.h"

@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "PatternEditor/Editor2D.h"
 #include "Support/PatternFixture.h"
 

@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "Cloth/ClothController.h"
 #include "Common/AppInfo.h"
 #include "Ingredient/InputBindings.h"

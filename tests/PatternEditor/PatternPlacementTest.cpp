@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "Avatar/Avatar.h"
 #include "Avatar/SkinMesh.h"
 #include "Support/MeshInputBuilder.h"

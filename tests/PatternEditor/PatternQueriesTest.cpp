@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "Cloth/ClothController.h"
 #include "Support/GridMesh.h"
 #include "Support/PatternFixture.h"

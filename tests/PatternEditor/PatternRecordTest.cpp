@@ -1,6 +1,8 @@
 #include "PatternEditor/Pattern.h"
 
 #include "Common/ColorAndStyle.h"
+#include "Support/GarmentRecordTestFile.h"
+#include "Support/MessageSpy.h"
 #include "Common/GarmentFileVersion.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
@@ -8,8 +10,6 @@
 #include "PatternEditor/Fabric.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/PrintTexture.h"
-#include "Support/GarmentRecordTestFile.h"
-#include "Support/MessageSpy.h"
 #include "Support/PatternFixture.h"
 #include "Support/PictureFolder.h"
 

@@ -1,10 +1,8 @@
-#include "PatternEditor/Pattern.h"
-
+#include "Support/PatternFixture.h"
 #include "PatternEditor/ShapeBuilder.h"
 #include "Renderer/GraphicOptions.h"
 #include "Renderer/VertexBuffer.h"
 #include "Support/GLTestContext.h"
-#include "Support/PatternFixture.h"
 
 #include <vector>
 

@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/PrintTexture.h"
 #include "Renderer/Shape.h"

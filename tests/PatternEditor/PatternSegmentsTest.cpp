@@ -1,4 +1,3 @@
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/SegmentSet.h"
 
 #include "Support/MeshInputBuilder.h"

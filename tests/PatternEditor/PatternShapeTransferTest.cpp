@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "Support/MeshInputBuilder.h"
 #include "Support/PatternFixture.h"
 

@@ -1,8 +1,7 @@
 #include "Cloth/ClothController.h"
 #include "Cloth/Trim/ButtonBase.h"
-#include "PatternEditor/Pattern.h"
-#include "Solver/DeforTessal.h"
 #include "Support/PatternFixture.h"
+#include "Solver/DeforTessal.h"
 
 #include "Support/SolverSheet.h"
 

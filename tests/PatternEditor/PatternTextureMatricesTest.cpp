@@ -2,7 +2,6 @@
 #include "Ingredient/Image.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/Fabric.h"
-#include "PatternEditor/Pattern.h"
 #include "Support/PatternFixture.h"
 #include "Support/PictureFolder.h"
 

@@ -1,6 +1,5 @@
 #include "Common/VectorMath.h"
 #include "PatternEditor/Memo.h"
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/Segment.h"
 #include "Support/PatternFixture.h"
 

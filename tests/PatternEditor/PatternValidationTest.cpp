@@ -1,5 +1,3 @@
-#include "PatternEditor/Pattern.h"
-
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
 #include "PatternEditor/ShapeBuilder.h"

@@ -4,9 +4,8 @@
 
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
-#include "PatternEditor/Pattern.h"
-#include "ShapeBuilder.h"
 #include "Support/PatternFixture.h"
+#include "ShapeBuilder.h"
 
 #include <gtest/gtest.h>
 

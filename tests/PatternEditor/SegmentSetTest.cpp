@@ -1,9 +1,8 @@
 #include "PatternEditor/SegmentSet.h"
 
-#include "PatternEditor/Pattern.h"
+#include "Support/PatternFixture.h"
 #include "ShapeBuilder.h"
 #include "Support/MessageSpy.h"
-#include "Support/PatternFixture.h"
 
 #include <gtest/gtest.h>
 

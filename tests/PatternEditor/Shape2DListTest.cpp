@@ -1,8 +1,7 @@
 #include "PatternEditor/Shape2DList.h"
 
-#include "PatternEditor/Pattern.h"
-#include "ShapeBuilder.h"
 #include "Support/PatternFixture.h"
+#include "ShapeBuilder.h"
 
 #include <QByteArray>
 

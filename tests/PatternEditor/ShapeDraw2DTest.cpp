@@ -5,11 +5,10 @@
 #include "Common/ColorAndStyle.h"
 #include "PatternEditor/BoundingRectangle.h"
 #include "PatternEditor/Line.h"
-#include "PatternEditor/Pattern.h"
+#include "Support/PatternFixture.h"
 #include "PatternEditor/Point.h"
 #include "Support/GLTestContext.h"
 #include "Support/OffscreenFrame.h"
-#include "Support/PatternFixture.h"
 
 #include <QImage>
 #include <QPainter>

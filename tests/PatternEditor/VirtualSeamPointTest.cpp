@@ -1,6 +1,5 @@
 #include "PatternEditor/VirtualSeamPoint.h"
 
-#include "PatternEditor/Pattern.h"
 #include "PatternEditor/SegmentSet.h"
 #include "Support/MessageSpy.h"
 #include "Support/PatternFixture.h"

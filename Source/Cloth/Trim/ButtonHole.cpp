@@ -4,7 +4,6 @@
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
 #include "Ingredient/Library.h"
-#include "PatternEditor/Pattern.h"
 
 #include <algorithm>
 #include <array>

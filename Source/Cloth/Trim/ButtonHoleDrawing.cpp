@@ -6,7 +6,6 @@
 #include "Common/ColorAndStyle.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/CurvedPattern.h"
-#include "PatternEditor/Pattern.h"
 
 namespace Tessaly {
 
