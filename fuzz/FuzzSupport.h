@@ -5,7 +5,7 @@
 // Record input: two bytes little-endian, the file version, then the record; a record is read from
 // a Test::RecordFile.
 
-#include "Geometry/GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Mesh records (Mesh::ReadFromFile), text before version 50 and binary from it.
 #include "FuzzSupport.h"
 
-#include "Geometry/GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 #include "Geometry/Mesh.h"
 
 using namespace Tessaly;

@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "Geometry/DeforTessalSpring.h"
-#include "Geometry/GarmentRecordTestFile.h"
+#include "Support/GarmentRecordTestFile.h"
 
 using namespace Tessaly;
 
