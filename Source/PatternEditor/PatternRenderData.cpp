@@ -84,8 +84,7 @@ void Pattern::CreateBuffers()
 
 void Pattern::ReleaseBuffers()
 {
-    if (!GraphicOptions::Instance().useVBOs || !vertexBuffers)
-        return;
+    // Buffers made while buffer objects were on are freed even if the option was turned off since.
     delete vertexBuffers;
     delete positionBuffer;
     delete quadEdgeIndexBuffer;

@@ -7,12 +7,14 @@
 
 namespace Tessaly::Test {
 
-// Every test starts and ends with an empty global Library.
+// Every test starts and ends with an empty global Library. The end comes in the destructor, after
+// the derived fixtures' members are gone: pieces they hold still refer to the Library's fabrics.
 class LibraryFixture : public ::testing::Test
 {
 protected:
+    ~LibraryFixture() override { Reset(); }
     void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
+    void TearDown() override {}
 
     static void Reset()
     {
