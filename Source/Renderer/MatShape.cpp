@@ -31,8 +31,13 @@ MatShape::MatShape(Shape* renderShape, const std::vector<Material*>* materials, 
     auto* clothShape = dynamic_cast<ClothShape*>(shape);
     if (clothShape) {
         fabricShape = clothShape->GetFabricShape();
-        if (fabricShape)
+        if (fabricShape) {
+            // A piece links to one render shape: one it replaces no longer reaches the piece,
+            // which may be gone by the time the Library frees the old shape.
+            if (fabricShape->matShape && fabricShape->matShape->fabricShape == fabricShape)
+                fabricShape->matShape->fabricShape = nullptr;
             fabricShape->matShape = this;
+        }
     }
     sideElement = side;
     const bool patternMeshes = clothShape && clothShape->GetPattern();

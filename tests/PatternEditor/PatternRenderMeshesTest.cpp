@@ -60,11 +60,26 @@ TEST_F(PatternRenderMeshesTest, DisplayValuesFollowTheDynamicsFlagsOnThePieceAnd
     }
     print.matShape = nullptr;
 
-    // A render shape the piece no longer holds keeps its value.
+    // A render shape the piece no longer holds keeps its value. Neither links to the other any more,
+    // so the shape the Library frees later never reaches the piece, which goes first.
     pattern->matShape = nullptr;
+    piece->fabricShape = nullptr;
     piece->SetMeshesDisplayFlag(-1);
     pattern->ApplyDynamicsProperties(true);
     EXPECT_EQ(piece->meshes.front()->drawMode, -1);
+}
+
+// Rebuilding a piece's render shape hands the piece to the new shape; the old one, which the
+// Library may free after the piece is gone, no longer reaches it.
+TEST_F(PatternRenderMeshesTest, ANewRenderShapeTakesThePieceOverFromTheOldOne)
+{
+    MatShape* first = Build(0);
+    MatShape* second = Build(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(pattern->matShape, second);
+    EXPECT_EQ(second->fabricShape, pattern.get());
+    EXPECT_EQ(first->fabricShape, nullptr);
 }
 
 TEST_F(PatternRenderMeshesTest, RenderPositionsOfTheFrontAndBackLayer)
