@@ -1,6 +1,7 @@
 #include "Geometry/Mesh.h"
 
 #include "Common/BinaryFile.h"
+#include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
 #include "Geometry/GarmentRecordText.h"
@@ -10,26 +11,6 @@
 #include <cstring>
 
 namespace Tessaly {
-
-namespace {
-
-constexpr int kFirstBinaryMeshVersion = 50;
-
-uint32_t LittleU32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-bool ReadLittleU32(FILE* file, uint32_t& value)
-{
-    unsigned char bytes[4];
-    if (!ReadExactly(file, bytes, sizeof bytes))
-        return false;
-    value = LittleU32(bytes);
-    return true;
-}
-
-} // namespace
 
 void TriangleNormal(Vector3& out, const Vector3& a, const Vector3& b, const Vector3& c)
 {
@@ -93,27 +74,22 @@ bool Mesh::ReadFromFile(FILE* file, int version)
     std::vector<Vector3> points;
     std::vector<uint32_t> corners;
     const long long left = BytesLeft(file);
-    if (version >= kFirstBinaryMeshVersion) {
+    if (version >= kFirstBinaryVersion) {
         uint32_t count = 0;
-        if (!ReadLittleU32(file, count) || !CountFits(file, count, 12))
+        if (!ReadU32(file, count) || !CountFits(file, count, 12))
             return false;
         points.resize(count);
         for (Vector3& p : points) {
-            unsigned char bytes[12];
-            if (!ReadExactly(file, bytes, sizeof bytes))
-                return false;
             float xyz[3];
-            for (int k = 0; k < 3; ++k) {
-                const uint32_t bits = LittleU32(bytes + 4 * k);
-                std::memcpy(&xyz[k], &bits, sizeof(float));
-            }
+            if (!ReadValues(file, xyz))
+                return false;
             p = Vector3 { xyz[0], xyz[1], xyz[2] };
         }
-        if (!ReadLittleU32(file, count) || !CountFits(file, count, 12))
+        if (!ReadU32(file, count) || !CountFits(file, count, 12))
             return false;
         corners.resize(size_t(count) * 3);
         for (uint32_t& corner : corners)
-            if (!ReadLittleU32(file, corner))
+            if (!ReadU32(file, corner))
                 return false;
     } else {
         // Each text number takes at least two bytes with its separator.
