@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QFile>
 
 #include <FreeImage.h>
 

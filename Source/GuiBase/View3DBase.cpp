@@ -1,6 +1,7 @@
 #include "GuiBase/View3DBase.h"
 
 #include <QTimer>
+#include <QObject>
 
 namespace Tessaly {
 

@@ -2,6 +2,8 @@
 
 #include "Ingredient/Transformer.h"
 
+#include <QPainter>
+
 namespace Tessaly {
 
 namespace {

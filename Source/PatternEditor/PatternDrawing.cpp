@@ -1,4 +1,6 @@
 // GLEW only: Qt's OpenGL headers must not meet it in one file.
+#include <QPainter>
+
 #include <GL/glew.h>
 
 // The 2D drawing of a pattern piece with fixed-function OpenGL.

@@ -10,6 +10,8 @@
 #include "PatternEditor/PrintTexture.h"
 #include "PatternEditor/Shape2DList.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace Tessaly {

@@ -3,6 +3,8 @@
 #include "Common/ColorAndStyle.h"
 #include "PatternEditor/Shape2D.h"
 
+#include <QPainter>
+
 namespace Tessaly {
 
 namespace {

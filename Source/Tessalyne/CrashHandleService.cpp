@@ -17,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimeZone>
+#include <QDebug>
 
 #include <algorithm>
 

@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSslConfiguration>
+#include <QDebug>
 
 namespace Tessaly {
 

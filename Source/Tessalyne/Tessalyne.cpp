@@ -14,6 +14,7 @@
 #include <QDockWidget>
 #include <QFrame>
 #include <QSettings>
+#include <QApplication>
 
 namespace Tessaly {
 

@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QCoreApplication>
 
 using namespace Tessaly;
 using SB = QDialogButtonBox;
