@@ -71,32 +71,48 @@ FILE* inflateInto(const QString& path, const QString& tempPath)
 }
 
 // minizip writes through a QSaveFile, so the archive appears at its path only once complete.
+// A failed write is remembered and the save cancelled, but minizip is told it succeeded: on a
+// failing write of a member's header it would keep that member's central record allocated for
+// good. The archive finishes its own bookkeeping and frees it; the commit then fails.
+struct ArchiveOutput
+{
+    explicit ArchiveOutput(const QString& path)
+        : file(path)
+    {
+    }
+    QSaveFile file;
+    bool failed = false;
+};
+
 voidpf ZCALLBACK saveOpen(voidpf opaque, const void*, int)
 {
     return opaque;
 }
 uLong ZCALLBACK saveRead(voidpf, voidpf stream, void* buffer, uLong size)
 {
-    const qint64 got = static_cast<QSaveFile*>(stream)->read(static_cast<char*>(buffer), qint64(size));
+    const qint64 got = static_cast<ArchiveOutput*>(stream)->file.read(static_cast<char*>(buffer), qint64(size));
     return got < 0 ? 0 : uLong(got);
 }
 uLong ZCALLBACK saveWrite(voidpf, voidpf stream, const void* buffer, uLong size)
 {
-    return WriteSaveFile(*static_cast<QSaveFile*>(stream), static_cast<const char*>(buffer), qint64(size)) ? size : 0;
+    auto* output = static_cast<ArchiveOutput*>(stream);
+    if (!output->failed && !WriteSaveFile(output->file, static_cast<const char*>(buffer), qint64(size)))
+        output->failed = true;
+    return size;
 }
 ZPOS64_T ZCALLBACK saveTell(voidpf, voidpf stream)
 {
-    return ZPOS64_T(static_cast<QSaveFile*>(stream)->pos());
+    return ZPOS64_T(static_cast<ArchiveOutput*>(stream)->file.pos());
 }
 long ZCALLBACK saveSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
-    auto* file = static_cast<QSaveFile*>(stream);
+    QSaveFile& file = static_cast<ArchiveOutput*>(stream)->file;
     qint64 target = qint64(offset);
     if (origin == ZLIB_FILEFUNC_SEEK_CUR)
-        target += file->pos();
+        target += file.pos();
     else if (origin == ZLIB_FILEFUNC_SEEK_END)
-        target += file->size();
-    return file->seek(target) ? 0 : -1;
+        target += file.size();
+    return file.seek(target) ? 0 : -1;
 }
 int ZCALLBACK saveClose(voidpf, voidpf)
 {
@@ -104,19 +120,19 @@ int ZCALLBACK saveClose(voidpf, voidpf)
 }
 int ZCALLBACK saveError(voidpf, voidpf stream)
 {
-    return static_cast<QSaveFile*>(stream)->error() == QFileDevice::NoError ? 0 : 1;
+    return static_cast<ArchiveOutput*>(stream)->failed ? 1 : 0;
 }
 
 class ArchiveWriter
 {
 public:
     explicit ArchiveWriter(const QString& path)
-        : m_file(path)
+        : m_output(path)
     {
-        if (!OpenSaveFile(m_file))
+        if (!OpenSaveFile(m_output.file))
             return;
         zlib_filefunc64_def functions {
-            saveOpen, saveRead, saveWrite, saveTell, saveSeek, saveClose, saveError, &m_file
+            saveOpen, saveRead, saveWrite, saveTell, saveSeek, saveClose, saveError, &m_output
         };
         m_zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
     }
@@ -124,13 +140,15 @@ public:
     {
         if (m_zip)
             zipClose(m_zip, nullptr);
-        m_file.cancelWriting();
+        m_output.file.cancelWriting();
     }
     bool isOpen() const { return m_zip != nullptr; }
 
     // Adds one member; false when it could not be read or written.
     bool add(const QString& path)
     {
+        if (m_output.failed)
+            return false;
         QString name;
         FILE* member = OpenFileForZip(path, name);
         if (!member)
@@ -140,16 +158,16 @@ public:
         const int result = WriteFileDataInZipFile(member, m_zip, name, times, 0);
         const int closed = zipCloseFileInZip(m_zip);
         std::fclose(member);
-        return result == 0 && closed == ZIP_OK;
+        return result == 0 && closed == ZIP_OK && !m_output.failed;
     }
 
     bool commit()
     {
         const int closed = zipClose(m_zip, nullptr);
         m_zip = nullptr;
-        if (closed != ZIP_OK)
-            m_file.cancelWriting();
-        return CommitSaveFile(m_file);
+        if (closed != ZIP_OK || m_output.failed)
+            m_output.file.cancelWriting();
+        return CommitSaveFile(m_output.file);
     }
 
 private:
@@ -165,7 +183,7 @@ private:
         return candidate;
     }
 
-    QSaveFile m_file;
+    ArchiveOutput m_output;
     zipFile m_zip = nullptr;
     QSet<QString> m_names;
 };

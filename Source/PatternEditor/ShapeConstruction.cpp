@@ -180,8 +180,15 @@ void Shape2D::BuildOutlineLines(const std::vector<int32_t>& codes, Transformer2D
 
 void Shape2D::FinishOutline(Transformer2D* owner, bool recentre)
 {
-    // Control points live on in their lines as curve points.
+    // Control points live on in their lines as curve points. One a line starts or ends at (the
+    // last curve of an open outline ends at its first trailing control point) stays a corner.
+    const auto endsALine = [this](const Point* p) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [p](const Line* l) { return l && (l->startPoint == p || l->endPoint == p); });
+    };
     for (size_t k = 1; k < points.size();) {
+        if (points[k] && points[k]->pointKind > 0 && endsALine(points[k]))
+            points[k]->pointKind = 0;
         if (points[k] && points[k]->pointKind > 0) {
             delete points[k];
             points.erase(points.begin() + qsizetype(k));

@@ -62,8 +62,11 @@ TEST_F(PatternPlacementTest, PinsAttachToTheNearestVertexAndTheLowerIndexOnATie)
     GiveSquareMesh(pattern);
     auto* between = new Pin(0.0f, { 5.0f, 0.0f }, -1, 1, 0);
     auto* near = new Pin(0.0f, { 9.0f, 9.5f }, -1, 2, 0);
-    pattern.pins.push_back(between);
-    pattern.pins.push_back(near);
+    // The piece owns its pins through allPins, as when the user places them.
+    for (Pin* pin : { between, near }) {
+        pattern.pins.push_back(pin);
+        pattern.allPins.push_back(pin);
+    }
     pattern.RefreshListPairs();
     pattern.AttachPinsToMesh(Matrix3::Identity());
     EXPECT_EQ(between->vertexIndex, 0);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Tessaly::Test {
@@ -116,7 +117,9 @@ TEST_F(SeamLinePairTest, StitchRegionStepRebuildsThePiecesLinesAndMeshesThemWith
     GiveSquareMesh(piece);
     piece.BuildPointLocation(piece.Mesh2D::positions);
     Pattern other;
-    auto* inner = new Shape2D();
+    // The piece's lists of internal shapes do not own them.
+    auto innerShape = std::make_unique<Shape2D>();
+    Shape2D* inner = innerShape.get();
     inner->ownerPattern = &piece;
     piece.internalShapes.push_back(inner);
     piece.allInternalShapes.push_back(inner);

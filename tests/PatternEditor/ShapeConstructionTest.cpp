@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Tessaly;
 using namespace Tessaly::Test;
 
@@ -59,8 +61,12 @@ TEST(ShapeConstructionTest, TrailingControlPointsEndAtPointZeroWhenClosedAndBefo
 
     Shape2D open(positions, codes, nullptr, false, false, false);
     ASSERT_FALSE(open.lines.empty());
-    // The last curve ends at index (number of codes - 2): the first control point.
-    expectNear(open.lines.back()->endPoint->position, { 5, 12 });
+    // The last curve ends at index (number of codes - 2): the first control point, which stays
+    // in the outline as a corner rather than being freed under the line.
+    const Point* end = open.lines.back()->endPoint;
+    ASSERT_NE(std::find(open.points.begin(), open.points.end(), end), open.points.end());
+    expectNear(end->position, { 5, 12 });
+    EXPECT_EQ(end->pointKind, 0);
 }
 
 TEST(ShapeConstructionTest, TooFewPositionsOrUnequalCodesBuildNothing)

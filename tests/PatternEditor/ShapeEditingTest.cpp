@@ -343,18 +343,19 @@ TEST(ShapeSelectionTest, KindColourFollowsPatternThenHoleThenDummy)
     EXPECT_NEAR(plain.colour[0], 140.25f / 255.0f, 1e-6f);
 }
 
-// A pattern with a fabric and an internal shape on it.
+// A pattern with a fabric and an internal shape on it. The pattern holds a counted reference to
+// the fabric and gives it back when it goes, so the fabric is declared first and outlives it.
 struct SkiveFixture
 {
     SkiveFixture()
     {
-        pattern.fabric = new Fabric();
-        pattern.fabric->physicalProperty.density = 2.0f;
-        pattern.fabric->physicalProperty.stretchWeft = 1000.0f;
-        pattern.fabric->physicalProperty.friction = 0.3f;
+        fabric.physicalProperty.density = 2.0f;
+        fabric.physicalProperty.stretchWeft = 1000.0f;
+        fabric.physicalProperty.friction = 0.3f;
+        pattern.SetFabric(&fabric);
         shape.ownerPattern = &pattern;
     }
-    ~SkiveFixture() { delete pattern.fabric; }
+    Fabric fabric;
     Pattern pattern;
     Shape2D shape;
 };

@@ -13,6 +13,33 @@
 #include <clocale>
 #include <cstdlib>
 
+#include <dlfcn.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSALYNE_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSALYNE_TEST_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+// Mesa unloads its driver when the display closes, before LeakSanitizer looks: the blocks the
+// driver's globals held then look leaked. Held resident, they are seen as reachable.
+void keepOpenGLDriverLoaded()
+{
+#ifdef TESSALYNE_TEST_SANITIZED
+    for (const char* path : { "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so",
+                              "/usr/lib/dri/swrast_dri.so" }) {
+        if (dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
+            return;
+    }
+#endif
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -30,6 +57,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
 
+    keepOpenGLDriverLoaded();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C");
