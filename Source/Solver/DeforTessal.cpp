@@ -44,6 +44,7 @@ void BlockSparseMatrix::Reset(int rows, int count)
     rowStart.assign(size_t(rows) + 1, 0);
     columns.assign(size_t(count), 0);
     blocks.assign(size_t(count), Block {});
+    springOf.assign(size_t(count), -1);
 }
 
 void DeforTessalTriangle::SetRestShape(const Vector3& p0, const Vector3& p1, const Vector3& p2, float angleDegrees)
@@ -107,9 +108,15 @@ void DeforTessal::FreeSolverArrays()
     Empty(solverTriangles, solverVertices, solverEdges, wings, springs, vertexStates, previousVelocities,
           previousSolution, masses, constraintNormals, rightHandSide, measuredForces, constraintMasses, dynamicSprings,
           vertexSpringLists, tackSprings, solidTackSprings, diagonalBlocks, preconditionerBlocks,
-          preconditionedResidual, searchDirection, productVector, residual, solution, threadVectors, threadBlocks,
-          threadBlocks2, rowLists, rowListsWork);
+          preconditionedResidual, searchDirection, productVector, residual, solution, rowLists,
+          staticRowStart, staticColumns, staticSprings, layoutDynamicPairs, layoutDynamicSlots, rowCursor,
+          elementForces, elementBlocks, elementBlocks2, springHistory, seamMarks, chunkSums, chunkSums2, pathPoints,
+          savedRightHandSide, savedStates);
     matrix = BlockSparseMatrix();
+    triangleColours = ElementColouring();
+    wingColours = ElementColouring();
+    layoutValid = false;
+    layoutDynamicCount = 0;
     wingCount = 0;
     springCount = 0;
     dynamicSpringCount = 0;
@@ -189,11 +196,6 @@ void DeforTessal::SetThreadCount(uint32_t count)
     InteractiveMesh::SetThreadCount(count);
     omp_set_num_threads(int(std::max(count, 1u)));
     threadCount = omp_get_max_threads();
-    const size_t threads = size_t(threadCount);
-    Empty(threadVectors, threadBlocks, threadBlocks2);
-    threadVectors.resize(threads, std::vector<Vector3>(vertexCount));
-    threadBlocks.resize(threads, std::vector<Block>(size_t(springCount)));
-    threadBlocks2.resize(threads, std::vector<Block>(size_t(springCount)));
     for (Mesh* body : collisionBodies)
         body->SetThreadCount(uint32_t(threadCount));
 }
@@ -553,6 +555,7 @@ void DeforTessal::SetUpSystem(uint32_t threads)
     Renew(previousSolution, vertexCount);
     AllocateVertexArrays(threads);
     BuildRowLists();
+    ColourElements();
 }
 
 void DeforTessal::AllocateVertexArrays(uint32_t threads)
@@ -570,6 +573,13 @@ void DeforTessal::AllocateVertexArrays(uint32_t threads)
     Renew(dynamicSprings, kDynamicSpringBlock);
     dynamicSpringCount = 0;
     Renew(vertexSpringLists, vertexCount);
+    Renew(elementForces, vertexCount);
+    Renew(rowCursor, vertexCount);
+    Renew(savedRightHandSide, vertexCount);
+    Renew(savedStates, vertexCount);
+    const size_t chunks = (size_t(vertexCount) + kSolveChunk - 1) / kSolveChunk;
+    Renew(chunkSums, chunks);
+    Renew(chunkSums2, chunks);
 }
 
 void DeforTessal::ComputeMasses()
@@ -605,6 +615,97 @@ void DeforTessal::BuildRowLists()
         rowLists[size_t(b)].push_back(uint64_t(uint32_t(a)) << 32 | uint32_t(s));
         blockCount += 2;
     }
+    staticRowStart.assign(size_t(n) + 1, 0);
+    staticColumns.resize(size_t(blockCount));
+    staticSprings.resize(size_t(blockCount));
+    for (int i = 0; i < n; ++i) {
+        int l = staticRowStart[size_t(i)];
+        for (uint64_t entry : rowLists[size_t(i)]) {
+            staticColumns[size_t(l)] = int(entry >> 32);
+            staticSprings[size_t(l)] = int(uint32_t(entry));
+            ++l;
+        }
+        staticRowStart[size_t(i) + 1] = l;
+    }
+    Renew(elementBlocks, size_t(springCount));
+    Renew(elementBlocks2, size_t(springCount));
+    Renew(springHistory, size_t(springCount));
+    Renew(seamMarks, size_t(springCount));
+    // Room for the static layout and every dynamic spring the current capacity holds.
+    const size_t capacity = size_t(blockCount) + 2 * dynamicSprings.size();
+    matrix.Reset(n, 0);
+    matrix.columns.reserve(capacity);
+    matrix.blocks.reserve(capacity);
+    matrix.springOf.reserve(capacity);
+    layoutDynamicPairs.resize(dynamicSprings.size());
+    layoutDynamicSlots.resize(dynamicSprings.size());
+    layoutValid = false;
+}
+
+namespace {
+
+// Greedy colouring of chunks of consecutive elements: colour c takes, in index order, every chunk
+// not yet coloured whose resources (vertices and springs) no earlier chunk of colour c uses.
+template<class Resources>
+void ColourChunks(int elementCount, int resourceCount, Resources resourcesOf, ElementColouring& out)
+{
+    const int chunkSize = ElementColouring::kChunk;
+    const int chunkCount = (elementCount + chunkSize - 1) / chunkSize;
+    out.elementCount = elementCount;
+    out.chunks.clear();
+    out.colourStarts.assign(1, 0);
+    std::vector<int> stamp(size_t(resourceCount), -1);
+    std::vector<char> coloured(size_t(chunkCount), 0);
+    int remaining = chunkCount;
+    for (int colour = 0; remaining > 0; ++colour) {
+        for (int chunk = 0; chunk < chunkCount; ++chunk) {
+            if (coloured[size_t(chunk)])
+                continue;
+            const int end = std::min(elementCount, (chunk + 1) * chunkSize);
+            bool available = true;
+            for (int e = chunk * chunkSize; e < end && available; ++e)
+                resourcesOf(e, [&](int r) { available = available && stamp[size_t(r)] != colour; });
+            if (!available)
+                continue;
+            for (int e = chunk * chunkSize; e < end; ++e)
+                resourcesOf(e, [&](int r) { stamp[size_t(r)] = colour; });
+            coloured[size_t(chunk)] = 1;
+            out.chunks.push_back(chunk);
+            --remaining;
+        }
+        out.colourStarts.push_back(int(out.chunks.size()));
+    }
+}
+
+} // namespace
+
+void DeforTessal::ColourElements()
+{
+    const int nv = int(vertexCount);
+    const int resources = nv + springCount;
+    // Out-of-range indices are left out; they are never written by the element loops either.
+    const auto vertex = [nv](int v, auto& use) {
+        if (v >= 0 && v < nv)
+            use(v);
+    };
+    const auto spring = [nv, this](int s, auto& use) {
+        if (s >= 0 && s < springCount)
+            use(nv + s);
+    };
+    ColourChunks(clothTriangleCount, resources, [&](int t, auto use) {
+        const uint32_t* c = Corners(uint32_t(t));
+        for (int k = 0; k < 3; ++k) {
+            vertex(int(c[k]), use);
+            spring(solverTriangles[size_t(t)].edgeSprings[k], use);
+        }
+    }, triangleColours);
+    ColourChunks(int(wingCount), resources, [&](int w, auto use) {
+        const BendingWing& wing = wings[size_t(w)];
+        for (int v : { wing.tipA, wing.tipB, wing.hingeA, wing.hingeB })
+            vertex(v, use);
+        for (int s : wing.springSlots)
+            spring(s, use);
+    }, wingColours);
 }
 
 // --- per-pattern material values ---

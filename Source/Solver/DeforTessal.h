@@ -32,6 +32,10 @@ inline constexpr int kVertexHeldBit = 4;
 // The dynamic springs are stored in whole blocks of this many records.
 inline constexpr int kDynamicSpringBlock = 5000;
 
+// Rows per chunk of the solve's loops; dot products are summed per chunk, then over the chunks in
+// order, so they come out the same for every thread count.
+inline constexpr int kSolveChunk = 256;
+
 class DeforTessalTriangle : public PhysicalProperty
 {
 public:
@@ -156,6 +160,23 @@ public:
     std::vector<int> rowStart;
     std::vector<int> columns;
     std::vector<Block> blocks;
+    // The spring whose block each position holds; -1 for the diagonal and for entries without a slot.
+    std::vector<int> springOf;
+};
+
+// Elements cut into chunks of consecutive indices, the chunks grouped into colours so that no two
+// chunks of one colour touch the same vertex or spring. A colour's chunks run in parallel without
+// atomics, and every sum is taken in an order that does not depend on the thread count.
+struct ElementColouring
+{
+    static constexpr int kChunk = 64;
+
+    int colourCount() const { return colourStarts.empty() ? 0 : int(colourStarts.size()) - 1; }
+
+    // Chunk indices of colour c are chunks[colourStarts[c]] .. chunks[colourStarts[c + 1] - 1].
+    std::vector<int> colourStarts;
+    std::vector<int> chunks;
+    int elementCount = 0;
 };
 
 // What DeforTessal::Prepare builds the solver from: the merged cloth mesh, its flat pattern shape
@@ -226,6 +247,8 @@ public:
     void SetUpSystem(uint32_t threads);
     void AllocateVertexArrays(uint32_t threads);
     void BuildRowLists();
+    // Colours the cloth triangles and the wings for the parallel element loops.
+    void ColourElements();
     void ComputeMasses();
     int FindTriangleSpring(uint32_t triangle, uint32_t u, uint32_t v) const;
     void UpdateWingWeights(uint32_t flatCount, const Vector3* flatPoints, const uint32_t* flatTriangles,
@@ -324,18 +347,42 @@ public:
     int matrixBlockCount = 0;
     BlockSparseMatrix matrix;
     std::vector<std::vector<uint64_t>> rowLists;
-    std::vector<std::vector<uint64_t>> rowListsWork;
     std::vector<Block> preconditionerBlocks;
     std::vector<Vector3> preconditionedResidual;
     std::vector<Vector3> searchDirection;
     std::vector<Vector3> productVector;
     std::vector<Vector3> residual;
     std::vector<Vector3> solution;
-    std::vector<std::vector<Vector3>> threadVectors;
-    std::vector<std::vector<Block>> threadBlocks;
-    std::vector<std::vector<Block>> threadBlocks2;
     std::vector<std::vector<SolidPointOnTriangle>> measurePointLists;
     std::vector<LinePinPair> linePinPairs;
+
+    // The static row lists in compressed form: row i's entries are staticColumns/staticSprings
+    // [staticRowStart[i], staticRowStart[i + 1]), the diagonal first.
+    std::vector<int> staticRowStart;
+    std::vector<int> staticColumns;
+    std::vector<int> staticSprings;
+    // The matrix layout is kept across steps while the dynamic springs join the same vertex pairs
+    // in the same order; these record the pairs and slots it was laid out for.
+    bool layoutValid = false;
+    int layoutDynamicCount = 0;
+    std::vector<uint64_t> layoutDynamicPairs;
+    std::vector<std::pair<int, int>> layoutDynamicSlots;
+    std::vector<int> rowCursor;
+    ElementColouring triangleColours;
+    ElementColouring wingColours;
+    // Shared buffers of the element loops, one entry per vertex or static spring.
+    std::vector<Vector3> elementForces;
+    std::vector<Block> elementBlocks;
+    std::vector<Block> elementBlocks2;
+    std::vector<Vector3> springHistory;
+    std::vector<unsigned char> seamMarks;
+    // Per-chunk partial sums of the solve, added in chunk order.
+    std::vector<float> chunkSums;
+    std::vector<float> chunkSums2;
+    // Scratch of the step kept between steps so that a step allocates nothing.
+    std::vector<Vector3> pathPoints;
+    std::vector<Vector3> savedRightHandSide;
+    std::vector<int> savedStates;
 
 private:
     // Empties every array the solver owns and zeroes their counts.
@@ -346,6 +393,14 @@ private:
     void FreeUnlessFixed(uint32_t vertex);
     // The matrix product as a work-shared loop of the enclosing parallel region.
     void MultiplyRows(const Vector3* v);
+    // Row i of the product.
+    Vector3 MultiplyRow(int i, const Vector3* v) const;
+    // Work-shared parts of the assembly, called inside its parallel region.
+    bool LayoutFitsDynamicSprings();
+    void LayOutRows();
+    // Face and vertex normals as Mesh::ComputeNormals gives them, gathered per vertex in parallel.
+    void ComputeNormalsInParallel();
+
     void ComputeSeamSprings(float c1, float c2);
     void ComputeTackSprings(float c1);
     void ComputeTriangleForces(uint32_t t, float c1, float c2, Vector3* force, Block* blocks, Block* blocks2) const;

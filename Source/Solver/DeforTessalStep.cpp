@@ -32,6 +32,38 @@ bool Excluded(int state)
     return (state & kVertexHeldBit) != 0;
 }
 
+uint64_t PairKey(int a, int b)
+{
+    return uint64_t(uint32_t(a)) << 32 | uint32_t(b);
+}
+
+float SumInOrder(const float* sums, int count)
+{
+    float total = 0.f;
+    for (int k = 0; k < count; ++k)
+        total += sums[k];
+    return total;
+}
+
+// Runs kernel(element) over every element, colour after colour, as work-shared loops of the
+// enclosing parallel region; the loop of each colour ends with a barrier.
+template<class Kernel>
+void RunColoured(const ElementColouring& colouring, Kernel kernel)
+{
+    const int chunkSize = ElementColouring::kChunk;
+    for (int c = 0; c < colouring.colourCount(); ++c) {
+        const int from = colouring.colourStarts[size_t(c)];
+        const int to = colouring.colourStarts[size_t(c) + 1];
+#pragma omp for schedule(dynamic, 1)
+        for (int k = from; k < to; ++k) {
+            const int first = colouring.chunks[size_t(k)] * chunkSize;
+            const int last = std::min(colouring.elementCount, first + chunkSize);
+            for (int e = first; e < last; ++e)
+                kernel(e);
+        }
+    }
+}
+
 Vector3 Filter(int state, const Vector3& n, const Vector3& v)
 {
     if (state == kVertexSliding)
@@ -48,6 +80,12 @@ Vector3 Filter(int state, const Vector3& n, const Vector3& v)
 void DeforTessal::GrowDynamicSprings()
 {
     dynamicSprings.resize(dynamicSprings.size() + kDynamicSpringBlock);
+    layoutDynamicPairs.resize(dynamicSprings.size());
+    layoutDynamicSlots.resize(dynamicSprings.size());
+    const size_t capacity = size_t(blockCount) + 2 * dynamicSprings.size();
+    matrix.columns.reserve(capacity);
+    matrix.blocks.reserve(capacity);
+    matrix.springOf.reserve(capacity);
 }
 
 void DeforTessal::TruncateDynamicSprings(int count)
@@ -205,18 +243,16 @@ void DeforTessal::ComputeWingForces(uint32_t index, float c1, float c2, Vector3*
     }
 }
 
+// Only the springs of seamMarks; the assembly zeroes the blocks of the others.
 void DeforTessal::ComputeSeamSprings(float c1, float c2)
 {
     for (int i = 0; i < springCount; ++i) {
-        ZeroBlock(springs[i].forceJacobian);
-        ZeroBlock(springs[i].dampingJacobian);
-    }
-    for (int i = 0; i < springCount; ++i) {
-        DeforTessalSpring& spring = springs[i];
-        const bool flagged = spring.useScaledRest || spring.useScaledRest2;
-        const bool seam = spring.type == 3 || spring.type == 5;
-        if (!flagged && !seam)
+        if (!seamMarks[size_t(i)])
             continue;
+        DeforTessalSpring& spring = springs[i];
+        ZeroBlock(spring.forceJacobian);
+        ZeroBlock(spring.dampingJacobian);
+        const bool flagged = spring.useScaledRest || spring.useScaledRest2;
         const int a = spring.vertexA;
         const int b = spring.vertexB;
         if (vertexRecords[a].adjacentTriangles.empty() || vertexRecords[b].adjacentTriangles.empty())
@@ -294,48 +330,58 @@ void DeforTessal::ComputeTackSprings(float c1)
 
 // --- assembly ---
 
+// Element loops run colour by colour into shared buffers, and every per-vertex and per-block sum
+// is gathered row by row in spring order, so the system is the same for every thread count.
 void DeforTessal::AssembleSystem()
 {
     const float h = timeStep;
     const float c1 = kStiffnessFactor * h * h;
     const float c2 = h * kDampingFactor;
-    ComputeSeamSprings(c1, c2);
-    ComputeTackSprings(c1);
-    TruncateDynamicSprings(int(staticDynamicSpringCount));
-
+    const float historyScale = -1.f / (2.f * h);
     const int threads = std::max(threadCount, 1);
     const int nc = clothVertexCount;
     const int nv = int(vertexCount);
+    const int ns = springCount;
+    Vector3* force = elementForces.data();
+    Block* blocks = elementBlocks.data();
+    Block* blocks2 = elementBlocks2.data();
+    bool layoutFits = true;
 #pragma omp parallel num_threads(threads)
     {
-        const int t = omp_get_thread_num();
-        Vector3* force = threadVectors[t].data();
-        Block* blocks = threadBlocks[t].data();
-        Block* blocks2 = threadBlocks2[t].data();
-        std::fill(force, force + nc, Vector3 {});
-        std::fill(blocks, blocks + springCount, Block {});
-        std::fill(blocks2, blocks2 + springCount, Block {});
+#pragma omp for schedule(static) nowait
+        for (int i = 0; i < nc; ++i)
+            force[i] = {};
+#pragma omp for schedule(static)
+        for (int s = 0; s < ns; ++s) {
+            blocks[s] = {};
+            blocks2[s] = {};
+            const DeforTessalSpring& spring = springs[size_t(s)];
+            seamMarks[size_t(s)]
+                = spring.useScaledRest || spring.useScaledRest2 || spring.type == 3 || spring.type == 5;
+        }
+        // Seam and tack springs write the right-hand side and their own blocks, which the element
+        // loops leave alone, so one thread does them while the others start on the elements.
+#pragma omp single nowait
+        {
+            ComputeSeamSprings(c1, c2);
+            ComputeTackSprings(c1);
+            TruncateDynamicSprings(int(staticDynamicSpringCount));
+        }
+        RunColoured(triangleColours,
+                    [&](int t) { ComputeTriangleForces(uint32_t(t), c1, c2, force, blocks, blocks2); });
+        RunColoured(wingColours, [&](int w) { ComputeWingForces(uint32_t(w), c1, c2, force, blocks, blocks2); });
 #pragma omp barrier
 #pragma omp for schedule(static)
-        for (int tri = 0; tri < clothTriangleCount; ++tri)
-            ComputeTriangleForces(uint32_t(tri), c1, c2, force, blocks, blocks2);
-#pragma omp for schedule(static)
-        for (int w = 0; w < int(wingCount); ++w)
-            ComputeWingForces(uint32_t(w), c1, c2, force, blocks, blocks2);
-#pragma omp for schedule(static)
-        for (int s = 0; s < springCount; ++s) {
-            for (int q = 0; q < threads; ++q) {
-                AddBlock(springs[s].forceJacobian, threadBlocks[q][s]);
-                AddBlock(springs[s].dampingJacobian, threadBlocks2[q][s]);
+        for (int s = 0; s < ns; ++s) {
+            DeforTessalSpring& spring = springs[size_t(s)];
+            if (!seamMarks[size_t(s)]) {
+                ZeroBlock(spring.forceJacobian);
+                ZeroBlock(spring.dampingJacobian);
             }
-        }
-#pragma omp for schedule(static)
-        for (int s = 0; s < springCount; ++s) {
-            const DeforTessalSpring& spring = springs[s];
-            const Vector3 u = previousSolution[spring.vertexA] - previousSolution[spring.vertexB];
-            const Vector3 g = ApplyBlock(spring.dampingJacobian, u) * (-1.f / (2.f * h));
-            force[spring.vertexA] -= g;
-            force[spring.vertexB] += g;
+            AddBlock(spring.forceJacobian, blocks[s]);
+            AddBlock(spring.dampingJacobian, blocks2[s]);
+            const Vector3 u = previousSolution[size_t(spring.vertexA)] - previousSolution[size_t(spring.vertexB)];
+            springHistory[size_t(s)] = ApplyBlock(spring.dampingJacobian, u) * historyScale;
         }
 #pragma omp single
         {
@@ -343,101 +389,178 @@ void DeforTessal::AssembleSystem()
                 AddProximitySprings();
             if (intersectionResolution)
                 AddIntersectionSprings(1);
-            matrixBlockCount = blockCount;
-            rowListsWork.assign(vertexCount, {});
+            layoutFits = LayoutFitsDynamicSprings();
         }
+        if (!layoutFits)
+            LayOutRows();
+        const int* rowStart = matrix.rowStart.data();
+        const int* springOf = matrix.springOf.data();
+        Block* matrixBlocks = matrix.blocks.data();
 #pragma omp for schedule(static)
-        for (int i = 0; i < nc; ++i) {
-            Vector3 sum;
-            for (int q = 0; q < threads; ++q)
-                sum += threadVectors[q][i];
-            rightHandSide[i] = (rightHandSide[i] + sum) * c1;
-        }
-#pragma omp for schedule(static)
-        for (int i = 0; i < nv; ++i)
-            rowListsWork[size_t(i)] = rowLists[size_t(i)];
-#pragma omp single
-        {
-            for (int j = 0; j < dynamicSpringCount; ++j) {
-                const DeforTessalSpring& spring = dynamicSprings[j];
-                if (spring.vertexA == spring.vertexB)
-                    continue;
-                rowListsWork[size_t(spring.vertexA)].push_back(uint64_t(uint32_t(spring.vertexB)) << 32
-                                                               | uint32_t(springCount + j));
-                rowListsWork[size_t(spring.vertexB)].push_back(uint64_t(uint32_t(spring.vertexA)) << 32
-                                                               | uint32_t(springCount + j));
-                matrixBlockCount += 2;
+        for (int i = 0; i < nv; ++i) {
+            const int start = rowStart[i];
+            const int end = rowStart[i + 1];
+            if (i >= nc) {
+                ZeroBlock(matrixBlocks[start]);
+                for (int l = start + 1; l < end; ++l) {
+                    ZeroBlock(matrixBlocks[l]);
+                    if (springOf[l] >= 0)
+                        SubtractBlock(matrixBlocks[l], SpringAt(springOf[l]).forceJacobian);
+                }
+                continue;
             }
+            Vector3 f = force[i];
+            for (int l = staticRowStart[size_t(i)] + 1; l < staticRowStart[size_t(i) + 1]; ++l) {
+                const int s = staticSprings[size_t(l)];
+                if (springs[size_t(s)].vertexA == i)
+                    f -= springHistory[size_t(s)];
+                else if (springs[size_t(s)].vertexB == i)
+                    f += springHistory[size_t(s)];
+            }
+            rightHandSide[size_t(i)] = (rightHandSide[size_t(i)] + f) * c1;
+            Block diagonal = diagonalBlocks[size_t(i)];
+            for (int l = start + 1; l < end; ++l) {
+                ZeroBlock(matrixBlocks[l]);
+                if (springOf[l] < 0)
+                    continue;
+                const Block& J = SpringAt(springOf[l]).forceJacobian;
+                AddBlock(diagonal, J);
+                SubtractBlock(matrixBlocks[l], J);
+            }
+            matrixBlocks[start] = diagonal;
+            preconditionerBlocks[size_t(i)] = InvertBlock(diagonal);
         }
     }
-    BuildMatrixPattern();
-    std::copy_n(diagonalBlocks.begin(), nc, preconditionerBlocks.begin());
-    const int total = springCount + dynamicSpringCount;
-    for (int s = 0; s < total; ++s) {
-        const DeforTessalSpring& spring = SpringAt(s);
+}
+
+bool DeforTessal::LayoutFitsDynamicSprings()
+{
+    if (!layoutValid || layoutDynamicCount != dynamicSpringCount)
+        return false;
+    for (int j = 0; j < dynamicSpringCount; ++j) {
+        const DeforTessalSpring& spring = dynamicSprings[size_t(j)];
+        if (layoutDynamicPairs[size_t(j)] != PairKey(spring.vertexA, spring.vertexB))
+            return false;
+    }
+    // Springs made anew this step get the slots of the ones they replace.
+    for (int j = 0; j < dynamicSpringCount; ++j) {
+        DeforTessalSpring& spring = dynamicSprings[size_t(j)];
         if (spring.vertexA == spring.vertexB)
             continue;
-        AddBlock(preconditionerBlocks[spring.vertexA], spring.forceJacobian);
-        SubtractBlock(matrix.blocks[size_t(spring.blockAB)], spring.forceJacobian);
-        AddBlock(preconditionerBlocks[spring.vertexB], spring.forceJacobian);
-        SubtractBlock(matrix.blocks[size_t(spring.blockBA)], spring.forceJacobian);
+        spring.blockAB = layoutDynamicSlots[size_t(j)].first;
+        spring.blockBA = layoutDynamicSlots[size_t(j)].second;
     }
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (int i = 0; i < nc; ++i) {
-        matrix.blocks[size_t(matrix.rowStart[size_t(i)])] = preconditionerBlocks[i];
-        preconditionerBlocks[i] = InvertBlock(preconditionerBlocks[i]);
+    matrixBlockCount = matrix.storedCount;
+    return true;
+}
+
+// Lays the rows out afresh: each row's static entries as set up, then its dynamic springs in spring
+// order. Work-shared: called by every thread of a parallel region, or outside one.
+void DeforTessal::LayOutRows()
+{
+    const int rows = int(vertexCount);
+#pragma omp single
+    {
+        std::fill(rowCursor.begin(), rowCursor.end(), 0);
+        matrixBlockCount = blockCount;
+        for (int j = 0; j < dynamicSpringCount; ++j) {
+            const DeforTessalSpring& spring = dynamicSprings[size_t(j)];
+            if (spring.vertexA == spring.vertexB)
+                continue;
+            ++rowCursor[size_t(spring.vertexA)];
+            ++rowCursor[size_t(spring.vertexB)];
+            matrixBlockCount += 2;
+        }
+        int start = 0;
+        for (int i = 0; i < rows; ++i) {
+            matrix.rowStart[size_t(i)] = start;
+            start += staticRowStart[size_t(i) + 1] - staticRowStart[size_t(i)] + rowCursor[size_t(i)];
+        }
+        matrix.rowStart[size_t(rows)] = matrixBlockCount;
+        matrix.rowCount = rows;
+        matrix.storedCount = matrixBlockCount;
+        matrix.columns.resize(size_t(matrixBlockCount));
+        matrix.blocks.resize(size_t(matrixBlockCount));
+        matrix.springOf.resize(size_t(matrixBlockCount));
+    }
+#pragma omp for schedule(static)
+    for (int i = 0; i < rows; ++i) {
+        int l = matrix.rowStart[size_t(i)];
+        for (int k = staticRowStart[size_t(i)]; k < staticRowStart[size_t(i) + 1]; ++k, ++l) {
+            const int column = staticColumns[size_t(k)];
+            const int s = staticSprings[size_t(k)];
+            matrix.columns[size_t(l)] = column;
+            matrix.springOf[size_t(l)] = -1;
+            if (column == i)
+                continue;
+            DeforTessalSpring& spring = springs[size_t(s)];
+            if (spring.vertexA == i && spring.vertexB == column)
+                spring.blockAB = l;
+            else if (spring.vertexB == i && spring.vertexA == column)
+                spring.blockBA = l;
+            else {
+                std::printf("unexpected: %d %d %d %d %d  \n", i, column, spring.vertexA, spring.vertexB,
+                            clothVertexCount);
+                continue;
+            }
+            matrix.springOf[size_t(l)] = s;
+        }
+        rowCursor[size_t(i)] = l;
+    }
+#pragma omp single
+    {
+        for (int j = 0; j < dynamicSpringCount; ++j) {
+            DeforTessalSpring& spring = dynamicSprings[size_t(j)];
+            layoutDynamicPairs[size_t(j)] = PairKey(spring.vertexA, spring.vertexB);
+            layoutDynamicSlots[size_t(j)] = { 0, 0 };
+            if (spring.vertexA == spring.vertexB)
+                continue;
+            const int s = springCount + j;
+            const int l = rowCursor[size_t(spring.vertexA)]++;
+            matrix.columns[size_t(l)] = spring.vertexB;
+            matrix.springOf[size_t(l)] = s;
+            spring.blockAB = l;
+            const int m = rowCursor[size_t(spring.vertexB)]++;
+            matrix.columns[size_t(m)] = spring.vertexA;
+            matrix.springOf[size_t(m)] = s;
+            spring.blockBA = m;
+            layoutDynamicSlots[size_t(j)] = { l, m };
+        }
+        layoutDynamicCount = dynamicSpringCount;
+        layoutValid = true;
     }
 }
 
 void DeforTessal::BuildMatrixPattern()
 {
-    const int rows = int(rowListsWork.size());
-    matrix.Reset(rows, matrixBlockCount);
-    std::vector<int> starts(size_t(rows) + 1, 0);
-    for (int i = 0; i < rows; ++i)
-        starts[size_t(i) + 1] = starts[size_t(i)] + int(rowListsWork[size_t(i)].size());
-#pragma omp parallel for schedule(dynamic, 1) num_threads(std::max(threadCount, 1))
-    for (int i = 0; i < rows; ++i) {
-        matrix.rowStart[size_t(i)] = starts[size_t(i)];
-        const std::vector<uint64_t>& row = rowListsWork[size_t(i)];
-        for (size_t k = 0; k < row.size(); ++k) {
-            const int l = starts[size_t(i)] + int(k);
-            const int column = int(row[k] >> 32);
-            const int s = int(uint32_t(row[k]));
-            if (column != i) {
-                DeforTessalSpring& spring = SpringAt(s);
-                if (spring.vertexA == i && spring.vertexB == column)
-                    spring.blockAB = l;
-                else if (spring.vertexB == i && spring.vertexA == column)
-                    spring.blockBA = l;
-                else
-                    std::printf("unexpected: %d %d %d %d %d  \n", i, column, spring.vertexA, spring.vertexB,
-                                clothVertexCount);
-            }
-            matrix.columns[size_t(l)] = column;
-        }
-    }
-    matrix.rowStart[size_t(rows)] = matrixBlockCount;
-    if (matrixBlockCount > 0)
-        std::fill(matrix.blocks.begin(), matrix.blocks.end(), Block {});
+    LayOutRows();
+    std::fill(matrix.blocks.begin(), matrix.blocks.end(), Block {});
 }
 
 // --- solve ---
 
-void DeforTessal::MultiplyRows(const Vector3* v)
+inline Vector3 DeforTessal::MultiplyRow(int i, const Vector3* v) const
 {
-    const int nc = clothVertexCount;
     const int* rowStart = matrix.rowStart.data();
     const int* columns = matrix.columns.data();
     const Block* blocks = matrix.blocks.data();
-#pragma omp for schedule(dynamic, 100)
-    for (int i = 0; i < nc; ++i) {
-        if (Excluded(vertexStates[i]))
-            continue;
-        Vector3 q;
-        for (int j = rowStart[i]; j < rowStart[i + 1]; ++j)
-            q += ApplyBlock(blocks[j], v[columns[j]]);
-        productVector[i] = q;
+    Vector3 q;
+    for (int j = rowStart[i]; j < rowStart[i + 1]; ++j)
+        q += ApplyBlock(blocks[j], v[columns[j]]);
+    return q;
+}
+
+void DeforTessal::MultiplyRows(const Vector3* v)
+{
+    const int nc = clothVertexCount;
+    const int chunks = (nc + kSolveChunk - 1) / kSolveChunk;
+#pragma omp for schedule(static)
+    for (int c = 0; c < chunks; ++c) {
+        const int end = std::min(nc, (c + 1) * kSolveChunk);
+        for (int i = c * kSolveChunk; i < end; ++i) {
+            if (!Excluded(vertexStates[size_t(i)]))
+                productVector[size_t(i)] = MultiplyRow(i, v);
+        }
     }
 }
 
@@ -447,8 +570,9 @@ void DeforTessal::MultiplyMatrix(const Vector3* v)
     MultiplyRows(v);
 }
 
-// One parallel region for the whole solve: the scalars of the iteration are shared and written
-// only inside single sections, so every thread takes the same stop decisions.
+// One parallel region for the whole solve with three barriers per iteration. Dot products are
+// summed per chunk of rows and then over the chunks in order by every thread, so all threads take
+// the same stop decisions and the result does not depend on the thread count.
 void DeforTessal::SolveCG(int iterationCount, float tolerance, int finishMode)
 {
     const int threads = std::max(threadCount, 1);
@@ -459,33 +583,43 @@ void DeforTessal::SolveCG(int iterationCount, float tolerance, int finishMode)
     Vector3* z = preconditionedResidual.data();
     Vector3* p = searchDirection.data();
     Vector3* q = productVector.data();
+    const Vector3* b = rightHandSide.data();
+    const Vector3* normals = constraintNormals.data();
+    const Block* P = preconditionerBlocks.data();
+    const int* states = vertexStates.data();
+    float* sums = chunkSums.data();
+    float* sums2 = chunkSums2.data();
+    const int setUpChunks = (nv + kSolveChunk - 1) / kSolveChunk;
+    const int chunks = (nc + kSolveChunk - 1) / kSolveChunk;
     lastIterationCount = 0;
-
-    float delta = 0.f;
-    float delta0 = 0.f;
-    float beta = 0.f;
-    float pq = 0.f;
-    float deltaNew = 0.f;
-    int k = 0;
+    int iterations = 0;
 #pragma omp parallel num_threads(threads)
     {
-        MultiplyRows(x);
-#pragma omp for schedule(dynamic, 100) reduction(+ : delta)
-        for (int i = 0; i < nv; ++i) {
-            const int state = vertexStates[i];
-            if (Excluded(state)) {
-                r[i] = {};
-                p[i] = {};
-                continue;
+#pragma omp for schedule(static)
+        for (int c = 0; c < setUpChunks; ++c) {
+            const int end = std::min(nv, (c + 1) * kSolveChunk);
+            float sum = 0.f;
+            for (int i = c * kSolveChunk; i < end; ++i) {
+                const int state = states[i];
+                if (Excluded(state)) {
+                    r[i] = {};
+                    p[i] = {};
+                    continue;
+                }
+                if (i < nc)
+                    q[i] = MultiplyRow(i, x);
+                const Vector3& n = normals[i];
+                r[i] = Filter(state, n, b[i] - q[i]);
+                z[i] = Filter(state, n, ApplyBlock(P[i], r[i]));
+                p[i] = z[i];
+                sum += Dot(r[i], z[i]);
             }
-            const Vector3& n = constraintNormals[i];
-            r[i] = Filter(state, n, rightHandSide[i] - q[i]);
-            z[i] = Filter(state, n, ApplyBlock(preconditionerBlocks[i], r[i]));
-            p[i] = z[i];
-            delta += Dot(r[i], z[i]);
+            sums[c] = sum;
         }
-#pragma omp single
-        delta0 = delta;
+        float delta = SumInOrder(sums, setUpChunks);
+        const float delta0 = delta;
+        float beta = 0.f;
+        int k = 0;
         // delta0 < 1e-7 delta0 only when it is negative or not a number.
         const bool run = !(delta0 < 1e-7f * delta0);
         while (run) {
@@ -498,48 +632,55 @@ void DeforTessal::SolveCG(int iterationCount, float tolerance, int finishMode)
             if (finishMode != 0 && finishMode != 1)
                 break;
             if (k >= 1) {
-#pragma omp for schedule(dynamic, 100)
-                for (int i = 0; i < nc; ++i) {
-                    const int state = vertexStates[i];
-                    if (!Excluded(state))
-                        p[i] = Filter(state, constraintNormals[i], z[i] + p[i] * beta);
+#pragma omp for schedule(static)
+                for (int c = 0; c < chunks; ++c) {
+                    const int end = std::min(nc, (c + 1) * kSolveChunk);
+                    for (int i = c * kSolveChunk; i < end; ++i) {
+                        const int state = states[i];
+                        if (!Excluded(state))
+                            p[i] = Filter(state, normals[i], z[i] + p[i] * beta);
+                    }
                 }
             }
-            MultiplyRows(p);
-#pragma omp single
-            {
-                pq = 0.f;
-                deltaNew = 0.f;
+#pragma omp for schedule(static)
+            for (int c = 0; c < chunks; ++c) {
+                const int end = std::min(nc, (c + 1) * kSolveChunk);
+                float sum = 0.f;
+                for (int i = c * kSolveChunk; i < end; ++i) {
+                    const int state = states[i];
+                    if (Excluded(state))
+                        continue;
+                    q[i] = Filter(state, normals[i], MultiplyRow(i, p));
+                    sum += Dot(p[i], q[i]);
+                }
+                sums2[c] = sum;
             }
-#pragma omp for schedule(dynamic, 100) reduction(+ : pq)
-            for (int i = 0; i < nc; ++i) {
-                const int state = vertexStates[i];
-                if (Excluded(state))
-                    continue;
-                q[i] = Filter(state, constraintNormals[i], q[i]);
-                pq += Dot(p[i], q[i]);
+            const float alpha = delta / SumInOrder(sums2, chunks);
+#pragma omp for schedule(static)
+            for (int c = 0; c < chunks; ++c) {
+                const int end = std::min(nc, (c + 1) * kSolveChunk);
+                float sum = 0.f;
+                for (int i = c * kSolveChunk; i < end; ++i) {
+                    if (Excluded(states[i]))
+                        continue;
+                    x[i] += p[i] * alpha;
+                    r[i] -= q[i] * alpha;
+                    z[i] = ApplyBlock(P[i], r[i]);
+                    sum += Dot(r[i], z[i]);
+                }
+                sums[c] = sum;
             }
-            const float alpha = delta / pq;
-#pragma omp for schedule(dynamic, 100) reduction(+ : deltaNew)
-            for (int i = 0; i < nc; ++i) {
-                if (Excluded(vertexStates[i]))
-                    continue;
-                x[i] += p[i] * alpha;
-                r[i] -= q[i] * alpha;
-                z[i] = ApplyBlock(preconditionerBlocks[i], r[i]);
-                deltaNew += Dot(r[i], z[i]);
-            }
-#pragma omp single
-            {
-                beta = deltaNew / delta;
-                delta = deltaNew;
-                ++k;
-            }
+            const float deltaNew = SumInOrder(sums, chunks);
+            beta = deltaNew / delta;
+            delta = deltaNew;
+            ++k;
             if (delta < 1e-7f * delta0)
                 break;
         }
+        if (omp_get_thread_num() == 0)
+            iterations = k;
     }
-    lastIterationCount = k;
+    lastIterationCount = iterations;
 }
 
 // --- constraints ---
@@ -580,7 +721,9 @@ void DeforTessal::ApplyPositionConstraints()
         const size_t N = path.size();
         if (N < 2)
             continue;
-        std::vector<Vector3> Q(N);
+        if (pathPoints.size() < N)
+            pathPoints.resize(N);
+        Vector3* Q = pathPoints.data();
         for (size_t j = 0; j < N; ++j)
             Q[j] = path[j].Evaluate(collisionBodies, vertexRecords[i].thickness);
         const Vector3 x = positions[i];
@@ -630,26 +773,31 @@ void DeforTessal::UpdateContactStates()
     const int nv = int(vertexCount);
     const int nc = clothVertexCount;
     Vector3* reaction = productVector.data();
-    std::copy_n(rightHandSide.begin(), nv, reaction);
-    const int total = springCount + dynamicSpringCount;
+    const int* rowStart = matrix.rowStart.data();
+    const int* springOf = matrix.springOf.data();
 #pragma omp parallel num_threads(threads)
     {
-        const int t = omp_get_thread_num();
-        const int T = omp_get_num_threads();
-        Vector3* buffer = threadVectors[t].data();
-        std::fill(buffer, buffer + nv, Vector3 {});
-        for (int s = t; s < total; s += T) {
-            const DeforTessalSpring& spring = SpringAt(s);
-            const Vector3 f = ApplyBlock(spring.forceJacobian, solution[spring.vertexA] - solution[spring.vertexB]);
-            buffer[spring.vertexA] -= f;
-            buffer[spring.vertexB] += f;
-        }
-#pragma omp barrier
+        // The spring forces at each vertex are gathered over its row in spring order.
 #pragma omp for schedule(static)
-        for (int i = 0; i < nc; ++i) {
-            reaction[i] -= ApplyBlock(diagonalBlocks[i], solution[i]);
-            for (int q = 0; q < T; ++q)
-                reaction[i] += threadVectors[q][i];
+        for (int i = 0; i < nv; ++i) {
+            if (i >= nc) {
+                reaction[i] = rightHandSide[size_t(i)];
+                continue;
+            }
+            Vector3 springForce;
+            for (int l = rowStart[i] + 1; l < rowStart[i + 1]; ++l) {
+                if (springOf[l] < 0)
+                    continue;
+                const DeforTessalSpring& spring = SpringAt(springOf[l]);
+                const Vector3 f = ApplyBlock(spring.forceJacobian,
+                                             solution[size_t(spring.vertexA)] - solution[size_t(spring.vertexB)]);
+                if (spring.vertexA == i)
+                    springForce -= f;
+                else
+                    springForce += f;
+            }
+            reaction[i] = rightHandSide[size_t(i)] - ApplyBlock(diagonalBlocks[size_t(i)], solution[size_t(i)]);
+            reaction[i] += springForce;
         }
 #pragma omp for schedule(static)
         for (int i = 0; i < nc; ++i) {
@@ -725,7 +873,13 @@ void DeforTessal::SetUpForces(bool gravityOn)
             + (velocities[i] * 4.f - previousVelocities[i]) * (0.5f / h * m);
         rightHandSide[i] = b;
     }
-    for (int t = 0; t < clothTriangleCount; ++t) {
+    // Pressure is rare: a parallel look for it first, the sums in triangle order only when found.
+    bool pressed = false;
+    const int nt = clothTriangleCount;
+#pragma omp parallel for schedule(static) reduction(|| : pressed) num_threads(std::max(threadCount, 1))
+    for (int t = 0; t < nt; ++t)
+        pressed = pressed || solverTriangles[size_t(t)].restArea * solverTriangles[size_t(t)].pressure != 0.f;
+    for (int t = 0; pressed && t < clothTriangleCount; ++t) {
         const DeforTessalTriangle& tri = solverTriangles[t];
         const float p = tri.restArea * tri.pressure;
         if (p == 0.f)
@@ -759,10 +913,10 @@ void DeforTessal::SetUpForces(bool gravityOn)
 
 void DeforTessal::ComputeMeasuredForces()
 {
-    for (int t = 0; t < clothTriangleCount; ++t) {
+    const auto measure = [this](int t) {
         const DeforTessalTriangle& tri = solverTriangles[t];
         if (tri.restArea < 1e-6f)
-            continue;
+            return;
         const uint32_t* c = Corners(uint32_t(t));
         const float Lu = tri.restScaleWeft;
         const float Lv = tri.restScaleWarp;
@@ -784,7 +938,9 @@ void DeforTessal::ComputeMeasuredForces()
             measuredForces[c[1]] -= w * (s * m);
             measuredForces[c[2]] -= w * (s * l);
         }
-    }
+    };
+#pragma omp parallel num_threads(std::max(threadCount, 1))
+    RunColoured(triangleColours, measure);
 }
 
 // --- collision phases ---
@@ -1000,9 +1156,47 @@ void DeforTessal::ApplyDisplacement()
 void DeforTessal::UpdateMaxSpeed()
 {
     float fastest = 0.f;
-    for (uint32_t i = 0; i < vertexCount; ++i)
+    const int nv = int(vertexCount);
+#pragma omp parallel for schedule(static) reduction(max : fastest) num_threads(std::max(threadCount, 1))
+    for (int i = 0; i < nv; ++i)
         fastest = std::max(fastest, Length(velocities[i]));
     maxSpeed = fastest;
+}
+
+void DeforTessal::ComputeNormalsInParallel()
+{
+    const int nt = int(triangleCount);
+    const int nv = int(vertexCount);
+    Vector3* normals = vertexNormals.get();
+#pragma omp parallel num_threads(std::max(threadCount, 1))
+    {
+#pragma omp for schedule(static) nowait
+        for (int t = 0; t < nt; ++t) {
+            const uint32_t* c = Corners(uint32_t(t));
+            if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
+                faceNormals[t] = { 0.f, 0.f, 1.f };
+                continue;
+            }
+            Vector3 n;
+            TriangleNormal(n, positions[c[0]], positions[c[1]], positions[c[2]]);
+            Normalize3(n);
+            faceNormals[t] = n;
+        }
+        // Each vertex sums its triangles' normals in triangle order, as the serial scatter does.
+#pragma omp for schedule(static)
+        for (int v = 0; v < nv; ++v) {
+            Vector3 sum;
+            for (uint32_t t : vertexRecords[v].adjacentTriangles) {
+                const uint32_t* c = Corners(t);
+                Vector3 n;
+                TriangleNormal(n, positions[c[0]], positions[c[1]], positions[c[2]]);
+                sum += n;
+            }
+            Normalize3(sum);
+            normals[v] = sum;
+        }
+    }
+    OnNormalsUpdated();
 }
 
 void DeforTessal::Step(int mode)
@@ -1016,7 +1210,11 @@ void DeforTessal::Step(int mode)
     MarkPinchedPaths();
     ApplyPositionConstraints();
     SetUpForces(mode != 0);
-    std::fill(measuredForces.begin(), measuredForces.end(), Vector3 {});
+    Vector3* measured = measuredForces.data();
+    const int nm = int(measuredForces.size());
+#pragma omp parallel for schedule(static) num_threads(std::max(threadCount, 1))
+    for (int i = 0; i < nm; ++i)
+        measured[i] = {};
     ComputeMeasuredForces();
     AssembleSystem();
     if (cgFinishCondition == 0)
@@ -1025,8 +1223,12 @@ void DeforTessal::Step(int mode)
         SolveCG(0, cgResidual, 1);
     UpdatePositionsAndVelocities();
     UpdateContactStates();
-    std::copy_n(velocities, vertexCount, previousVelocities.begin());
-    previousSolution = solution;
+    const int nv = int(vertexCount);
+#pragma omp parallel for schedule(static) num_threads(std::max(threadCount, 1))
+    for (int i = 0; i < nv; ++i) {
+        previousVelocities[size_t(i)] = velocities[i];
+        previousSolution[size_t(i)] = solution[size_t(i)];
+    }
     CollideWithBodies();
     if (selfCollisionTriangleVertex || selfCollisionEdgeEdge) {
         for (int pass = 0; pass < selfCollisionIterationCount; ++pass) {
@@ -1036,20 +1238,22 @@ void DeforTessal::Step(int mode)
         }
     }
     if (intersectionPass) {
-        const std::vector<Vector3> savedRightHandSide = rightHandSide;
-        const std::vector<int> savedStates = vertexStates;
-        ComputeNormals();
+        std::copy(rightHandSide.begin(), rightHandSide.end(), savedRightHandSide.begin());
+        std::copy(vertexStates.begin(), vertexStates.end(), savedStates.begin());
+        ComputeNormalsInParallel();
         BuildIntersectionGrid();
         DetectIntersections();
         AddIntersectionSprings(0);
         StoreDisplacement();
         SolveCG(5, 0.f, 0);
         ApplyDisplacement();
-        rightHandSide = savedRightHandSide;
-        vertexStates = savedStates;
+        std::copy(savedRightHandSide.begin(), savedRightHandSide.end(), rightHandSide.begin());
+        std::copy(savedStates.begin(), savedStates.end(), vertexStates.begin());
     }
-    std::copy(positions.get(), positions.get() + vertexCount, previousPositions);
-    ComputeNormals();
+#pragma omp parallel for schedule(static) num_threads(std::max(threadCount, 1))
+    for (int i = 0; i < nv; ++i)
+        previousPositions[i] = positions[i];
+    ComputeNormalsInParallel();
     UpdateMaxSpeed();
 }
 

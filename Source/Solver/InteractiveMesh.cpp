@@ -294,6 +294,28 @@ void InteractiveMesh::AppendIntersection(IntersectionPath& path, uint32_t triang
     path.push_back({ triangle, index });
 }
 
+// item(i) for every i below count in parallel, its results summed over a fixed number of chunks
+// and then in chunk order, so the sum does not depend on the thread count.
+template<class Item>
+float InteractiveMesh::SumOverChunks(uint32_t count, Item item) const
+{
+    constexpr int kChunks = 256;
+    float partial[kChunks];
+    const int64_t chunkSize = (int64_t(count) + kChunks - 1) / kChunks;
+#pragma omp parallel for schedule(static) num_threads(std::max(threadCount, 1))
+    for (int c = 0; c < kChunks; ++c) {
+        float sum = 0.f;
+        const int64_t end = std::min<int64_t>(count, (c + 1) * chunkSize);
+        for (int64_t i = c * chunkSize; i < end; ++i)
+            sum += item(uint32_t(i));
+        partial[c] = sum;
+    }
+    float total = 0.f;
+    for (float value : partial)
+        total += value;
+    return total;
+}
+
 void InteractiveMesh::ComputeVertexBoxes(float margin)
 {
     const int n = int(vertexCount);
@@ -317,13 +339,12 @@ float InteractiveMesh::ComputeTriangleBoxes(float margin)
 {
     if (triangleCount == 0)
         return 10.f;
-    float sum = 0.f;
-    for (uint32_t t = 0; t < triangleCount; ++t) {
+    const float sum = SumOverChunks(triangleCount, [&](uint32_t t) {
         const uint32_t* c = Corners(t);
         const Vector3 points[3] = { positions[c[0]], positions[c[1]], positions[c[2]] };
         SetBox(triangleRecords[t].box, points, 3, triangleRecords[t].thickness + margin);
-        sum += Extent(triangleRecords[t].box);
-    }
+        return Extent(triangleRecords[t].box);
+    });
     return sum / (3.f * float(triangleCount));
 }
 
@@ -342,15 +363,13 @@ float InteractiveMesh::ComputeSweptTriangleBoxes(float margin)
     const int n = int(triangleCount);
     if (n == 0)
         return 10.f;
-    float sum = 0.f;
-#pragma omp parallel for schedule(static) reduction(+ : sum) num_threads(std::max(threadCount, 1))
-    for (int t = 0; t < n; ++t) {
+    const float sum = SumOverChunks(uint32_t(n), [&](uint32_t t) {
         const uint32_t* c = Corners(t);
         const Vector3 points[6] = { previousPositions[c[0]], previousPositions[c[1]], previousPositions[c[2]],
                                   positions[c[0]],         positions[c[1]],         positions[c[2]] };
         SetBox(triangleRecords[t].box, points, 6, margin);
-        sum += Extent(triangleRecords[t].box);
-    }
+        return Extent(triangleRecords[t].box);
+    });
     return sum / (3.f * float(n));
 }
 
@@ -358,14 +377,13 @@ float InteractiveMesh::ComputeSweptEdgeBoxes(float margin)
 {
     if (edgeCount == 0)
         return 10.f;
-    float sum = 0.f;
-    for (uint32_t e = 0; e < edgeCount; ++e) {
+    const float sum = SumOverChunks(edgeCount, [&](uint32_t e) {
         InteractiveEdge& edge = edgeRecords[e];
         const Vector3 points[4] = { previousPositions[edge.vertexA], previousPositions[edge.vertexB],
                                   positions[edge.vertexA], positions[edge.vertexB] };
         SetBox(edge.box, points, 4, margin);
-        sum += Extent(edge.box);
-    }
+        return Extent(edge.box);
+    });
     return sum / (3.f * float(edgeCount));
 }
 
@@ -391,13 +409,22 @@ void InteractiveMesh::ComputeThickSweptTriangleBoxes(float margin)
     }
 }
 
+// The mask is kept between steps, so the grids of a step allocate nothing once it is sized.
+void InteractiveMesh::MarkLongEdges()
+{
+    if (edgeMask.size() < edgeCount)
+        edgeMask.resize(edgeCount);
+    const int n = int(edgeCount);
+#pragma omp parallel for schedule(static) num_threads(std::max(threadCount, 1))
+    for (int e = 0; e < n; ++e)
+        edgeMask[size_t(e)] = Length(positions[edgeRecords[e].vertexB] - positions[edgeRecords[e].vertexA]) >= 1e-5f;
+}
+
 void InteractiveMesh::BuildEdgeGrid()
 {
     edgeGrid.cellSize = 2.f * ComputeSweptEdgeBoxes(0.1f);
-    std::vector<unsigned char> mask(edgeCount);
-    for (uint32_t e = 0; e < edgeCount; ++e)
-        mask[e] = Length(positions[edgeRecords[e].vertexB] - positions[edgeRecords[e].vertexA]) >= 1e-5f;
-    edgeGrid.FillWithEdges(edgeCount, edgeRecords, mask.data());
+    MarkLongEdges();
+    edgeGrid.FillWithEdges(edgeCount, edgeRecords, edgeMask.data());
 }
 
 void InteractiveMesh::BuildIntersectionGrid()
@@ -410,10 +437,8 @@ void InteractiveMesh::BuildIntersectionGrid()
     }
     intersectionGrid.cellSize = 2.f * ComputeTriangleBoxes(0.1f);
     ComputeEdgeBoxes(0.1f);
-    std::vector<unsigned char> mask(edgeCount);
-    for (uint32_t e = 0; e < edgeCount; ++e)
-        mask[e] = Length(positions[edgeRecords[e].vertexB] - positions[edgeRecords[e].vertexA]) >= 1e-5f;
-    intersectionGrid.FillWithEdges(edgeCount, edgeRecords, mask.data());
+    MarkLongEdges();
+    intersectionGrid.FillWithEdges(edgeCount, edgeRecords, edgeMask.data());
 }
 
 void InteractiveMesh::SetTrianglesThickness(uint32_t count, const uint32_t* triangles, float value)

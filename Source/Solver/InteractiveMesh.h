@@ -150,6 +150,11 @@ public:
     int threadCount = -1;
 
 protected:
+    // Runs item(i) for every i below count in parallel and sums its results in a fixed order.
+    template<class Item> float SumOverChunks(uint32_t count, Item item) const;
+    // edgeMask[e] = 1 where edge e is long enough to enter an edge grid.
+    void MarkLongEdges();
+    std::vector<unsigned char> edgeMask;
     // Forgets the own arrays without freeing them.
     void ForgetArrays();
     void FreeThreadMarks();
