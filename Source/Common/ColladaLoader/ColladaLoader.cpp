@@ -798,9 +798,10 @@ bool ColladaLoader::Load(const QString& path, bool makeShapeSkins, float scale, 
     } else {
         done = false;
     }
+    log = scene.log;
     if (!done) {
         if (!error.isEmpty())
-            scene.log << error;
+            log << error;
         ShowTypedMessageBox(QCoreApplication::translate("ColladaLoader", "Failed to load the COLLADA file."), 2);
     }
     return done;

@@ -41,6 +41,8 @@ public:
     AvatarRoot* root = nullptr;
     bool makeSkins = true;
     QString folder;
+    // The last load's diagnostics, the reason of a failure last.
+    QStringList log;
     // Progress steps; by default the global progress manager's.
     Progress progress;
 

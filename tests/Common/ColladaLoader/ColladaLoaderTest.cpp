@@ -145,6 +145,8 @@ TEST_F(ColladaLoaderTest, FailedLoadShowsOneMessageAndLeavesTheLibrary)
     EXPECT_EQ(loader.root, nullptr);
     ASSERT_EQ(spy.messages().size(), 1);
     EXPECT_EQ(spy.messages()[0].text, QStringLiteral("Failed to load the COLLADA file."));
+    ASSERT_FALSE(loader.log.isEmpty());
+    EXPECT_EQ(loader.log.last(), QStringLiteral("the visual scene holds no node"));
     EXPECT_EQ(library.shapeList.size(), shapes);
     EXPECT_EQ(library.materialList.size(), materials);
 }
