@@ -13,6 +13,10 @@ public:
     void SavePreviousPositions() override;
     // Vertex velocities of the step from the two position sets; zero for a mesh at rest.
     void UpdateMotion(float dt) override;
+    float GetSkinOffset() const override { return skinOffset; }
+
+    // How far the collision surface stands out along the normals.
+    float skinOffset = 0.3f;
 };
 
 } // namespace Tessaly

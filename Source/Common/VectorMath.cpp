@@ -141,6 +141,26 @@ float AngleAt3D(const Vector3& p, const Vector3& c, const Vector3& q)
     return angle;
 }
 
+Matrix4 AxisAngleToMatrix4(const Vector3& axis, float angle)
+{
+    Vector3 a = axis;
+    Normalize3(a);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const float t = 1.0f - c;
+    Matrix4 r;
+    r(0, 0) = t * a.x * a.x + c;
+    r(0, 1) = t * a.x * a.y - s * a.z;
+    r(0, 2) = t * a.x * a.z + s * a.y;
+    r(1, 0) = t * a.x * a.y + s * a.z;
+    r(1, 1) = t * a.y * a.y + c;
+    r(1, 2) = t * a.y * a.z - s * a.x;
+    r(2, 0) = t * a.x * a.z - s * a.y;
+    r(2, 1) = t * a.y * a.z + s * a.x;
+    r(2, 2) = t * a.z * a.z + c;
+    return r;
+}
+
 Vector3 TransformPoint4(const Matrix4& m, const Vector3& p)
 {
     const float* e = m.m;

@@ -73,6 +73,8 @@ Matrix4 InvertMatrix4(const Matrix4& m);
 Matrix3 InvertMatrix3(const Matrix3& m);
 // For rotation plus translation only: the rotation transposed, translation -R^T t.
 Matrix4 InvertRigidMatrix4(const Matrix4& m);
+// The right-handed rotation by angle radians about the axis (normalised here), in an identity 4x4.
+Matrix4 AxisAngleToMatrix4(const Vector3& axis, float angle);
 Quaternion Matrix3ToQuaternion(const Matrix3& m);
 // Of the upper 3x3 part with each column divided by its length.
 Quaternion RotationToQuaternion(const Matrix4& m);

@@ -1,5 +1,6 @@
 #include "Ingredient/Library.h"
 
+#include "Avatar/ColladaSceneBuilder.h"
 #include "Avatar/SkinController.h"
 #include "Common/KTMessage.h"
 #include "GuiBase/MainFrameBase.h"
@@ -72,6 +73,7 @@ Library::Library()
 {
     InitializeMembers();
     CreateTextObjects();
+    RegisterColladaSceneBuilder();
 }
 
 Library::~Library()
@@ -315,7 +317,7 @@ void Library::StepScene(unsigned subSteps, float dt, unsigned mode, bool& animat
         if (cloth) {
             for (Controller* controller : controllerList) {
                 auto* skin = controller->type == 7 ? dynamic_cast<SkinController*>(controller) : nullptr;
-                if (skin && skin->IsSkeletonChanged() && skin->collisionMesh)
+                if (skin && skin->IsPoseChanged() && skin->collisionMesh)
                     skin->collisionMesh->movingNext = true;
             }
             if (active) {
@@ -377,7 +379,8 @@ void Library::StepScene(unsigned subSteps, float dt, unsigned mode, bool& animat
                 continue;
             if (auto* skin = dynamic_cast<SkinController*>(controller)) {
                 skin->updatedThisStep = false;
-                skin->FinishStep();
+                skin->changedFlag = false;
+                skin->ClearPoseChanged();
             }
         }
     }
@@ -410,16 +413,18 @@ void Library::UpdateSkinControllers()
         KT_ASSERT(skin);
         if (!skin)
             continue;
-        if (!skin->IsSkeletonChanged()) {
+        if (!skin->IsPoseChanged()) {
             skin->updatedThisStep = false;
-            skin->FinishStep();
+            skin->changedFlag = false;
+                skin->ClearPoseChanged();
         } else if (skin->Simulate(0.0f, nullptr)) {
             updated.push_back(skin);
         }
     }
     for (SkinController* skin : updated) {
         skin->updatedThisStep = false;
-        skin->FinishStep();
+        skin->changedFlag = false;
+                skin->ClearPoseChanged();
     }
 }
 
@@ -427,7 +432,7 @@ bool Library::IsAnySkinControllerMoved() const
 {
     for (Controller* controller : controllerList) {
         auto* skin = controller && controller->type == 7 ? dynamic_cast<SkinController*>(controller) : nullptr;
-        if (skin && skin->IsSkeletonChanged())
+        if (skin && skin->IsPoseChanged())
             return true;
     }
     return false;

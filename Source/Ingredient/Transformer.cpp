@@ -2,6 +2,7 @@
 
 #include "Common/BinaryFile.h"
 #include "Common/GarmentFileVersion.h"
+#include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
 
 #include <algorithm>
@@ -54,7 +55,188 @@ void Transformer::AddChild(Transformer* child)
         child->parent->RemoveChild(child);
     children.push_back(child);
     child->parent = this;
+    child->owner = this;
+    child->OnParentChanged();
     child->UpdateWorldTransform();
+}
+
+void Transformer::AppendIfSelected(std::vector<Element*>& out)
+{
+    if (IsSelected())
+        out.push_back(this);
+    for (Transformer* child : children)
+        child->AppendIfSelected(out);
+}
+
+void Transformer::ClearTransformChanged()
+{
+    if (parent)
+        parent->ClearTransformChanged();
+}
+
+void Transformer::OnParentChanged()
+{
+    for (Transformer* child : children)
+        child->OnParentChanged();
+}
+
+void Transformer::ResetSubtree()
+{
+    Deselect();
+    for (Transformer* child : children)
+        child->ResetSubtree();
+}
+
+void Transformer::UpdateChildIndices()
+{
+    for (size_t i = 0; i < children.size(); ++i) {
+        children[i]->indexInParent = int32_t(i);
+        children[i]->UpdateChildIndices();
+    }
+}
+
+uint32_t Transformer::GetIndexInParent() const
+{
+    if (!parent)
+        return 0;
+    const auto found = std::find(parent->children.begin(), parent->children.end(), this);
+    KT_ASSERT(found != parent->children.end());
+    return found == parent->children.end() ? 0 : uint32_t(found - parent->children.begin());
+}
+
+bool Transformer::ContainsNode(const Transformer* node) const
+{
+    if (node == this)
+        return true;
+    return std::any_of(children.begin(), children.end(), [node](const Transformer* c) { return c->ContainsNode(node); });
+}
+
+bool Transformer::HasSelectionInSubtree() const
+{
+    if (IsSelected())
+        return true;
+    return std::any_of(children.begin(), children.end(), [](const Transformer* c) { return c->HasSelectionInSubtree(); });
+}
+
+bool Transformer::IsSelectedOrAncestorSelected() const
+{
+    for (const Transformer* node = this; node; node = node->parent) {
+        if (node->IsSelected())
+            return true;
+    }
+    return false;
+}
+
+void Transformer::CollectNodesAndSelection(std::vector<Transformer*>& nodes, std::vector<bool>& selection)
+{
+    nodes.push_back(this);
+    selection.push_back(IsSelected());
+    for (Transformer* child : children)
+        child->CollectNodesAndSelection(nodes, selection);
+}
+
+bool Transformer::ReorderSelected(int32_t mode)
+{
+    return Reorder(mode, nullptr);
+}
+
+bool Transformer::ReorderListed(int32_t mode, const std::vector<const Element*>& listed)
+{
+    return Reorder(mode, &listed);
+}
+
+// Order numbers are exchanged by the marks as they were before anything moved, then the list is
+// sorted stably by them.
+bool Transformer::Reorder(int32_t mode, const std::vector<const Element*>* listed)
+{
+    if (children.empty())
+        return false;
+    UpdateChildIndices();
+    const int n = int(children.size());
+    std::vector<bool> marked(size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        const Transformer* child = children[size_t(i)];
+        marked[size_t(i)] = listed ? std::find(listed->begin(), listed->end(), child) != listed->end()
+                                   : child->IsSelected();
+    }
+    auto order = [&](int i) -> int32_t& { return children[size_t(i)]->indexInParent; };
+    if (mode == kBringForward) {
+        for (int j = n - 2; j >= 0; --j) {
+            if (!marked[size_t(j)])
+                continue;
+            for (int k = j + 1; k < n; ++k) {
+                if (!marked[size_t(k)]) {
+                    std::swap(order(j), order(k));
+                    break;
+                }
+            }
+        }
+    } else if (mode == kBringToFront) {
+        int32_t next = 0;
+        for (int i = 0; i < n; ++i)
+            if (!marked[size_t(i)])
+                order(i) = next++;
+        for (int i = 0; i < n; ++i)
+            if (marked[size_t(i)])
+                order(i) = next++;
+    } else if (mode == kSendBackward) {
+        for (int i = 0; i < n; ++i) {
+            if (!marked[size_t(i)])
+                continue;
+            for (int j = i - 1; j >= 0; --j) {
+                if (!marked[size_t(j)]) {
+                    std::swap(order(i), order(j));
+                    break;
+                }
+            }
+        }
+    } else {
+        int32_t next = 0;
+        for (int i = 0; i < n; ++i)
+            if (marked[size_t(i)])
+                order(i) = next++;
+        int32_t back = n;
+        for (int i = n - 1; i >= 0; --i)
+            if (!marked[size_t(i)])
+                order(i) = back--;
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Transformer* a, const Transformer* b) { return a->indexInParent < b->indexInParent; });
+    for (Transformer* child : children)
+        child->Reorder(mode, listed);
+    return true;
+}
+
+bool IsUnderAncestor(const Transformer* node, const Transformer* ancestor, const Transformer* barrier)
+{
+    for (; node; node = node->parent) {
+        if (node == ancestor)
+            return true;
+        if (node == barrier)
+            return false;
+    }
+    return false;
+}
+
+Transformer* FindDeepestSelectedElement(Transformer* node, int& depth)
+{
+    if (!node)
+        return nullptr;
+    Transformer* best = nullptr;
+    int bestDepth = depth;
+    for (Transformer* child : node->children) {
+        int childDepth = depth + 1;
+        Transformer* found = FindDeepestSelectedElement(child, childDepth);
+        if (found && childDepth > bestDepth) {
+            best = found;
+            bestDepth = childDepth;
+        }
+    }
+    if (best) {
+        depth = bestDepth;
+        return best;
+    }
+    return node->IsSelected() ? node : nullptr;
 }
 
 void Transformer::RemoveChild(Transformer* child)
@@ -141,35 +323,6 @@ bool Transformer2D::ReadTransform(FILE* file, int version)
     for (int i = 0; i < 6; ++i)
         localMatrix.m[entries[i]] = values[i];
     return true;
-}
-
-Transformer3D::~Transformer3D()
-{
-    for (SceneObject* object : sceneObjects)
-        object->sceneParent = nullptr;
-}
-
-SceneObject* Transformer3D::GetSceneObject(unsigned index) const
-{
-    return index < sceneObjects.size() ? sceneObjects[index] : nullptr;
-}
-
-void Transformer3D::AddSceneObject(SceneObject* object)
-{
-    if (!object)
-        return;
-    object->DetachFromParent();
-    sceneObjects.push_back(object);
-    object->sceneParent = this;
-}
-
-void Transformer3D::RemoveSceneObject(SceneObject* object)
-{
-    const auto found = std::find(sceneObjects.begin(), sceneObjects.end(), object);
-    if (found == sceneObjects.end())
-        return;
-    sceneObjects.erase(found);
-    object->sceneParent = nullptr;
 }
 
 } // namespace Tessaly

@@ -4,6 +4,7 @@
 
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
+#include "Ingredient/Material.h"
 #include "Ingredient/Transformer.h"
 #include "PatternEditor/FabricShape2D.h"
 #include "Renderer/ClothShape.h"
@@ -136,6 +137,53 @@ void MatShape::DrawGeometryCore(bool loadNames, bool inWorld, bool skipPatternQu
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
     }
+}
+
+void MatShape::Draw(int32_t, glShader*)
+{
+    if (!visible || !shape || polygonMode == 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT
+                 | GL_DEPTH_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glDisable(GL_TEXTURE_2D);
+    const bool cancelParent = shape->driver && sceneParent;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    // A driven shape holds world positions already.
+    if (cancelParent)
+        glMultMatrixf(InvertMatrix4(sceneParent->worldMatrix).m);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    shape->CopyVertexData(3, 4, 0, shape->GetCurrentVertexCount(), shape->GetCurrentVertices());
+    shape->CopyNormalData(4, 0, shape->GetNormalCount(), shape->GetNormals());
+    for (MatMesh* mesh : meshes) {
+        if (!mesh || !mesh->material || !mesh->shown || mesh->drawMode == 2)
+            continue;
+        const float* colour = mesh->material->frontDiffuse;
+        // Deactivated and see-through meshes are drawn faint over the rest.
+        const bool faint = mesh->drawMode == 1 || mesh->drawMode == 4;
+        if (faint) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glColor4f(colour[0], colour[1], colour[2], faint ? mesh->opacity : 1.0f);
+        mesh->DrawGeometry(false);
+        if (faint) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+    }
+    glPopClientAttrib();
+    glPopMatrix();
+    glPopAttrib();
 }
 
 void MatShape::DrawForPicking(bool inWorld, bool skipPatternQuads)

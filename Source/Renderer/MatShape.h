@@ -38,7 +38,9 @@ public:
     // A flat colour (RGBA) over the shape's meshes: polygon offset, no lighting, both faces.
     void DrawHighlight(const float colour[4]);
     // Positions only, optionally with every mesh's id as the selection name.
-    void DrawForPicking(bool inWorld, bool skipPatternQuads);
+    void DrawForPicking(bool inWorld, bool skipPatternQuads) override;
+    // Lit, in the shape's polygon mode, with each mesh's material colour.
+    void Draw(int32_t pass, glShader* program) override;
 
     Shape* shape = nullptr;
     SuperVector<MatMesh*> meshes { true };

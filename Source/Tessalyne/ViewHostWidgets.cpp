@@ -1,6 +1,11 @@
+// GLEW before any Qt OpenGL header.
+#include <GL/glew.h>
+
 #include "Tessalyne/ViewHostWidgets.h"
 
+#include "Avatar/Avatar.h"
 #include "Common/OpenGLVersion.h"
+#include "Ingredient/Library.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Tessalyne/Tessalyne.h"
@@ -65,6 +70,28 @@ void View3DWidget::paintGL()
     QOpenGLFunctions* gl = context()->functions();
     gl->glClearColor(colour[0], colour[1], colour[2], 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The avatars through the view's camera, with their skeletons in x-ray.
+    Avatar* avatar = TheLibrary().currentAvatar;
+    if (!avatar || !avatar->avatarNode)
+        return;
+    static const bool glewReady = CheckOpenGLVersion();
+    if (!glewReady)
+        return;
+    if (!avatarFramed) {
+        camera.SetFrontView(3000.0f);
+        avatarFramed = true;
+    }
+    const qreal ratio = devicePixelRatioF();
+    camera.SetViewport(0, 0, int(width() * ratio), int(height() * ratio));
+    camera.ApplyProjection(true);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    camera.ApplyView(false, false, true);
+    glEnable(GL_DEPTH_TEST);
+    avatar->avatarNode->Draw(0, nullptr);
+    avatar->Draw(nullptr);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 DummyMainFrame::DummyMainFrame(QWidget* parent, Qt::WindowFlags flags, Tessalyne* mainWindow)

@@ -1,6 +1,8 @@
 #pragma once
 // The widgets that host the main window's views, and the container windows of the view areas.
 
+#include "Ingredient/Camera.h"
+
 #include <QMainWindow>
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
@@ -25,9 +27,14 @@ public:
     static bool TestOpenGL();
 
     Tessalyne* mainWindow = nullptr;
+    // The view's camera; it frames the avatars from the front when they first appear.
+    Camera camera;
 
 protected:
     void paintGL() override;
+
+private:
+    bool avatarFramed = false;
 };
 
 // A container window of a view area: passes keys on to the main window and offers the panel

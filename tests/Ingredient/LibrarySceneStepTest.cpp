@@ -260,7 +260,7 @@ TEST_F(SceneStepTest, ActiveClothKeepsItsCollisionMeshesInStep)
     cloth->collisionMeshes.push_back(&body);
     auto* skin = new TestSkin;
     skin->collisionMesh = &body;
-    skin->skeletonChanged = true;
+    skin->changedFlag = true;
     library.AddController(cloth);
     library.AddController(skin);
 
@@ -269,7 +269,7 @@ TEST_F(SceneStepTest, ActiveClothKeepsItsCollisionMeshesInStep)
     EXPECT_EQ(cloth->prepareCalls, 1);
     // First sub-step: the skeleton moved, so the pose before the skin pass was kept and the
     // velocity follows from the move; the change mark is cleared for the second sub-step.
-    EXPECT_FALSE(skin->skeletonChanged);
+    EXPECT_FALSE(skin->changedFlag);
     EXPECT_FALSE(body.movingNext);
     EXPECT_FALSE(body.moving);
     for (uint32_t i = 0; i < body.vertexCount; ++i) {
@@ -357,14 +357,15 @@ TEST_F(SceneStepTest, PoseOnlyUpdateStepsOnlyMovedSkins)
 {
     auto* still = new TestSkin;
     auto* moved = new TestSkin;
-    moved->skeletonChanged = true;
+    // A fresh skin is due one update; this one has had it.
+    still->changedFlag = false;
     library.AddController(still);
     library.AddController(moved);
     EXPECT_TRUE(library.IsAnySkinControllerMoved());
     library.UpdateSkinControllers();
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_FLOAT_EQ(calls()[0].dt, 0.0f);
-    EXPECT_FALSE(moved->skeletonChanged);
+    EXPECT_FALSE(moved->changedFlag);
     EXPECT_FALSE(library.IsAnySkinControllerMoved());
 }
 

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -224,6 +227,188 @@ TEST_F(ReadTransformTest, DamagedTextLineFailsAndLeavesTheIdentity)
         EXPECT_FALSE(node.ReadTransform(file, 40)) << text;
         EXPECT_EQ(node.localMatrix, Matrix3::Identity()) << text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Children named by letters; the starred ones are selected (or listed).
+struct ReorderCase
+{
+    const char* start;
+    int mode;
+    const char* expected;
+};
+
+std::string Order(const Transformer& parent)
+{
+    std::string text;
+    for (const Transformer* child : parent.children)
+        text += child->name.toStdString();
+    return text;
+}
+
+class ReorderTest : public ::testing::TestWithParam<ReorderCase>
+{ };
+
+TEST_P(ReorderTest, SelectedChildrenMoveByMode)
+{
+    const ReorderCase c = GetParam();
+    Transformer parent;
+    std::vector<std::unique_ptr<Transformer>> nodes;
+    std::vector<const Element*> listed;
+    for (const char* p = c.start; *p; ++p) {
+        if (*p == '*') {
+            nodes.back()->selected = true;
+            listed.push_back(nodes.back().get());
+            continue;
+        }
+        nodes.push_back(std::make_unique<Transformer>());
+        nodes.back()->name = QString(QChar(*p));
+        parent.AddChild(nodes.back().get());
+    }
+    ASSERT_TRUE(parent.ReorderSelected(c.mode));
+    EXPECT_EQ(Order(parent), c.expected);
+
+    // The listed form moves the same children without looking at the selection.
+    Transformer again;
+    std::vector<std::unique_ptr<Transformer>> copies;
+    std::vector<const Element*> copiesListed;
+    for (const auto& node : nodes) {
+        copies.push_back(std::make_unique<Transformer>());
+        copies.back()->name = node->name;
+        if (std::find(listed.begin(), listed.end(), node.get()) != listed.end())
+            copiesListed.push_back(copies.back().get());
+    }
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a->name < b->name; });
+    for (const auto& node : copies)
+        again.AddChild(node.get());
+    ASSERT_TRUE(again.ReorderListed(c.mode, copiesListed));
+    EXPECT_EQ(Order(again), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReorderTest,
+                         ::testing::Values(ReorderCase { "K*L*M", Transformer::kBringForward, "MKL" },
+                                           ReorderCase { "K*LM*N", Transformer::kBringForward, "LKNM" },
+                                           ReorderCase { "KLM*", Transformer::kBringForward, "KLM" },
+                                           ReorderCase { "KL*M*", Transformer::kSendBackward, "LMK" },
+                                           ReorderCase { "K*LM*", Transformer::kBringToFront, "LKM" },
+                                           ReorderCase { "KL*M", Transformer::kSendToBack, "LKM" }));
+
+TEST(TransformerTest, ReorderWithoutChildrenIsRefused)
+{
+    Transformer lonely;
+    EXPECT_FALSE(lonely.ReorderSelected(Transformer::kBringForward));
+    EXPECT_EQ(lonely.GetIndexInParent(), 0u);
+}
+
+Matrix4 Translation3(float x, float y, float z)
+{
+    Matrix4 m;
+    m.m[12] = x;
+    m.m[13] = y;
+    m.m[14] = z;
+    return m;
+}
+
+TEST(Transformer3DTest, ChangedFlagFollowsRealChangesOnly)
+{
+    Transformer3D node;
+    EXPECT_TRUE(node.changed);
+    node.SetLocalMatrix(Translation3(1, 2, 3));
+    EXPECT_TRUE(node.changed);
+    node.SetLocalMatrix(Translation3(1, 2, 3));
+    EXPECT_FALSE(node.changed);
+}
+
+TEST(Transformer3DTest, WorldMatricesComposeDownTheTreeOnRequest)
+{
+    Transformer plainParent;
+    Transformer3D top;
+    Transformer3D child;
+    top.SetLocalMatrix(Translation3(10, 0, 0));
+    child.SetLocalMatrix(Translation3(0, 5, 0));
+    plainParent.AddChild(&top);
+    top.AddChild(&child);
+    // A plain parent counts as the identity.
+    EXPECT_EQ(top.worldMatrix, Translation3(10, 0, 0));
+    EXPECT_EQ(child.worldMatrix, Translation3(10, 5, 0));
+    top.SetLocalMatrix(Translation3(20, 0, 0));
+    EXPECT_EQ(child.worldMatrix, Translation3(10, 5, 0)) << "world matrices are refreshed only on request";
+    top.UpdateWorldTransform();
+    EXPECT_EQ(child.worldMatrix, Translation3(20, 5, 0));
+    child.Translate({ 0, 0, 7 });
+    EXPECT_EQ(child.localMatrix, Translation3(0, 5, 7));
+    EXPECT_TRUE(child.IsChangedInSubtree());
+    top.ClearChangedInSubtree();
+    EXPECT_FALSE(top.IsChangedInSubtree());
+}
+
+TEST(Transformer3DTest, PendingMatricesKeepTheLowestPriorityOfASource)
+{
+    Transformer3D node;
+    node.SetLocalMatrix(Translation3(1, 0, 0));
+    EXPECT_EQ(node.TakeEffectiveLocal(), Translation3(1, 0, 0));
+
+    node.SetPendingMatrix(0, Translation3(2, 0, 0), true, 1, 2.0f);
+    node.SetPendingMatrix(0, Translation3(3, 0, 0), true, 1, 5.0f);
+    EXPECT_EQ(node.TakeEffectiveLocal(), Translation3(2, 0, 0));
+    node.SetPendingMatrix(0, Translation3(2, 0, 0), true, 1, 2.0f);
+    node.SetPendingMatrix(0, Translation3(4, 0, 0), true, 2, 5.0f);
+    EXPECT_EQ(node.TakeEffectiveLocal(), Translation3(4, 0, 0));
+
+    Transformer3D layered;
+    layered.SetPendingMatrix(2, Translation3(0, 0, 9), false, 1, 1.0f);
+    ASSERT_EQ(layered.layers.size(), 3u);
+    EXPECT_EQ(layered.layers[0], Matrix4::Identity());
+    EXPECT_EQ(layered.TakeEffectiveLocal(), Translation3(0, 0, 9));
+}
+
+TEST(Transformer3DTest, TreeCopyLeavesAccessoriesOutAndDeletionFreesDescendants)
+{
+    auto* root = new Transformer3D(QStringLiteral("root"));
+    auto* joint = new Joint(QStringLiteral("joint"));
+    auto* hair = new Transformer3D(QStringLiteral("hair"));
+    auto* below = new Joint(QStringLiteral("below"));
+    root->AddChild(joint);
+    root->AddChild(hair);
+    joint->AddChild(below);
+    hair->SetAccessoryRecursive(true);
+    joint->SetLocalMatrix(Translation3(0, 3, 0));
+
+    std::unique_ptr<Transformer3D> copy(root->CloneTree());
+    ASSERT_EQ(copy->children.size(), 1u);
+    auto* copiedJoint = dynamic_cast<Transformer3D*>(copy->children[0]);
+    ASSERT_NE(copiedJoint, nullptr);
+    EXPECT_EQ(copiedJoint->sourceId, int32_t(joint->id));
+    EXPECT_EQ(copiedJoint->localMatrix, Translation3(0, 3, 0));
+    bool same = true;
+    Transformer3D::CompareTreeShape(root, copy.get(), same);
+    EXPECT_TRUE(same);
+
+    std::vector<Transformer3D*> accessories;
+    root->CollectAccessoryNodes(accessories);
+    EXPECT_EQ(accessories, std::vector<Transformer3D*> { hair });
+    std::vector<Transformer3D*> body;
+    root->CollectNonAccessoryNodes(body);
+    EXPECT_EQ(body.size(), 3u);
+
+    copy->DeleteDescendants();
+    root->DeleteDescendants();
+    EXPECT_TRUE(root->children.empty());
+    delete root;
+}
+
+TEST(Transformer3DTest, RotationAboutAPivotTurnsTheWorldFrame)
+{
+    Transformer3D node;
+    node.SetLocalMatrix(Translation3(10, 0, 0));
+    node.UpdateWorldTransform();
+    node.RotateAbout({ 0, 0, 1 }, 1.5707964f, { 0, 0, 0 });
+    EXPECT_NEAR(node.GetCenter().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(node.GetCenter().y, 10.0f, 1e-4f);
+    EXPECT_NEAR(node.GetAxis(0).y, 1.0f, 1e-5f);
 }
 
 } // namespace
