@@ -2,6 +2,7 @@
 
 #include "Common/AssetFolder.h"
 #include "Common/KTMessage.h"
+#include "Common/PixmapLoader.h"
 #include "Common/TempFolder.h"
 #include "Ingredient/TextureColorChange.h"
 #include "Renderer/NormalMapHelper.h"
@@ -221,30 +222,16 @@ bool decodeFile(const QString& path, int variant, int first, int second, bool re
 
 FIBITMAP* LimitImageSize(FIBITMAP* bitmap, float& scale)
 {
+    // The image code always shrinks bilinearly; a failed rescale keeps the picture as it is.
     scale = 1.0f;
     if (!bitmap)
         return bitmap;
-    const int width = int(FreeImage_GetWidth(bitmap));
-    const int height = int(FreeImage_GetHeight(bitmap));
-    if (width <= kMaximumSide && height <= kMaximumSide)
-        return bitmap;
-    const float ratio = float(height) / float(width);
-    int newWidth = kMaximumSide;
-    int newHeight = kMaximumSide;
-    if (width < height) {
-        scale = float(kMaximumSide) / float(height);
-        newWidth = std::max(1, int(float(kMaximumSide) / ratio));
-    } else {
-        scale = float(kMaximumSide) / float(width);
-        newHeight = std::max(1, int(ratio * float(kMaximumSide)));
-    }
-    FIBITMAP* scaled = FreeImage_Rescale(bitmap, newWidth, newHeight, FILTER_BILINEAR);
-    if (!scaled) {
+    FIBITMAP* limited = LimitImageSize(bitmap, scale, FILTER_BILINEAR);
+    if (!limited) {
         scale = 1.0f;
         return bitmap;
     }
-    FreeImage_Unload(bitmap);
-    return scaled;
+    return limited;
 }
 
 void ReadBitmapResolution(FIBITMAP* bitmap, uint32_t& x, uint32_t& y, bool withFallbacks)

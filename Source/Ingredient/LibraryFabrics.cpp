@@ -10,6 +10,7 @@
 #include "PatternEditor/PrintTexture.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 
@@ -103,6 +104,9 @@ QImage loadPicture(const QString& path)
 
 QPixmap* Library::MakeFabricThumbnail(const QString& texturePath, const float (&colour)[3], bool colourChange) const
 {
+    // Pixmaps need the GUI application; batch and fuzz runs save without a swatch.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
     const QImage base = loadPicture(GetAssetFolder() + QStringLiteral("Preset/DefaultImage/fab_base.png"));
     const QImage cover = loadPicture(GetAssetFolder() + QStringLiteral("Preset/DefaultImage/fab_cover.png"));
     if (base.isNull() || cover.isNull() || cover.size() != base.size())

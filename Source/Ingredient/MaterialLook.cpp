@@ -80,6 +80,17 @@ void Material::SetBaseColor(const float rgb[3])
     refreshColorwayList();
 }
 
+void Material::SetTextureAndApply(Texture* texture, int kind)
+{
+    if (!texture) {
+        RemoveTexture(kind);
+        return;
+    }
+    SetTexture(texture);
+    if (Fabric* fabric = owningFabric(this))
+        fabric->ApplyMaterialsToPatterns();
+}
+
 void Material::UpdateNormalMap(int intensity, bool silent)
 {
     Texture* colour = FindTexture(Texture::ColorTexture);

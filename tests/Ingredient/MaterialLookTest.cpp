@@ -91,8 +91,13 @@ TEST_F(MaterialLookTest, ABakedDesaturatedTextureNamesItsTintedCopyAtTheSourceSi
     EXPECT_NE(text.find("Kd 1.000000 1.000000 1.000000\n"), std::string::npos);
     EXPECT_NE(text.find("map_Ka silk_R255_G127_B0_DESATURATION.png\n"), std::string::npos) << text;
     EXPECT_NE(text.find("map_Kd silk_R255_G127_B0_DESATURATION.png\n"), std::string::npos);
-    const QString written = GetTempFolder() + QStringLiteral("silk_R255_G127_B0_DESATURATION.png");
-    ASSERT_TRUE(files.count(written));
+    QString written;
+    for (const QString& file : files)
+        if (QFileInfo(file).fileName() == QStringLiteral("silk_R255_G127_B0_DESATURATION.png"))
+            written = file;
+    ASSERT_FALSE(written.isEmpty());
+    // Written among the program's temporary files, never beside the picture.
+    EXPECT_NE(QFileInfo(written).absolutePath(), QFileInfo(colour->GetFilePath()).absolutePath());
     const QImage baked(written);
     EXPECT_EQ(baked.size(), QSize(40, 20));
     // Tinted without blue, grey kept in red.
