@@ -10,6 +10,7 @@
 namespace Tessaly {
 
 class Element;
+class Fabric;
 class View3DBase;
 
 class MainFrameBase : public FrameHandler
@@ -27,6 +28,17 @@ public:
     virtual bool IsVideoCaptureShown() { return false; }
     // Shows the colourways of the current fabric again after a piece changed its fabric.
     virtual void RefreshColorwayPanel() { }
+    // ---- fabrics ----
+    // Refreshes the colourway list's items in colourway mode; nothing otherwise.
+    virtual void RefreshColorwayList() { }
+    // The fabric list redraws the fabric's thumbnail from its front material's preview.
+    virtual void RefreshFabricThumbnail(Fabric* fabric) { Q_UNUSED(fabric); }
+    // Ends the current tool actions; pauses and resumes the 3D view's tick timer (pauses nest).
+    virtual void CancelCurrentActions() { }
+    virtual void Pause3DViewTimer() { }
+    virtual void Resume3DViewTimer() { }
+    // Redraws the 2D view and repaints the 3D view after a change of the pieces' look.
+    virtual void RefreshViews() { }
 
     QPixmap Render3DThumbnail(const QSize& size) override
     {

@@ -5,8 +5,7 @@
 
 #include "Ingredient/Image.h"
 
-#include <QImage>
-#include <QImageReader>
+#include <FreeImage.h>
 
 namespace Tessaly {
 
@@ -16,29 +15,45 @@ unsigned Image::EnsureTextureName()
         return textureName;
     // A name of another (or a lost) context is not ours to delete.
     textureName = 0;
-    if (!isLoaded || filePath.isEmpty() || width <= 0 || height <= 0)
+    if (!isLoaded || width <= 0 || height <= 0)
         return 0;
-    QImageReader reader(filePath);
-    reader.setAutoTransform(false);
-    QImage picture = reader.read();
-    if (picture.isNull())
-        return 0;
-    if (picture.width() != width || picture.height() != height)
-        picture = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Row 0 of a texture is the bottom of the picture.
-    picture = picture.convertToFormat(QImage::Format_RGBA8888).mirrored(false, true);
+
+    FIBITMAP* bitmap = nullptr;
+    const void* pixels = livePixels;
+    GLenum format = GL_BGR;
+    GLint internal = GL_RGB8;
+    int uploadWidth = width;
+    int uploadHeight = height;
+    GLint alignment = 1;
+    if (!pixels) {
+        bitmap = DecodePixels();
+        if (!bitmap)
+            return 0;
+        pixels = FreeImage_GetBits(bitmap);
+        uploadWidth = int(FreeImage_GetWidth(bitmap));
+        uploadHeight = int(FreeImage_GetHeight(bitmap));
+        // Rows of FreeImage bitmaps start on 4-byte boundaries.
+        alignment = 4;
+        if (FreeImage_GetBPP(bitmap) == 32) {
+            format = GL_BGRA;
+            internal = GL_RGBA8;
+        }
+    }
 
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     GLuint name = 0;
     glGenTextures(1, &name);
-    if (name == 0)
-        return 0;
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.constBits());
-    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    if (name != 0) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, uploadWidth, uploadHeight, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    }
+    if (bitmap)
+        FreeImage_Unload(bitmap);
     textureName = name;
     return textureName;
 }

@@ -25,6 +25,8 @@
 
 #include <QColor>
 
+class QPixmap;
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -192,6 +194,9 @@ public:
     // Appends the fabric to the working and visible lists. Only the form without an undo record
     // exists: the selection and the current fabric stay as they were.
     void AddFabric(Fabric* fabric, bool undoable);
+    // The swatch of fabric files: the shipped base picture textured with the picture (when a path
+    // is given) and tinted by the colour, under the shipped cover. Null when a picture is missing.
+    QPixmap* MakeFabricThumbnail(const QString& texturePath, const float (&colour)[3], bool colourChange) const;
 
     // ---- label fonts ----
     // Loads the process-wide text objects of 10, 12, 15, 20 and 30 points (part of start-up).

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -287,6 +288,8 @@ void Material::SetTexture(Texture* texture)
     }
     if (texture->kind == Texture::NormalMap)
         normalMapMode = 2;
+    if (texture->kind == Texture::ColorTexture)
+        RefreshDerivedTextures();
 }
 
 void Material::RemoveAllTextures()
@@ -357,17 +360,6 @@ QString Material::GetTexturePath() const
     return QString();
 }
 
-void Material::SetBaseColor(const float rgb[3])
-{
-    std::copy(rgb, rgb + 3, baseColor);
-    ambientIntensity = std::clamp(ambientIntensity, 0.0f, 1.0f);
-    diffuseIntensity = std::clamp(diffuseIntensity, 0.0f, 1.0f);
-    for (int i = 0; i < 3; ++i) {
-        frontAmbient[i] = rgb[i] * ambientIntensity;
-        frontDiffuse[i] = rgb[i] * diffuseIntensity;
-    }
-}
-
 void Material::SetAmbientIntensity(float value)
 {
     ambientIntensity = std::clamp(value, 0.0f, 1.0f);
@@ -395,20 +387,128 @@ void Material::SetOpacityPercent(float value)
     opacitySet = true;
 }
 
-// The shaded picture itself is made by the image layer; the material keeps the settings.
-void Material::EnableDesaturation(int intensity, int brightness)
+void Material::SetDiffuseColor(const float rgb[3])
 {
-    desaturation = true;
-    shadowIntensity = intensity;
-    shadowBrightness = brightness;
+    for (int i = 0; i < 3; ++i) {
+        frontDiffuse[i] = rgb[i];
+        backDiffuse[i] = rgb[i];
+    }
 }
 
-void Material::UpdateNormalMap(int intensity, bool /*silent*/)
+void Material::SetAmbientColor(int face, const float (&colour)[4])
 {
-    normalMapIntensity = intensity;
+    if (face == 1029) {
+        std::copy(colour, colour + 4, backAmbient);
+    } else if (face == 1032) {
+        std::copy(colour, colour + 4, backAmbient);
+        std::copy(colour, colour + 4, frontAmbient);
+    }
 }
 
-bool Material::WriteToStream(FILE* file) const
+void Material::SetSpecularColor(const float rgb[3])
+{
+    SetColour(frontSpecular, rgb[0], rgb[1], rgb[2], 1.0f);
+    SetColour(backSpecular, rgb[0], rgb[1], rgb[2], 1.0f);
+}
+
+void Material::SetEmissionColor(const float rgb[3])
+{
+    SetColour(frontEmission, rgb[0], rgb[1], rgb[2], 1.0f);
+    SetColour(backEmission, rgb[0], rgb[1], rgb[2], 1.0f);
+}
+
+void Material::SetEmission(const float (&colour)[4])
+{
+    std::copy(colour, colour + 4, frontEmission);
+    std::copy(colour, colour + 4, backEmission);
+}
+
+void Material::SetTextureAtImageSize(Texture* texture)
+{
+    if (!texture)
+        return;
+    SetTexture(texture);
+    texture->GetImageSizeMM(texture->scaleX, texture->scaleY);
+}
+
+void Material::DeriveAmbientMap()
+{
+    const Texture* diffuse = FindTexture(Texture::DiffuseMap);
+    // One ambient map at most: a material that has one keeps it.
+    if (!diffuse || !diffuse->image || FindTexture(Texture::AmbientMap))
+        return;
+    auto* ambient = new Texture(*diffuse);
+    ambient->kind = Texture::AmbientMap;
+    TheLibrary().textureList.push_back(ambient);
+    ambient->PlusRefer();
+    textures.push_back(ambient);
+}
+
+namespace {
+
+void writeColourLine(FILE* file, const char* key, const float* rgb)
+{
+    std::fprintf(file, "%s %f %f %f\n", key, double(rgb[0]), double(rgb[1]), double(rgb[2]));
+}
+
+} // namespace
+
+void Material::WriteMtl(FILE* file, std::set<QString>& files, const MtlExportOptions& options) const
+{
+    if (!file)
+        return;
+    std::fprintf(file, "newmtl %s\n", name.toLocal8Bit().constData());
+    if (!options.omitAmbient)
+        writeColourLine(file, "Ka", frontAmbient);
+    const float white[3] = { 1.0f, 1.0f, 1.0f };
+    const float* diffuse = frontDiffuse;
+    if (options.combinedDiffuse && FindTexture(Texture::ColorTexture))
+        diffuse = white;
+    writeColourLine(file, "Kd", diffuse);
+    writeColourLine(file, "Ks", frontSpecular);
+    std::fprintf(file, "Ns %f\n", double(frontShininess));
+    std::fputs("illum 2\n", file);
+    if (transparencyMode == 0)
+        std::fprintf(file, "d %f\n", double(frontDiffuse[3]));
+    const bool bump = options.exportNormalMap && normalMapMode == 2;
+    float colour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    if (options.combinedDiffuse)
+        std::copy(frontDiffuse, frontDiffuse + 4, colour);
+    for (const Texture* texture : textures)
+        if (texture)
+            texture->WriteMtlMaps(file, bump, options.fileNamesOnly, options.combinedDiffuse, colour, files);
+    if (!options.specularFromTextures && !options.alphaFromTextures)
+        return;
+    std::set<QString> specular;
+    std::set<QString> alpha;
+    for (const Texture* texture : textures) {
+        if (!texture)
+            continue;
+        if (options.specularFromTextures)
+            specular.insert(texture->GetFilePath());
+        if (options.alphaFromTextures && texture->image && texture->image->bitsPerPixel == 32)
+            alpha.insert(texture->GetFilePath());
+    }
+    for (const Texture* texture : textures) {
+        if (!texture)
+            continue;
+        if (texture->kind == Texture::SpecularMap)
+            specular.erase(texture->GetFilePath());
+        if (texture->kind == Texture::OpacityMap)
+            alpha.erase(texture->GetFilePath());
+    }
+    const auto writeLines = [&](const std::set<QString>& paths, const char* key) {
+        for (const QString& path : paths) {
+            const QString shown = options.fileNamesOnly ? path.section(QLatin1Char('/'), -1) : path;
+            files.insert(path);
+            std::fprintf(file, "%s %s\n", key, shown.toLocal8Bit().constData());
+        }
+    };
+    writeLines(specular, "map_Ks");
+    writeLines(alpha, "map_d");
+}
+
+bool Material::WriteToStream(FILE* file, const std::map<QString, QString>* storedNames) const
 {
     if (!file)
         return false;
@@ -416,7 +516,7 @@ bool Material::WriteToStream(FILE* file) const
     bool ok = VisitStoredFields(fields, true, [file](const auto& value) { return WriteValue(file, value); })
         && WriteI32(file, int32_t(textures.size()));
     for (const Texture* texture : textures)
-        ok = ok && texture && texture->WriteRecord(file);
+        ok = ok && texture && texture->WriteRecord(file, storedNames);
     const float mode = normalMapMode == 1 ? 1.0f : (normalMapMode == 2 ? 2.0f : 0.0f);
     return ok && WriteF32(file, desaturation ? 1.0f : 0.0f) && WriteI32(file, normalMapIntensity)
         && WriteI32(file, shadowIntensity) && WriteI32(file, shadowBrightness) && WriteF32(file, mode);
@@ -587,7 +687,13 @@ bool Material::ReadFromFabricStream(FILE* file, const QString& folder, unsigned 
     float modeValue = 0.0f;
     if (!ReadTrailer(file, desaturationValue, modeValue))
         return false;
-    desaturation = desaturationValue == 1.0f;
+    if (desaturationValue == 1.0f) {
+        if (Texture* colour = FindTexture(Texture::ColorTexture))
+            colour->SetTextureColor(shadowIntensity, shadowBrightness);
+        desaturation = true;
+    } else {
+        desaturation = false;
+    }
     if (modeValue == 0.0f) {
         normalMapMode = 1;
         normalMapIntensity = 0;

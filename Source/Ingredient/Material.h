@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -17,6 +18,18 @@ namespace Tessaly {
 
 class Image;
 class Texture;
+
+// What an OBJ export asks of the MTL blocks it gathers.
+struct MtlExportOptions
+{
+    bool omitAmbient = false;
+    // The diffuse colour is baked into the exported texture pictures.
+    bool combinedDiffuse = false;
+    bool exportNormalMap = false;
+    bool fileNamesOnly = false;
+    bool specularFromTextures = false;
+    bool alphaFromTextures = false;
+};
 
 class Material : public Element
 {
@@ -44,6 +57,13 @@ public:
     // Replaces the texture of the same kind in place, else appends; a normal map switches the
     // normal-map mode to the user's image.
     void SetTexture(Texture* texture);
+    // SetTexture, then the texture measures its picture's real size in millimetres.
+    void SetTextureAtImageSize(Texture* texture);
+    // With a texture SetTexture and the owning fabric re-binds its pieces; null removes the kind.
+    void SetTextureAndApply(Texture* texture, int kind);
+    // A diffuse map's picture also serves as ambient map (scene imports); nothing without one or
+    // when an ambient map is already there.
+    void DeriveAmbientMap();
     // Kind 0 removes every texture: a material without colour texture keeps no other.
     void RemoveTexture(int kind);
     void RemoveAllTextures();
@@ -59,14 +79,47 @@ public:
     void SetDiffuseIntensity(float value);
     void SetShininess(int value);
     void SetOpacityPercent(float value);
-    void EnableDesaturation(int intensity, int brightness);
+    void SetDiffuseColor(const float rgb[3]);
+    // Face 1029 (back) sets the back ambient, 1032 (front and back) both; others nothing.
+    void SetAmbientColor(int face, const float (&colour)[4]);
+    void SetSpecularColor(const float rgb[3]);
+    void SetEmissionColor(const float rgb[3]);
+    void SetEmission(const float (&colour)[4]);
+
+    // ---- normal map and desaturation ----
+    // Brings the generated normal map (mode 1) in line with the intensity; silent leaves the
+    // fabrics using the material alone.
     void UpdateNormalMap(int intensity, bool silent);
+    void SetNormalMapIntensity(int value);
+    void RemoveNormalMap();
+    // Mode 1, remembering the user's normal map; mode 2, bringing it back.
+    void UseGeneratedNormalMap();
+    void UseImageNormalMap();
+    // Desaturation and generated normal map follow a changed colour texture.
+    void RefreshDerivedTextures();
+    void EnableDesaturation(int intensity, int brightness);
+    void DisableDesaturation(int intensity, int brightness);
+    void SetDesaturation(bool on);
+    void SetShadowIntensity(int value);
+    void SetShadowBrightness(int value);
+    // The colour texture shows the stitch picture of the source at these sizes (millimetres),
+    // generated once into the cache of generated pictures.
+    void SetStitchImage(const QString& sourcePath, float space, float length, float thickness);
+
+    // ---- preview and notifications ----
+    // The 30 x 15 swatch from the colour texture (or the diffuse map) and the colour.
+    void UpdatePreviewPixmap(bool useDiffuseMap);
+    // Every fabric whose face materials include this one re-binds its pieces.
+    void NotifyFabrics();
+
+    // The material's block of an MTL file; texture files it names are added to files.
+    void WriteMtl(FILE* file, std::set<QString>& files, const MtlExportOptions& options) const;
 
     // Records. The writer gives the current binary record; ReadFromStream reads garment and project
     // streams of the given version (the text form below 50), ReadFromFabricStream the face
     // materials of fabric records. Textures are looked up in folder. False on a short or damaged
     // record; the fields read so far stay, as the callers reset the material before reading.
-    bool WriteToStream(FILE* file) const;
+    bool WriteToStream(FILE* file, const std::map<QString, QString>* storedNames = nullptr) const;
     bool ReadFromStream(FILE* file, const QString& folder, unsigned version);
     bool ReadFromFabricStream(FILE* file, const QString& folder, unsigned version, bool keepIntensities);
 

@@ -5,12 +5,14 @@
 #include "Common/GarmentFileVersion.h"
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
+#include "Common/TempFolder.h"
 #include "Geometry/GarmentRecordText.h"
 #include "Ingredient/Image.h"
 #include "Ingredient/Library.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QStringList>
 
 #include <algorithm>
@@ -46,7 +48,7 @@ QString ResolveRecordedImagePath(const QString& recordedPath, const QString& fol
     QStringList folders;
     if (!folder.isEmpty())
         folders << (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-    folders << GetAppFolder() + QStringLiteral("Preset/Sewing/Topstitch_Image/");
+    folders << GetAssetFolder() + QStringLiteral("Preset/Sewing/Topstitch_Image/");
     for (const QString& place : folders) {
         const QFileInfo candidate(place + name);
         if (candidate.isFile())
@@ -74,6 +76,25 @@ Texture::Texture(const Texture& other)
     if (other.image)
         AttachImage(other.image);
     CopySettings(other);
+}
+
+Texture::Texture(const Texture& other, int normalMapIntensity)
+    : Element()
+{
+    Init();
+    CopySettings(other);
+    const QString path = other.GetFilePath();
+    if (path.isEmpty())
+        return;
+    ImageLibrary& images = TheLibrary().imageLibrary;
+    const int parameters[2] = { normalMapIntensity, 0 };
+    int index = images.Find(path, Image::NormalMapped, parameters);
+    if (index < 0)
+        index = images.AddImage(path, Image::NormalMapped, parameters);
+    if (index < 0)
+        return;
+    AttachImage(images[size_t(index)]);
+    kind = NormalMap;
 }
 
 Texture::~Texture()
@@ -153,15 +174,171 @@ QString Texture::GetFilePath() const
     return image ? image->filePath : QString();
 }
 
+QImage Texture::GetThumbnail() const
+{
+    return image ? image->thumbnail : QImage();
+}
+
+bool Texture::SetNormalMap(int intensity)
+{
+    if (intensity < -20 || intensity > 20) {
+        std::fputs("Error. SetNormalMap in Texture. out of bouds of _intensity: [-20, 20]\n", stderr);
+        return false;
+    }
+    const QString path = GetFilePath();
+    ImageLibrary& images = TheLibrary().imageLibrary;
+    const int parameters[2] = { intensity, 0 };
+    int index = images.Find(path, Image::NormalMapped, parameters);
+    if (index < 0)
+        index = images.AddImage(path, Image::NormalMapped, parameters);
+    if (index < 0) {
+        KT_REPORT_ERROR(QStringLiteral("Failed to load image for Texture::SetNormalMap.")
+                            + QStringLiteral(" - %1, log=%2").arg(path, QString()),
+                        QStringLiteral("E10000"));
+        return false;
+    }
+    AttachImage(images[size_t(index)]);
+    kind = NormalMap;
+    return true;
+}
+
+bool Texture::SetTextureColor(int intensity, int adjustGray)
+{
+    if (intensity < -50 || intensity > 50) {
+        std::fprintf(stderr, "Texture::SetTextureColor: intensity(=%d) is out of range [-50, 50]\n", intensity);
+        return false;
+    }
+    if (adjustGray < -50 || adjustGray > 50) {
+        std::fprintf(stderr, "Texture::SetTextureColor: adj_gray_coeff(=%d) is out of range [-50, 50]\n", adjustGray);
+        return false;
+    }
+    const QString path = GetFilePath();
+    ImageLibrary& images = TheLibrary().imageLibrary;
+    const int parameters[2] = { intensity, adjustGray };
+    int index = images.Find(path, Image::ColorChanged, parameters);
+    if (index < 0)
+        index = images.AddImage(path, Image::ColorChanged, parameters);
+    if (index < 0) {
+        KT_REPORT_ERROR(
+            QStringLiteral("Failed to load image for Texture::SetTextureColor. Image Color will not be changed.")
+                + QStringLiteral(" - %1, log=%2").arg(path, QString()),
+            QStringLiteral("E10000"));
+        return false;
+    }
+    AttachImage(images[size_t(index)]);
+    return true;
+}
+
+bool Texture::SetTextureDefault()
+{
+    const QString path = GetFilePath();
+    const int index = TheLibrary().imageLibrary.FindOrLoad(path);
+    if (index < 0) {
+        KT_REPORT_ERROR(QStringLiteral("Failed to load image for Texture::SetTextureDefault. FilePath: %1").arg(path)
+                            + QStringLiteral(" - %1, log=%2").arg(path, QString()),
+                        QStringLiteral("E10000"));
+        return false;
+    }
+    AttachImage(TheLibrary().imageLibrary[size_t(index)]);
+    return true;
+}
+
+namespace {
+
+void writeMapLine(FILE* file, const char* key, const QString& path)
+{
+    std::fprintf(file, "%s %s\n", key, path.toLocal8Bit().constData());
+}
+
+QString shownPath(const QString& fullPath, bool fileNamesOnly)
+{
+    return fileNamesOnly ? QFileInfo(fullPath).fileName() : fullPath;
+}
+
+} // namespace
+
+void Texture::WriteMtlMaps(FILE* file, bool bumpLines, bool fileNamesOnly, bool bake, const float (&colour)[4],
+                           std::set<QString>& files) const
+{
+    if (!file)
+        return;
+    const QString full = GetFilePath();
+    const QString written = shownPath(full, fileNamesOnly);
+    if (!full.isEmpty())
+        files.insert(full);
+    switch (kind) {
+    case ColorTexture: {
+        QString mapPath = written;
+        if (image && (image->colorChanged || bake)) {
+            QString name = QFileInfo(full).completeBaseName();
+            if (bake)
+                name += QStringLiteral("_R%1_G%2_B%3")
+                            .arg(int(colour[0] * 255.0f))
+                            .arg(int(colour[1] * 255.0f))
+                            .arg(int(colour[2] * 255.0f));
+            name += image->colorChanged ? QStringLiteral("_DESATURATION.png") : QStringLiteral(".png");
+            const QString folder = GetTempFolder();
+            const QString derived = folder + name;
+            const bool made = !folder.isEmpty()
+                && (image->colorChanged ? image->SaveDesaturationImage(derived, colour[0], colour[1], colour[2])
+                                        : image->SaveDiffsueCombinedImage(derived, colour[0], colour[1], colour[2]));
+            if (made) {
+                files.insert(derived);
+                mapPath = shownPath(derived, fileNamesOnly);
+            }
+        }
+        writeMapLine(file, "map_Ka", mapPath);
+        writeMapLine(file, "map_Kd", mapPath);
+        break;
+    }
+    case DiffuseMap:
+        writeMapLine(file, "map_Kd", written);
+        if (bumpLines)
+            writeMapLine(file, "map_Bump", written);
+        break;
+    case AmbientMap:
+        writeMapLine(file, "map_Ka", written);
+        break;
+    case SpecularMap:
+        writeMapLine(file, "map_Ks", written);
+        break;
+    case NormalMap:
+        if (bumpLines)
+            writeMapLine(file, "map_Bump", written);
+        break;
+    case OpacityMap:
+        writeMapLine(file, "map_d", written);
+        break;
+    default:
+        break;
+    }
+}
+
+void Texture::WriteBumpMapLine(FILE* file, bool fileNamesOnly, std::set<QString>& files) const
+{
+    const QString full = GetFilePath();
+    if (!file || full.isEmpty())
+        return;
+    files.insert(full);
+    if (QFileInfo(full).isFile())
+        writeMapLine(file, "map_Bump", shownPath(full, fileNamesOnly));
+}
+
 void Texture::GetImageSizeMM(float& widthMM, float& heightMM) const
 {
     widthMM = image ? image->GetWidthMM() : 0.0f;
     heightMM = image ? image->GetHeightMM() : 0.0f;
 }
 
-bool Texture::WriteRecord(FILE* file) const
+bool Texture::WriteRecord(FILE* file, const std::map<QString, QString>* storedNames) const
 {
-    return WriteLengthPrefixedString(file, GetFilePath()) && WriteI32(file, kind) && WriteI32(file, wrapS)
+    QString path = GetFilePath();
+    if (storedNames) {
+        const auto stored = storedNames->find(path);
+        if (stored != storedNames->end())
+            path = stored->second;
+    }
+    return WriteLengthPrefixedString(file, path) && WriteI32(file, kind) && WriteI32(file, wrapS)
         && WriteI32(file, wrapT) && WriteI32(file, minFilter) && WriteI32(file, magFilter)
         && WriteF32(file, borderColor[0]) && WriteF32(file, borderColor[1]) && WriteF32(file, borderColor[2])
         && WriteF32(file, borderColor[3]) && WriteF32(file, offsetX) && WriteF32(file, offsetY)

@@ -5,6 +5,10 @@
 #include <QString>
 
 #include <cstdio>
+#include <map>
+#include <set>
+
+class QImage;
 
 namespace Tessaly {
 
@@ -31,6 +35,9 @@ public:
     Texture(const QString& path, const QString& folder);
     // Shares the other's image and copies its settings.
     explicit Texture(const Texture& other);
+    // A normal map of the other's picture at this strength, with the other's settings; without
+    // image when none can be made.
+    Texture(const Texture& other, int normalMapIntensity);
     Texture& operator=(const Texture&) = delete;
     ~Texture() override;
 
@@ -44,12 +51,32 @@ public:
     // 350, -400 gives -40.
     void SetRotation(float degrees);
     QString GetFilePath() const;
+    // The image's 75 x 37 picture; null without image.
+    QImage GetThumbnail() const;
+
+    // Picture variants, shared through the image library. False (with a standard-error line for
+    // out-of-range values) leaves the texture as it was.
+    // Intensity in [-20, 20]; the texture becomes a normal map.
+    bool SetNormalMap(int intensity);
+    // Both in [-50, 50]: the grey picture of the desaturated look.
+    bool SetTextureColor(int intensity, int adjustGray);
+    // Back to the plain picture of the same file.
+    bool SetTextureDefault();
+
+    // The texture's lines of an MTL material block. Paths written are added to files; with bake
+    // the colour is multiplied into a written copy of the picture. A picture that cannot be
+    // written is named as it is.
+    void WriteMtlMaps(FILE* file, bool bumpLines, bool fileNamesOnly, bool bake, const float (&colour)[4],
+                      std::set<QString>& files) const;
+    void WriteBumpMapLine(FILE* file, bool fileNamesOnly, std::set<QString>& files) const;
     // Width and height of the picture in millimetres; (0, 0) without image.
     void GetImageSizeMM(float& widthMM, float& heightMM) const;
 
     // The record inside material records: path, kind, sampling, border colour, auxiliary pair,
     // scale and rotation. Stored paths name files of the record's folder.
-    bool WriteRecord(FILE* file) const;
+    // storedNames maps picture paths to the names they are stored under beside the record (the
+    // members of a fabric archive); other paths are written as they are.
+    bool WriteRecord(FILE* file, const std::map<QString, QString>* storedNames = nullptr) const;
     // Text form below version 50, binary from it. False on a short or damaged record; the picture
     // is looked up in folder by its file name and a missing one leaves the texture without image.
     bool ReadRecord(FILE* file, const QString& folder, unsigned version);

@@ -17,6 +17,54 @@ constexpr unsigned kFirstFlagVersion = 217;
 constexpr unsigned kFirstTwoFlagVersion = 220;
 constexpr unsigned kFirstLegacyTextureVersion = 206;
 constexpr unsigned kLastLegacyTextureVersion = 216;
+// Physical blocks: a second buckling ratio and stiffness after these versions, the retired
+// integer before them, the thickness after them.
+constexpr unsigned kLastSingleBucklingFabVersion = 4;
+constexpr unsigned kFirstFabWithoutRetiredValue = 2;
+constexpr unsigned kLastFabWithoutThickness = 8;
+constexpr unsigned kLastSingleBucklingStreamVersion = 224;
+constexpr unsigned kFirstStreamWithoutRetiredValue = 207;
+constexpr unsigned kLastStreamWithoutThickness = 265;
+
+// The block's fields in stored order, read into a copy so a short block changes nothing.
+bool readPhysicalFields(FILE* file, PatternPhysicalProperty& into, bool twoBucklingValues, bool retiredValue,
+                        bool thickness)
+{
+    PatternPhysicalProperty read = into;
+    int32_t kind = 0;
+    float first[7];
+    if (!ReadLengthPrefixedString(file, read.name) || !ReadValue(file, kind) || !ReadValues(file, first))
+        return false;
+    read.presetKind = kind;
+    read.density = first[0];
+    read.stretchWeft = first[1];
+    read.stretchWarp = first[2];
+    read.shear = first[3];
+    read.bendingWeft = first[4];
+    read.bendingWarp = first[5];
+    read.internalDamping = first[6];
+    const auto readPair = [&](float& weft, float& warp) {
+        if (twoBucklingValues)
+            return ReadF32(file, weft) && ReadF32(file, warp);
+        if (!ReadF32(file, weft))
+            return false;
+        warp = weft;
+        return true;
+    };
+    if (!readPair(read.bucklingRatioWeft, read.bucklingRatioWarp) || !ReadF32(file, read.friction)
+        || !readPair(read.bucklingStiffnessWeft, read.bucklingStiffnessWarp))
+        return false;
+    if (retiredValue) {
+        int32_t value = 0;
+        if (!ReadValue(file, value))
+            return false;
+        read.retiredValue = float(value);
+    }
+    if (thickness && !ReadF32(file, read.thickness))
+        return false;
+    into = read;
+    return true;
+}
 
 } // namespace
 
@@ -137,8 +185,43 @@ void Fabric::CollectImages(std::set<Image*>& images) const
     ColorwayInfoList::CollectImages(images);
 }
 
-// The previews and the fabric panel's thumbnail are drawn by the panel from the front materials.
-void Fabric::Rebuild() { }
+
+bool Fabric::WritePhysicalBlock(FILE* file) const
+{
+    const PatternPhysicalProperty& p = physicalProperty;
+    const float values[] = { p.density,           p.stretchWeft,       p.stretchWarp,
+                             p.shear,             p.bendingWeft,       p.bendingWarp,
+                             p.internalDamping,   p.bucklingRatioWeft, p.bucklingRatioWarp,
+                             p.friction,          p.bucklingStiffnessWeft, p.bucklingStiffnessWarp,
+                             p.thickness };
+    if (!file || !WriteLengthPrefixedString(file, p.name) || !WriteI32(file, int32_t(p.presetKind)))
+        return false;
+    for (float value : values)
+        if (!WriteF32(file, value))
+            return false;
+    return true;
+}
+
+bool Fabric::ReadPhysicalBlock(FILE* file, const QString& fileName, unsigned version)
+{
+    if (!file || !readPhysicalFields(file, physicalProperty, version > kLastSingleBucklingFabVersion,
+                                     version < kFirstFabWithoutRetiredValue, version > kLastFabWithoutThickness))
+        return false;
+    if (!fileName.isEmpty()) {
+        // "Denim.fab" names the block "Denim", whatever separator the stored path uses.
+        const QString last = fileName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+        physicalProperty.name = last.section(QLatin1Char('.'), 0, 0);
+    }
+    return true;
+}
+
+bool Fabric::ReadStreamPhysicalBlock(FILE* file, unsigned streamVersion)
+{
+    return file
+        && readPhysicalFields(file, physicalProperty, streamVersion > kLastSingleBucklingStreamVersion,
+                              streamVersion < kFirstStreamWithoutRetiredValue,
+                              streamVersion > kLastStreamWithoutThickness);
+}
 
 int FabricLibrary::IndexOfFabric(Fabric* fabric) const
 {
@@ -150,12 +233,12 @@ int FabricLibrary::IndexOfFabric(Fabric* fabric) const
     return int(index);
 }
 
-bool Fabric::WriteToStream(FILE* file) const
+bool Fabric::WriteToStream(FILE* file, const std::map<QString, QString>* storedNames) const
 {
     const uint8_t back = separateBack ? 1 : 0;
     const uint8_t side = separateSide ? 1 : 0;
     return WriteLengthPrefixedString(file, name) && WriteValue(file, back) && WriteValue(file, side)
-        && WriteFaces(file, separateBack, separateSide) && physicalProperty.WriteBinary(file);
+        && WriteFaces(file, separateBack, separateSide, storedNames) && WritePhysicalBlock(file);
 }
 
 bool Fabric::ReadFromStream(FILE* file, const QString& folder, unsigned version)
@@ -189,8 +272,9 @@ bool Fabric::ReadFromStream(FILE* file, const QString& folder, unsigned version)
     ColorwayInfoList faces(colorwayFlag);
     if (!faces.ReadFromStream(file, folder, version, back, side))
         return false;
-    PatternPhysicalProperty readPhysical = physicalProperty;
-    if (!readPhysical.Read(file, QString(), true))
+    PatternPhysicalProperty physical = physicalProperty;
+    if (!readPhysicalFields(file, physical, version > kLastSingleBucklingStreamVersion,
+                            version < kFirstStreamWithoutRetiredValue, version > kLastStreamWithoutThickness))
         return false;
     float legacyTexture[3] = { 1.0f, 1.0f, 0.0f };
     const bool hasLegacyTexture = version >= kFirstLegacyTextureVersion && version <= kLastLegacyTextureVersion;
@@ -209,7 +293,8 @@ bool Fabric::ReadFromStream(FILE* file, const QString& folder, unsigned version)
     ColorwayInfoList::Clear();
     entries.swap(faces.entries);
     ownedEntries.swap(faces.ownedEntries);
-    physicalProperty = readPhysical;
+    physicalProperty = physical;
+    UpdateMaterialNames();
     FaceMaterial* front = GetColorwayFace(TheLibraryColorway(), Material2D::Front);
     if (hasFrontLock && front)
         front->lockAspectRatio = frontLock;
@@ -221,22 +306,6 @@ bool Fabric::ReadFromStream(FILE* file, const QString& folder, unsigned version)
         }
     }
     return true;
-}
-
-void Fabric::SetFusibleRigid()
-{
-    physicalProperty.name = QStringLiteral("Fusible_Rigid");
-    physicalProperty.density = 3e-4f;
-    physicalProperty.stretchWeft = 1.7e6f;
-    physicalProperty.stretchWarp = 1.7e6f;
-    physicalProperty.shear = 1.7e6f;
-    physicalProperty.bendingWeft = 2e4f;
-    physicalProperty.bendingWarp = 2e4f;
-    physicalProperty.bucklingRatioWeft = 0.8f;
-    physicalProperty.bucklingRatioWarp = 0.8f;
-    physicalProperty.bucklingStiffnessWeft = 0.8f;
-    physicalProperty.bucklingStiffnessWarp = 0.8f;
-    physicalProperty.friction = 0.03f;
 }
 
 } // namespace Tessaly

@@ -18,6 +18,8 @@ constexpr unsigned kFirstFabricLockVersion = 3;
 constexpr unsigned kFirstFabricVersionWithoutOldTransform = 6;
 constexpr unsigned kFirstCountedListVersion = 249;
 constexpr unsigned kFirstIndexFirstVersion = 269;
+constexpr unsigned kFirstCountedFabricListVersion = 8;
+constexpr unsigned kFirstIndexFirstFabricVersion = 10;
 // A material record without textures.
 constexpr uint64_t kSmallestMaterialRecord = 212;
 
@@ -193,6 +195,163 @@ bool Material2D::ReadFromStream(FILE* file, const QString& folder, unsigned vers
     return true;
 }
 
+bool Material2D::ReadFrontMaterial(FILE* file, const QString& folder, unsigned version)
+{
+    FaceMaterial* front = faces[Front];
+    KT_ASSERT(front);
+    if (!front)
+        return false;
+    front->ReleaseTextures();
+    front->InitDefaults();
+    front->type = 39;
+    return front->Material::ReadFromStream(file, folder, version);
+}
+
+bool Material2D::ReadFrontLock(FILE* file)
+{
+    FaceMaterial* front = faces[Front];
+    KT_ASSERT(front);
+    return front && ReadFlag(file, front->lockAspectRatio);
+}
+
+// ---- Material2DList ----
+
+Material2DList::Material2DList()
+{
+    BuildEntries();
+}
+
+Material2DList::~Material2DList()
+{
+    Clear();
+}
+
+void Material2DList::BuildEntries()
+{
+    const unsigned count = TheLibrary().GetColorwayCount();
+    for (unsigned i = 0; i < count; ++i)
+        AddEntry();
+}
+
+void Material2DList::AddEntry()
+{
+    auto* entry = new Material2D();
+    entries.push_back(entry);
+    ownedEntries.push_back(entry);
+}
+
+void Material2DList::Clear()
+{
+    entries.clear();
+    for (Material2D* entry : ownedEntries)
+        delete entry;
+    ownedEntries.clear();
+}
+
+Material2D* Material2DList::GetMaterial2D(unsigned index) const
+{
+    if (entries.empty())
+        return nullptr;
+    KT_ASSERT(index < entries.size());
+    return index < entries.size() ? entries[index] : nullptr;
+}
+
+void Material2DList::InsertAt(unsigned index, Material2D* entry)
+{
+    KT_ASSERT(index <= entries.size());
+    if (index > entries.size())
+        return;
+    entries.insert(entries.begin() + index, entry);
+}
+
+void Material2DList::RemoveAt(unsigned index)
+{
+    if (index < entries.size())
+        entries.erase(entries.begin() + index);
+}
+
+void Material2DList::CopyColorwaysFrom(const Material2DList& source)
+{
+    // A source without sets has nothing to give: the list stays as it is.
+    if (&source == this || source.entries.empty())
+        return;
+    const unsigned count = TheLibrary().GetColorwayCount();
+    for (unsigned i = 0; i < count && i < entries.size(); ++i) {
+        const Material2D* from = i < source.entries.size() ? source.entries[i] : source.entries[0];
+        if (entries[i] && from)
+            entries[i]->CopyFrom(from, true);
+    }
+}
+
+bool Material2DList::IsEqual(const Material2DList& a, const Material2DList& b)
+{
+    KT_ASSERT(a.entries.size() == b.entries.size());
+    if (a.entries.size() != b.entries.size())
+        return false;
+    for (size_t i = 0; i < a.entries.size(); ++i) {
+        if (!a.entries[i] || !b.entries[i]) {
+            if (a.entries[i] != b.entries[i])
+                return false;
+            continue;
+        }
+        if (!Material2D::IsEqual(*a.entries[i], *b.entries[i]))
+            return false;
+    }
+    return true;
+}
+
+bool Material2DList::WriteToStream(FILE* file) const
+{
+    if (!file || !WriteI32(file, int32_t(TheLibrary().currentColorwayIndex))
+        || !WriteI32(file, int32_t(entries.size())))
+        return false;
+    for (const Material2D* entry : entries) {
+        const FaceMaterial* front = entry ? entry->faces[Material2D::Front] : nullptr;
+        if (!WriteFlag(file, front && front->lockAspectRatio))
+            return false;
+        if (front ? !front->WriteToStream(file) : !Material().WriteToStream(file))
+            return false;
+    }
+    return true;
+}
+
+bool Material2DList::ReadFromStream(FILE* file, const QString& folder, unsigned version)
+{
+    if (!file)
+        return false;
+    int32_t stored = 1;
+    if (version >= kFirstCountedListVersion) {
+        int32_t first = 0;
+        int32_t second = 0;
+        if (!ReadValue(file, first) || !ReadValue(file, second))
+            return false;
+        stored = version < kFirstIndexFirstVersion ? first : second;
+    }
+    if (stored > 0 && !CountFits(file, uint64_t(stored), kSmallestMaterialRecord))
+        return false;
+    const unsigned wanted = TheLibrary().GetColorwayCount();
+    std::vector<std::unique_ptr<Material2D>> read;
+    for (int32_t i = 0; i < stored; ++i) {
+        auto set = std::make_unique<Material2D>();
+        if (!set->ReadFromStream(file, folder, version, false, false, false, false))
+            return false;
+        read.push_back(std::move(set));
+    }
+    while (read.size() < wanted) {
+        auto entry = std::make_unique<Material2D>();
+        if (!read.empty())
+            entry->CopyFrom(read.front().get(), true);
+        read.push_back(std::move(entry));
+    }
+    read.resize(wanted);
+    Clear();
+    for (auto& entry : read) {
+        entries.push_back(entry.get());
+        ownedEntries.push_back(entry.release());
+    }
+    return true;
+}
+
 // ---- ColorwayInfo ----
 
 ColorwayInfo::ColorwayInfo()
@@ -326,7 +485,8 @@ bool ColorwayInfoList::WriteToStream(FILE* file) const
     return WriteFaces(file, back, side);
 }
 
-bool ColorwayInfoList::WriteFaces(FILE* file, bool writeBack, bool writeSide) const
+bool ColorwayInfoList::WriteFaces(FILE* file, bool writeBack, bool writeSide,
+                                  const std::map<QString, QString>* storedNames) const
 {
     if (!file || !WriteI32(file, int32_t(TheLibrary().currentColorwayIndex))
         || !WriteI32(file, int32_t(entries.size())))
@@ -341,7 +501,7 @@ bool ColorwayInfoList::WriteFaces(FILE* file, bool writeBack, bool writeSide) co
             if (!WriteFlag(file, material && material->lockAspectRatio))
                 return false;
             if (material) {
-                if (!material->WriteToStream(file))
+                if (!material->WriteToStream(file, storedNames))
                     return false;
             } else {
                 // A missing front is written as a default material so the record keeps its shape.
@@ -356,15 +516,29 @@ bool ColorwayInfoList::WriteFaces(FILE* file, bool writeBack, bool writeSide) co
 
 bool ColorwayInfoList::ReadFromStream(FILE* file, const QString& folder, unsigned version, bool readBack, bool readSide)
 {
+    return ReadEntries(file, folder, version, false, readBack, readSide, false);
+}
+
+bool ColorwayInfoList::ReadFromFabricStream(FILE* file, const QString& folder, unsigned version, bool readBack,
+                                            bool readSide, bool keepIntensities)
+{
+    return ReadEntries(file, folder, version, true, readBack, readSide, keepIntensities);
+}
+
+bool ColorwayInfoList::ReadEntries(FILE* file, const QString& folder, unsigned version, bool fabricForm,
+                                   bool readBack, bool readSide, bool keepIntensities)
+{
     if (!file)
         return false;
+    const unsigned countedGate = fabricForm ? kFirstCountedFabricListVersion : kFirstCountedListVersion;
+    const unsigned swapGate = fabricForm ? kFirstIndexFirstFabricVersion : kFirstIndexFirstVersion;
     int32_t stored = 1;
-    if (version >= kFirstCountedListVersion) {
+    if (version >= countedGate) {
         int32_t first = 0;
         int32_t second = 0;
         if (!ReadValue(file, first) || !ReadValue(file, second))
             return false;
-        stored = version < kFirstIndexFirstVersion ? first : second;
+        stored = version < swapGate ? first : second;
     }
     const uint64_t perEntry = kSmallestMaterialRecord * (1 + (readBack ? 1 : 0) + (readSide ? 1 : 0));
     if (stored > 0 && !CountFits(file, uint64_t(stored), perEntry))
@@ -374,7 +548,7 @@ bool ColorwayInfoList::ReadFromStream(FILE* file, const QString& folder, unsigne
     std::vector<std::unique_ptr<ColorwayInfo>> read;
     for (int32_t i = 0; i < stored; ++i) {
         auto set = std::make_unique<Material2D>();
-        if (!set->ReadFromStream(file, folder, version, false, readBack, readSide, false))
+        if (!set->ReadFromStream(file, folder, version, fabricForm, readBack, readSide, keepIntensities))
             return false;
         read.push_back(std::make_unique<ColorwayInfo>(set.release()));
     }
@@ -392,6 +566,17 @@ bool ColorwayInfoList::ReadFromStream(FILE* file, const QString& folder, unsigne
     for (auto& entry : read) {
         entries.push_back(entry.get());
         ownedEntries.push_back(entry.release());
+    }
+    return true;
+}
+
+bool ColorwayInfoList::ReadFrontMaterials(FILE* file, const QString& folder, unsigned version)
+{
+    for (ColorwayInfo* entry : entries) {
+        if (!entry || !entry->material)
+            continue;
+        if (!entry->material->ReadFrontMaterial(file, folder, version) || !entry->material->ReadFrontLock(file))
+            return false;
     }
     return true;
 }

@@ -52,11 +52,48 @@ public:
     void SetFace(int face, FaceMaterial* material);
     // The face's own material, or the front one when the slot is empty.
     FaceMaterial* GetFaceOrFront(int face) const;
+    // The oldest line records: the front material reset and read as a stream record, and its
+    // lock byte on its own.
+    bool ReadFrontMaterial(FILE* file, const QString& folder, unsigned version);
+    bool ReadFrontLock(FILE* file);
 
     FaceMaterial* faces[3] = { nullptr, nullptr, nullptr };
 
 private:
     void ReleaseFace(int face);
+};
+
+// One front-face material set per colourway, for stitches. `entries` is the view in colourway
+// order; `ownedEntries` every set the list made or read, which it deletes on Clear. Sets inserted
+// from outside stay their maker's.
+class Material2DList
+{
+public:
+    Material2DList();
+    Material2DList(const Material2DList&) = delete;
+    Material2DList& operator=(const Material2DList&) = delete;
+    virtual ~Material2DList();
+
+    // One new set per Library colourway.
+    void BuildEntries();
+    void AddEntry();
+    void Clear();
+    // Null when the list is empty; an index at or beyond the count is reported and gives null.
+    Material2D* GetMaterial2D(unsigned index) const;
+    void InsertAt(unsigned index, Material2D* entry);
+    void RemoveAt(unsigned index);
+    // Deep copies of the source's sets, its first set past its end.
+    void CopyColorwaysFrom(const Material2DList& source);
+    static bool IsEqual(const Material2DList& a, const Material2DList& b);
+
+    // Current colourway index, set count, then per set the front lock byte and material record.
+    bool WriteToStream(FILE* file) const;
+    // One set without header below version 249; count and index swap at 269. Fitted to the
+    // Library's colourway count. False on a damaged record, with the list unchanged.
+    bool ReadFromStream(FILE* file, const QString& folder, unsigned version);
+
+    std::vector<Material2D*> entries;
+    std::vector<Material2D*> ownedEntries;
 };
 
 class ColorwayInfo
@@ -101,15 +138,25 @@ public:
     bool WriteToStream(FILE* file) const;
     // As WriteToStream with the faces the owner's flags name; a face whose slot is empty is written
     // as the front material it shows, so the reader stays in step.
-    bool WriteFaces(FILE* file, bool writeBack, bool writeSide) const;
+    bool WriteFaces(FILE* file, bool writeBack, bool writeSide,
+                    const std::map<QString, QString>* storedNames = nullptr) const;
     // Stream form: one entry without header below version 249; count and index swap at 269. The
     // entries are fitted to the Library's colourway count. False on a damaged record, with the
     // list unchanged.
     bool ReadFromStream(FILE* file, const QString& folder, unsigned version, bool readBack, bool readSide);
+    // The ".fab" form: one entry without header below fabric version 8; count and index swap at 10.
+    bool ReadFromFabricStream(FILE* file, const QString& folder, unsigned version, bool readBack, bool readSide,
+                              bool keepIntensities);
+    // The oldest stream form: every existing entry's front material, then its lock byte.
+    bool ReadFrontMaterials(FILE* file, const QString& folder, unsigned version);
 
     uint8_t colorwayFlag = 0;
     std::vector<ColorwayInfo*> entries;
     std::vector<ColorwayInfo*> ownedEntries;
+
+private:
+    bool ReadEntries(FILE* file, const QString& folder, unsigned version, bool fabricForm, bool readBack,
+                     bool readSide, bool keepIntensities);
 };
 
 } // namespace Tessaly
