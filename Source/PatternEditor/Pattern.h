@@ -35,6 +35,7 @@ class Camera;
 class ClothController;
 class Editor2D;
 class IndexBuffer;
+class SeamLinePair;
 class SeamLinePairList;
 class VertexBuffer;
 class VertexBuffers;
@@ -211,6 +212,8 @@ public:
     bool GetTriangleEdge(ElementInfo& out, uint32_t triangle, int corner, const HashTable& table) const;
     void CollectVertexNeighbours(uint32_t vertex, std::set<uint32_t>& out) const;
     // Radians in [0, 2π] of the edge of t opposite v; π for a flat or boundary edge.
+    // 0 when the piece carries the pair's first seam line, 1 the second, -1 neither.
+    int32_t GetSeamPairSide(const SeamLinePair& pair) const;
     float GetEdgeFoldAngle(uint32_t triangle, uint32_t vertex, const HashTable& table,
                            const EdgeRecords& records) const;
     // Where v would sit from t's placed corners, each keeping v's flat distance.

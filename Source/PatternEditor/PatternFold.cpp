@@ -5,6 +5,7 @@
 #include "Common/VectorMath.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/SeamLinePair.h"
 #include "PatternEditor/PatternMeshAccess.h"
 
 #include <cmath>
@@ -322,6 +323,11 @@ void Pattern::AssignLineMeshPoints(bool useAlternativeRange)
     for (Shape2D* shape : internalShapes)
         if (shape)
             shape->MapSegmentMeshPointsToLines(useAlternativeRange);
+}
+
+int32_t Pattern::GetSeamPairSide(const SeamLinePair& pair) const
+{
+    return pair.GetSide(this);
 }
 
 } // namespace Tessaly

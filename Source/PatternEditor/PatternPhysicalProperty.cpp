@@ -5,6 +5,8 @@
 #include "Common/LengthPrefixedString.h"
 #include "Common/TypedFile.h"
 
+#include <QObject>
+
 #include <charconv>
 #include <string>
 
@@ -107,6 +109,11 @@ bool PatternPhysicalProperty::Read(FILE* file, const QString& path, bool binaryH
             || !ReadNumber(file, number) || number != float(int32_t(number)))
             return false;
         version = int32_t(number);
+    }
+    // A newer layout cannot be told apart from a damaged one: it is refused, not guessed at.
+    if (version > recordVersion) {
+        ShowMessageBox(QObject::tr("Failed to load. The file was created in a higher version."));
+        return false;
     }
     if (version >= 4) {
         if (!ReadBinaryBody(file, version))

@@ -2,6 +2,7 @@
 
 #include "Common/BinaryFile.h"
 #include "Common/GarmentFileVersion.h"
+#include "Common/VectorMath.h"
 
 #include <QByteArray>
 #include <QXmlStreamWriter>
@@ -139,6 +140,29 @@ void Point::SetSizeIndex(int sizeIndex)
         return;
     const size_t index = sizeIndex < 0 ? 0 : std::min(size_t(sizeIndex), sizePositions.size() - 1);
     position = sizePositions[index];
+}
+
+Vector2 Point::GetPositionForSize(int sizeIndex) const
+{
+    // A point without per-size positions has only its position to give.
+    if (sizePositions.size() <= 1)
+        return position;
+    const size_t index = sizeIndex < 0 ? 0 : std::min(size_t(sizeIndex), sizePositions.size() - 1);
+    return sizePositions[index];
+}
+
+void Point::ResetSizePositions(int count, int sizeIndex, const Vector2& value)
+{
+    sizePositions.assign(size_t(std::max(count, 0)), Vector2 {});
+    if (sizeIndex >= 0 && sizeIndex < count)
+        sizePositions[size_t(sizeIndex)] = value;
+}
+
+void Point::Transform(const Matrix3& matrix)
+{
+    position = TransformPoint2D(matrix, position);
+    for (Vector2& p : sizePositions)
+        p = TransformPoint2D(matrix, p);
 }
 
 } // namespace Tessaly

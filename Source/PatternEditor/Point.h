@@ -53,6 +53,13 @@ public:
     void SetPosition(const Vector2& value, bool alsoTwin);
     // The stored position of that size, or the last stored one past the end.
     void SetSizeIndex(int sizeIndex);
+    // The position of that size (the last past the end); the position itself when the point keeps
+    // one position or none.
+    Vector2 GetPositionForSize(int sizeIndex) const;
+    // count positions of (0, 0), the one of that size set to value when it is among them.
+    void ResetSizePositions(int count, int sizeIndex, const Vector2& value);
+    // The position and every per-size position through the matrix.
+    void Transform(const Matrix3& matrix);
 
     // ---- 2D drawing ----
     // A GL point in the size and colour of the state entry that matches the point's selection.

@@ -858,4 +858,44 @@ void AttachNotchesToNearestLines(const std::vector<Vector2>& positions, LineList
     }
 }
 
+bool Shape2D::PickTopStitch(const Vector2& viewPoint, float tolerance)
+{
+    const Vector2 local = TransformPoint2D(GetInverseWorldMatrix(), viewPoint);
+    if (pickedTopStitch) {
+        ThickParametricLine* stitch = pickedTopStitch;
+        int32_t endPart = 0;
+        ThickParametricLineList one;
+        one.push_back(stitch);
+        one.PickEnd(viewPoint, tolerance, endPart);
+        one.clear();
+        if (tolerance > Length(stitch->GetStartPoint() - local) || endPart == 1)
+            pickedTopStitchPart = 1;
+        else if (tolerance > Length(stitch->GetEndPoint() - local) || endPart == 2)
+            pickedTopStitchPart = 2;
+        else
+            pickedTopStitchPart = 3;
+        return true;
+    }
+    Vector2 nearest;
+    float t = 0.0f;
+    Line* line = lines.FindNearestLine(local, nearest, t);
+    const float fraction = line ? line->ToRangeParameter(t) : -1.0f;
+    const bool onOutline = line && Length(TransformPoint2D(GetWorldMatrix(), nearest) - viewPoint) < tolerance;
+    for (ThickParametricLine* stitch : topStitches) {
+        if (!stitch || !stitch->IsVisible())
+            continue;
+        const int32_t part = stitch->PickPart(viewPoint, onOutline ? fraction : -1.0f, tolerance);
+        if (part == 0)
+            continue;
+        pickedTopStitch = stitch;
+        pickedTopStitchPart = part;
+        if (part == 3) {
+            pickedLine = line;
+            pickedParam = t;
+        }
+        return true;
+    }
+    return false;
+}
+
 } // namespace Tessaly

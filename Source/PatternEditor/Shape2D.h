@@ -252,6 +252,9 @@ public:
     // Picking; pixelSize is one view pixel in world units.
     bool IsInPickBox(const Vector2& viewPoint, float pixelSize) const;
     bool PickOutline(const Vector2& viewPoint, float tolerance, bool skipBoxTest, float pixelSize);
+    // A top stitch under the world point: the one picked before (its part again), else the first
+    // whose end or stretch is within the tolerance. Sets pickedTopStitch and pickedTopStitchPart.
+    bool PickTopStitch(const Vector2& viewPoint, float tolerance);
     bool PickPoint(const Matrix3& world, const Vector2& viewPoint, const Vector2& local, float tolerance,
                    bool withCurvePoints);
     bool PickParts(const Vector2& viewPoint, float tolerance, int32_t flags, float pixelSize);
@@ -323,6 +326,8 @@ public:
     std::vector<Vector2> splitPoints;
     float pickedDistance = FLT_MAX;
     SegmentList segments { true };
+    // The outline's length in the alternative measure (along the 3D mesh), kept by the synchronisation.
+    float alternativeOutlineLength = 0.0f;
     std::set<float> segmentParams;
     std::vector<uint32_t> bendingWingIndices;
     bool isHole = false;

@@ -120,7 +120,7 @@ bool SkipLegacyNotches(FILE* file)
     return true;
 }
 
-// Stitch-line records are not read yet: a list that holds any is refused rather than misread.
+// Top stitches of the time before the style library are not read: such a list is refused rather than misread.
 bool ReadEmptyStitchList(FILE* file)
 {
     int32_t count = 0;
@@ -133,9 +133,6 @@ bool Shape2D::WriteBinary(FILE* file)
 {
     points.RenumberPoints();
     lines.UpdateLineIndices();
-    // Stitch lines have no record yet: a shape that carries them is not written half.
-    if (!topStitches.empty())
-        return false;
     const int32_t wingCount = int32_t(bendingWingIndices.size());
     bool ok = WriteFlag(file, isHole) && WriteFlag(file, renderFold) && WriteValue(file, innerBKScale)
         && WriteValue(file, foldAngle) && WriteValue(file, wingCount);
@@ -143,8 +140,7 @@ bool Shape2D::WriteBinary(FILE* file)
         ok = ok && WriteValue(file, index);
     ok = ok && WriteValues(file, localMatrix.m) && points.WriteBinary(file) && lines.WriteBinary(file);
     const int32_t legacyStitchCount = 0;
-    const int32_t stitchCount = 0;
-    ok = ok && WriteValue(file, legacyStitchCount) && WriteValue(file, stitchCount) && WriteValue(file, lineWidth)
+    ok = ok && WriteValue(file, legacyStitchCount) && topStitches.WriteList(file) && WriteValue(file, lineWidth)
         && WriteValues(file, lineColour) && WriteValue(file, lineStyle) && WriteFlag(file, hidePoints)
         && WriteFlag(file, isCommentLeader);
     if (isCommentLeader)
@@ -219,7 +215,12 @@ bool Shape2D::ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const
         return false;
     if (version >= 76 && !ReadEmptyStitchList(file))
         return false;
-    if (version >= 228 && !ReadEmptyStitchList(file))
+    // The stitches are read onto a stand-in shape with the lines just read, then moved onto this one.
+    Shape2D stitchHost;
+    stitchHost.lines.assign(readLines.begin(), readLines.end());
+    ThickParametricLineList readStitches;
+    ThickParametricLineList readStitchPool(true);
+    if (version >= 228 && !readStitches.ReadList(file, int(version), &stitchHost, readStitchPool))
         return false;
     if (version >= 83) {
         if (!ReadValue(file, f.lineWidth) || !ReadValues(file, f.lineColour) || !ReadValue(file, f.lineStyle)
@@ -254,6 +255,18 @@ bool Shape2D::ReadRecordBody(FILE* file, uint32_t version, Pattern* owner, const
     readPoints.owns = false;
     lines.assign(readLines.begin(), readLines.end());
     readLines.owns = false;
+    for (ThickParametricLine* stitch : topStitches)
+        topStitchPool.Remove(stitch);
+    for (ThickParametricLine* stitch : topStitches)
+        delete stitch;
+    topStitches.clear();
+    for (ThickParametricLine* stitch : readStitches) {
+        stitch->shape = this;
+        topStitches.push_back(stitch);
+        topStitchPool.push_back(stitch);
+    }
+    readStitchPool.owns = false;
+    readStitchPool.clear();
     if (version >= 83) {
         lineWidth = f.lineWidth;
         std::copy(f.lineColour, f.lineColour + 4, lineColour);

@@ -9,11 +9,14 @@
 
 #include <QStringList>
 
+#include <cstdio>
+
 #include <cstdint>
 #include <vector>
 
 namespace Tessaly {
 
+class TopStitchStyleProperty;
 class Voxel;
 
 class ThickParametricLine : public ParametricLine
@@ -28,18 +31,37 @@ public:
         KindPreview = 6
     };
 
+    // Takes the Library's current top-stitch style with a reference.
     ThickParametricLine();
+    // With no style at all.
+    explicit ThickParametricLine(bool selectDefaultStyle);
     // The same stretch on a copy of the source's shape: the copy's outline lines at the indices of
     // the source's lines, the source's settings, and strips of its own.
     ThickParametricLine(const ThickParametricLine& source, Shape2D* onShape);
     ThickParametricLine(const ThickParametricLine&) = delete;
     ThickParametricLine& operator=(const ThickParametricLine&) = delete;
-    ~ThickParametricLine() override = default;
+    ~ThickParametricLine() override;
 
     // The line's fields back to their first values (parameters and direction stay); the strips stay.
-    void Reset();
-    // Deletes every strip, current and retired.
+    // The style pointer is cleared without release; with selectDefaultStyle the Library's current
+    // style (or its first) is taken with a reference.
+    void Reset(bool selectDefaultStyle = false);
+    // Releases the style and deletes every strip, current and retired.
     virtual void ResetStitch();
+    // Releases the old style and takes the new one with a reference; the strips are the stitch
+    // issue's to rebuild.
+    void SetStyle(TopStitchStyleProperty* newStyle);
+    void ReleaseStyle();
+
+    // ---- records ----
+    // flip, extendStart, extendEnd, kind, curved, styleIndex; after the line's own record with
+    // withLine. The style index counts the visible styles in use of the Library's style list; a
+    // style that is not among them is written as -1 (no style) and reported, never as another's.
+    bool WriteBinary(FILE* file, bool withLine) const;
+    // Nothing before version 228; kind from 230, curved from 250. False for a damaged record.
+    bool ReadBinary(FILE* file, int version, Shape2D* onShape, bool withLine);
+    // The style's index in the record, -1 when it has none or it is not written with the garment.
+    int32_t GetStyleRecordIndex() const;
 
     // ---- strip regions ----
     // Every current strip rebuilds its path and pieces (after the line, its flags or the outline changed).
@@ -63,6 +85,8 @@ public:
     virtual int32_t GetStitchStyleDirection() { return stitchStyleDirection; }
     static QStringList GetStitchStyleDirectionNames();
 
+    // Counted reference; null for none.
+    TopStitchStyleProperty* style = nullptr;
     // The current strips, in the order they were made; owned.
     ElementVector<ThickRegion*> regions { true };
     // Strips a rebuild replaced: owned, neither drawn nor updated.
@@ -96,6 +120,15 @@ public:
 
     // The same for every line of the list.
     void BuildStitchMeshes(const std::vector<Mesh2D::TriangleBox>& triangleBoxes, const Voxel& triangleGrid);
+
+    // The first line with an end within the tolerance of the world point, with 1 start or 2 end.
+    ThickParametricLine* PickEnd(const Vector2& point, float tolerance, int32_t& part) const;
+
+    // i32 count, then each line's record with its line record. The styles written are marked in use first.
+    bool WriteList(FILE* file) const;
+    // Every line read is a top stitch ("Stitch_<id>"); a line without a style is dropped. A damaged
+    // record fails and leaves the list as it was. The new lines go to the list and to the owning pool.
+    bool ReadList(FILE* file, int version, Shape2D* onShape, ThickParametricLineList& pool);
 };
 
 } // namespace Tessaly

@@ -2,6 +2,7 @@
 
 #include "Common/TypedFile.h"
 #include "Support/GarmentRecordTestFile.h"
+#include "Support/MessageSpy.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,6 +189,35 @@ TEST(PatternPhysicalPropertyTest, ShortBinaryRecordFailsWithoutChangingTheBlock)
         EXPECT_TRUE(p.HasSameValues(PatternPhysicalProperty())) << cut;
         EXPECT_EQ(p.name, QStringLiteral("Default")) << cut;
     }
+}
+
+TEST(PatternPhysicalPropertyTest, ARecordOfAHigherVersionIsRefusedWithItsMessage)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool binary;
+    } cases[] = {
+        { "binary", NumberedBinaryRecord(7), true },
+        { "text", "Version: 7\n\"Nm\" 1 2 3 4 5 6 7 8 9 10\n", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageSpy spy;
+        RecordFile in(c.bytes);
+        PatternPhysicalProperty p;
+        EXPECT_FALSE(p.Read(in.file, QString(), c.binary));
+        EXPECT_TRUE(p.HasSameValues(PatternPhysicalProperty()));
+        ASSERT_EQ(spy.messages().size(), 1);
+        EXPECT_EQ(spy.messages().front().text, QStringLiteral("Failed to load. The file was created in a higher version."));
+    }
+    // Version 6 itself is read.
+    MessageSpy spy;
+    RecordFile in(NumberedBinaryRecord(6));
+    PatternPhysicalProperty p;
+    EXPECT_TRUE(p.Read(in.file, QString(), true));
+    EXPECT_TRUE(spy.messages().isEmpty());
 }
 
 TEST(PatternPhysicalPropertyTest, PresetsAreNamedAfterTheirFile)
