@@ -193,6 +193,10 @@ public:
     // exists: the selection and the current fabric stay as they were.
     void AddFabric(Fabric* fabric, bool undoable);
 
+    // The thumbnail of stitch presets: the stitch picture reduced to a tenth, tinted by the thread
+    // colour and repeated ten times across; null for an empty path, a missing or unreadable picture.
+    static QPixmap* MakeStitchThumbnail(const QString& path, const float colour[3], bool colorChange);
+
     // ---- label fonts ----
     // Loads the process-wide text objects of 10, 12, 15, 20 and 30 points (part of start-up).
     void CreateTextObjects();
