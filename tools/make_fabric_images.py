@@ -82,24 +82,7 @@ def swatch():
     write_png("Preset/DefaultImage/fab_cover.png", side, side, cover, True)
 
 
-def topstitch():
-    """One stitch: a rounded thread dash on transparent ground, 64 x 16."""
-    w, h = 64, 16
-    rows = []
-    for y in range(h):
-        row = []
-        for x in range(w):
-            dx = max(0.0, abs(x + 0.5 - w / 2) - (w / 2 - h / 2))
-            d = math.hypot(dx, y + 0.5 - h / 2) / (h / 2)
-            a = int(255 * max(0.0, min(1.0, (1.0 - d) * 4)))
-            light = int(200 + 55 * (1 - abs(y + 0.5 - h / 2) / (h / 2)))
-            row.append((light, light, light, a))
-        rows.append(row)
-    write_png("Preset/Sewing/Topstitch_Image/None_0956821e_kiz.png", w, h, rows, True)
-
-
 if __name__ == "__main__":
     masks()
     dummy_fabric()
     swatch()
-    topstitch()

@@ -74,4 +74,36 @@ bool LoadImageAsPixmap(QPixmap& pixmap, const QString& path)
     return true;
 }
 
+bool LoadImageArgb(const QString& path, QImage& out, bool* unknownType)
+{
+    if (unknownType)
+        *unknownType = false;
+    const QByteArray encoded = QFile::encodeName(path);
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(encoded.constData(), 0);
+    if (format == FIF_UNKNOWN) {
+        if (unknownType)
+            *unknownType = true;
+        return false;
+    }
+    FIBITMAP* loaded = FreeImage_Load(format, encoded.constData(), 0);
+    if (!loaded)
+        return false;
+    float scale = 1.0f;
+    FIBITMAP* limited = LimitImageSize(loaded, scale, FILTER_BICUBIC);
+    if (!limited) {
+        FreeImage_Unload(loaded);
+        return false;
+    }
+    FIBITMAP* pixels = FreeImage_ConvertTo32Bits(limited);
+    FreeImage_Unload(limited);
+    if (!pixels)
+        return false;
+    // FreeImage's 32-bit pixels are ARGB32 words, bottom row first.
+    const QImage image(FreeImage_GetBits(pixels), int(FreeImage_GetWidth(pixels)), int(FreeImage_GetHeight(pixels)),
+                       int(FreeImage_GetPitch(pixels)), QImage::Format_ARGB32);
+    out = image.mirrored(false, true);
+    FreeImage_Unload(pixels);
+    return !out.isNull();
+}
+
 } // namespace Tessaly

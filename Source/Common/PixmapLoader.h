@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QImage;
 struct FIBITMAP;
 
 namespace Tessaly {
@@ -15,5 +16,9 @@ bool LoadImageAsPixmap(QPixmap& pixmap, const QString& path);
 // (4096 / longer side, or 1) reported. Gives the input itself when it fits; null when rescaling
 // fails, with the input left alone.
 FIBITMAP* LimitImageSize(FIBITMAP* bitmap, float& scale, int filter);
+
+// The picture as 32-bit ARGB, top row first, at most 4096 pixels a side. unknownType tells a file
+// whose type the image reader cannot tell; false for that and for any failed load, silently.
+bool LoadImageArgb(const QString& path, QImage& out, bool* unknownType = nullptr);
 
 } // namespace Tessaly

@@ -198,6 +198,10 @@ public:
     // is given) and tinted by the colour, under the shipped cover. Null when a picture is missing.
     QPixmap* MakeFabricThumbnail(const QString& texturePath, const float (&colour)[3], bool colourChange) const;
 
+    // The thumbnail of stitch presets: the stitch picture reduced to a tenth, tinted by the thread
+    // colour and repeated ten times across; null for an empty path, a missing or unreadable picture.
+    static QPixmap* MakeStitchThumbnail(const QString& path, const float colour[3], bool colorChange);
+
     // ---- label fonts ----
     // Loads the process-wide text objects of 10, 12, 15, 20 and 30 points (part of start-up).
     void CreateTextObjects();

@@ -75,7 +75,7 @@ bool SamePicture(const QString& mine, const QString& theirs)
         return theirs.isEmpty();
     const QString a = QFileInfo(mine).absoluteFilePath();
     const QString b = QFileInfo(theirs).absoluteFilePath();
-    const QString temp = GetTempFolder();
+    const QString temp = GetProcessTempFolder();
     if (!temp.isEmpty() && a.startsWith(temp) && b.startsWith(temp))
         return QFileInfo(a).fileName() == QFileInfo(b).fileName();
     return a == b;
