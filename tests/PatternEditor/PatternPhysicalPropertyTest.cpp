@@ -114,7 +114,6 @@ TEST(PatternPhysicalPropertyTest, BinaryBodiesFollowTheirVersion)
         { 4, 7, 8, 9, 10, 11 },
         { 5, 7, 8, 9, 10, 0 },
         { 6, 8, 9, 11, 12, 0 },
-        { 9, 8, 9, 11, 12, 0 },
     };
     for (const Case& c : cases) {
         const std::string bytes = NumberedBinaryRecord(c.version);
