@@ -4,6 +4,7 @@
 #include "PatternEditor/PuckeringProperty.h"
 #include "PatternEditor/SeamAllowanceProperty.h"
 #include "PatternEditor/SeamLineStitchPlacement.h"
+#include "PatternEditor/StitchNormalMapProperty.h"
 #include "PatternEditor/StitchPresetArchive.h"
 #include "PatternEditor/StitchProperty.h"
 #include "PatternEditor/TopStitchStyleProperty.h"
@@ -575,6 +576,72 @@ TEST_F(StitchPresetTest, EveryShippedPresetLoadsEqualToWhatTheGeneratorWrites)
         EXPECT_EQ(shipped.presetName, QFileInfo(file).completeBaseName());
     }
     EXPECT_TRUE(spy.messages().isEmpty());
+}
+
+TEST_F(StitchPresetTest, PageAccessorsWorkInTheDisplayUnit)
+{
+    library.lengthUnit = 2;
+    StitchProperty stitch;
+    stitch.stitchSpace = 1.0f;
+    stitch.SetStitchLength(0.125f);
+    EXPECT_FLOAT_EQ(stitch.stitchLength, 3.175f);
+    EXPECT_FLOAT_EQ(stitch.stitchPeriod, 4.175f);
+    stitch.offset = -2.0f;
+    EXPECT_EQ(stitch.GetOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(stitch.GetSignedOffset(), -2.0f / 25.4f);
+    library.lengthUnit = 4;
+    stitch.stitchKind = QStringLiteral("Zigzag");
+    stitch.stitchWidth = 2.0f;
+    stitch.SetThreadThickness(0.8f);
+    EXPECT_EQ(stitch.stitchWidth, 2.0f);
+    stitch.stitchKind = QStringLiteral("Basic");
+    stitch.SetThreadThickness(0.5f);
+    EXPECT_EQ(stitch.stitchWidth, 0.5f);
+}
+
+TEST_F(StitchPresetTest, RowCountReadsZeroOnlyWhenNoneWasChosen)
+{
+    StitchProperty stitch;
+    EXPECT_EQ(stitch.GetLineCount(), 0);
+    stitch.lineCount = 0;
+    EXPECT_EQ(stitch.GetLineCount(), 1);
+    stitch.lineCount = 1;
+    EXPECT_EQ(stitch.GetLineCount(), 1);
+    stitch.lineCount = 3;
+    EXPECT_EQ(stitch.GetLineCount(), 3);
+    EXPECT_EQ(stitch.GetDistancePreset(), 5);
+    EXPECT_FLOAT_EQ(stitch.distance, 7.9375f);
+}
+
+TEST_F(StitchPresetTest, NormalMapFollowsItsStitchAndItsRecordGate)
+{
+    StitchProperty stitch;
+    stitch.stitchLength = 3.0f;
+    stitch.stitchSpace = 1.0f;
+    stitch.stitchPeriod = 4.0f;
+    stitch.SetNormalMapEnabled(true);
+    ASSERT_TRUE(stitch.HasNormalMap());
+    EXPECT_EQ(stitch.normalMapProperty->GetStitchPeriod(), 4.0f);
+    EXPECT_TRUE(stitch.normalMapProperty->imagePath.endsWith("Preset/Sewing/Stitch_NormalMap/Default_normal.png"));
+    EXPECT_TRUE(stitch.normalMapProperty->GetTexture());
+
+    stitch.normalMapProperty->intensity = 40;
+    const std::string record = Bytes([&](FILE* f) { return stitch.WriteRecord(f); });
+    StitchProperty copy;
+    RecordFile in(record);
+    ASSERT_TRUE(copy.ReadRecord(in.file, QString(), 274));
+    ASSERT_TRUE(copy.HasNormalMap());
+    EXPECT_EQ(copy.normalMapProperty->intensity, 40);
+    EXPECT_EQ(copy.normalMapProperty->owner, &copy);
+
+    // Version 267 holds no normal-map record: the defaults stay.
+    StitchNormalMapProperty older;
+    RecordFile nothing("");
+    EXPECT_TRUE(older.ReadRecord(nothing.file, QString(), 267));
+    EXPECT_EQ(older.intensity, 5);
+
+    stitch.SetNormalMapEnabled(false);
+    EXPECT_FALSE(stitch.HasNormalMap());
 }
 
 TEST_F(StitchPresetTest, StyleQueriesLookAtTheFirstFiveEntries)
