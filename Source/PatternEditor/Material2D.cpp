@@ -5,6 +5,7 @@
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -327,9 +328,10 @@ bool Material2DList::ReadFromStream(FILE* file, const QString& folder, unsigned 
             return false;
         stored = version < kFirstIndexFirstVersion ? first : second;
     }
-    if (stored > 0 && !CountFits(file, uint64_t(stored), kSmallestMaterialRecord))
+    if (stored < 0 || (stored > 0 && !CountFits(file, uint64_t(stored), kSmallestMaterialRecord)))
         return false;
-    const unsigned wanted = TheLibrary().GetColorwayCount();
+    // A stitch always keeps one set, even before the Library has colourways.
+    const size_t wanted = std::max(1u, TheLibrary().GetColorwayCount());
     std::vector<std::unique_ptr<Material2D>> read;
     for (int32_t i = 0; i < stored; ++i) {
         auto set = std::make_unique<Material2D>();

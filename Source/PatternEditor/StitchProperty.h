@@ -5,7 +5,7 @@
 // work in the Library's display unit.
 
 #include "Ingredient/Element.h"
-#include "PatternEditor/Material2DList.h"
+#include "PatternEditor/Material2D.h"
 
 #include <QImage>
 #include <QString>
