@@ -186,7 +186,7 @@ std::string StraightLineList(uint32_t version)
             AppendU32(bytes, 0); // colourway index and count
             AppendU32(bytes, 0);
         }
-        AppendU32(bytes, 6); // physical record
+        AppendU32(bytes, 0); // physical block: name, kind, seven values, buckling and friction
         AppendU32(bytes, 0);
         for (int k = 0; k < 12; ++k)
             AppendF32(bytes, 1.0f);
