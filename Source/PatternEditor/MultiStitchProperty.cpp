@@ -252,37 +252,13 @@ bool MultiStitchProperty::LoadPreset(const QString& path)
                            archive))
         return false;
     MultiStitchProperty read;
-    bool anyRecord = false;
-    for (const QString& member : archive.extracted) {
-        if (!member.endsWith(QLatin1String(".mstp.tmp"), Qt::CaseInsensitive))
-            continue;
-        FILE* file = OpenFileByMode(member, QStringLiteral("rb"));
-        if (!file)
-            continue;
-        int32_t version = 0;
-        if (!ReadI32(file, version)) {
-            std::fclose(file);
-            ShowMessageBox(CorruptedPresetMessage());
-            return false;
-        }
-        if (version > kStitchPresetVersion) {
-            std::fclose(file);
-            ShowMessageBox(QCoreApplication::translate("MultiStitchProperty",
-                                                       "The MSTP file was made on the higher version of the software"));
-            return false;
-        }
-        const bool ok = read.ReadRecord(file, archive.folder, unsigned(std::max(version, 0)));
-        std::fclose(file);
-        if (!ok) {
-            ShowMessageBox(CorruptedPresetMessage());
-            return false;
-        }
-        anyRecord = true;
-    }
-    if (!anyRecord) {
-        ShowMessageBox(CorruptedPresetMessage());
+    if (!ReadPresetRecords(
+            archive, QStringList { QStringLiteral(".mstp.tmp") },
+            QCoreApplication::translate("MultiStitchProperty", "The MSTP file was made on the higher version of the software"),
+            [&](FILE* file, unsigned version) {
+                return read.ReadRecord(file, archive.folder, version);
+            }))
         return false;
-    }
     // The file's entries replace ours whatever their count.
     Clear();
     name = QFileInfo(path).completeBaseName();

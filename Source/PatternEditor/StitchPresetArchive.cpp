@@ -1,6 +1,7 @@
 #include "PatternEditor/StitchPresetArchive.h"
 
 #include "Common/AssetFolder.h"
+#include "Common/BinaryFile.h"
 #include "Common/FileCheck.h"
 #include "Common/FilePath.h"
 #include "Common/KTMessage.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace Tessaly {
 
@@ -63,6 +66,43 @@ bool OpenPresetArchive(const QString& path, int kind, const QString& unzipFailur
         return false;
     }
     return true;
+}
+
+bool ReadPresetRecords(const PresetArchive& archive, const QStringList& endings, const QString& newerText,
+                       const std::function<bool(FILE*, unsigned)>& readRecord, int32_t headerlessVersion)
+{
+    bool anyRecord = false;
+    for (const QString& member : archive.extracted) {
+        const bool wanted = std::any_of(endings.begin(), endings.end(), [&](const QString& ending) {
+            return member.endsWith(ending, Qt::CaseInsensitive);
+        });
+        if (!wanted)
+            continue;
+        FILE* file = OpenFileByMode(member, QStringLiteral("rb"));
+        if (!file)
+            continue;
+        int32_t version = headerlessVersion;
+        if ((archive.headerRecognised || headerlessVersion < 0) && !ReadI32(file, version)) {
+            std::fclose(file);
+            ShowMessageBox(CorruptedPresetMessage());
+            return false;
+        }
+        if (version > kStitchPresetVersion) {
+            std::fclose(file);
+            ShowMessageBox(newerText);
+            return false;
+        }
+        const bool ok = readRecord(file, unsigned(std::max(version, 0)));
+        std::fclose(file);
+        if (!ok) {
+            ShowMessageBox(CorruptedPresetMessage());
+            return false;
+        }
+        anyRecord = true;
+    }
+    if (!anyRecord)
+        ShowMessageBox(CorruptedPresetMessage());
+    return anyRecord;
 }
 
 QString FindExtractedFile(const QStringList& extracted, const QStringList& endings)

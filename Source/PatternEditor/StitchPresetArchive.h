@@ -44,6 +44,13 @@ struct PresetArchive
 // "W14009" after unzipFailureText).
 bool OpenPresetArchive(const QString& path, int kind, const QString& unzipFailureText, PresetArchive& out);
 
+// Reads every extracted member ending in one of the endings (without regard to case): its version
+// (`headerlessVersion` without reading, when the archive had no recognised header and that is not
+// negative), refused above kStitchPresetVersion with newerText, then its record through readRecord.
+// False with the user told when a member is damaged or newer, or none was read.
+bool ReadPresetRecords(const PresetArchive& archive, const QStringList& endings, const QString& newerText,
+                       const std::function<bool(FILE*, unsigned)>& readRecord, int32_t headerlessVersion = -1);
+
 // The first extracted file whose name ends in one of the endings (without regard to case).
 QString FindExtractedFile(const QStringList& extracted, const QStringList& endings);
 

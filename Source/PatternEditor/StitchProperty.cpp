@@ -737,40 +737,15 @@ bool StitchProperty::LoadPreset(const QString& path)
     StitchProperty read;
     read.CopyColorwaysFrom(*this);
     read.CopyFrom(*this);
-    bool anyRecord = false;
-    for (const QString& member : archive.extracted) {
-        if (!member.endsWith(QLatin1String(".ss"), Qt::CaseInsensitive))
-            continue;
-        FILE* file = OpenFileByMode(member, QStringLiteral("rb"));
-        if (!file)
-            continue;
-        int32_t version = kHeaderlessStitchRecordVersion;
-        if (archive.headerRecognised && !ReadI32(file, version)) {
-            std::fclose(file);
-            ShowMessageBox(CorruptedPresetMessage());
-            return false;
-        }
-        if (version > kStitchPresetVersion) {
-            std::fclose(file);
-            ShowMessageBox(QCoreApplication::translate("StitchProperty",
-                                                       "The STP file was made on the higher version of the software"));
-            return false;
-        }
-        read.isUsed = true;
-        const bool ok = version >= int32_t(kFirstCurrentRecordVersion)
-            ? read.ReadRecord(file, archive.folder, unsigned(version))
-            : read.ReadOldPresetRecord(file, archive.folder, unsigned(std::max(version, 0)));
-        std::fclose(file);
-        if (!ok) {
-            ShowMessageBox(CorruptedPresetMessage());
-            return false;
-        }
-        anyRecord = true;
-    }
-    if (!anyRecord) {
-        ShowMessageBox(CorruptedPresetMessage());
+    if (!ReadPresetRecords(
+            archive, QStringList { QStringLiteral(".ss") },
+            QCoreApplication::translate("StitchProperty", "The STP file was made on the higher version of the software"),
+            [&](FILE* file, unsigned version) {
+                read.isUsed = true;
+                return version >= kFirstCurrentRecordVersion ? read.ReadRecord(file, archive.folder, version)
+                                                             : read.ReadOldPresetRecord(file, archive.folder, version);
+            }, kHeaderlessStitchRecordVersion))
         return false;
-    }
     Assign(read);
     presetName = BareFileName(QFileInfo(path).fileName().chopped(std::min<qsizetype>(4, QFileInfo(path).fileName().size())));
     if (stitchKind.isEmpty())

@@ -167,38 +167,13 @@ bool TopStitchStyleProperty::LoadFromFile(const QString& path)
                            archive))
         return false;
     TopStitchStyleProperty read;
-    bool anyRecord = false;
-    for (const QString& member : archive.extracted) {
-        if (!member.endsWith(QLatin1String(".sew.tmp"), Qt::CaseInsensitive)
-            && !member.endsWith(QLatin1String(".sst.tmp"), Qt::CaseInsensitive))
-            continue;
-        FILE* file = OpenFileByMode(member, QStringLiteral("rb"));
-        if (!file)
-            continue;
-        int32_t version = 0;
-        if (!ReadI32(file, version)) {
-            std::fclose(file);
-            ShowMessageBox(CorruptedPresetMessage());
-            return false;
-        }
-        if (version > kStitchPresetVersion) {
-            std::fclose(file);
-            ShowMessageBox(QCoreApplication::translate("TopStitchStyleProperty",
-                                                       "The SEW file was made on the higher version of the software"));
-            return false;
-        }
-        const bool ok = read.ReadStyleRecord(file, archive.folder, unsigned(std::max(version, 0)));
-        std::fclose(file);
-        if (!ok) {
-            ShowMessageBox(CorruptedPresetMessage());
-            return false;
-        }
-        anyRecord = true;
-    }
-    if (!anyRecord) {
-        ShowMessageBox(CorruptedPresetMessage());
+    if (!ReadPresetRecords(
+            archive, QStringList { QStringLiteral(".sew.tmp"), QStringLiteral(".sst.tmp") },
+            QCoreApplication::translate("TopStitchStyleProperty", "The SEW file was made on the higher version of the software"),
+            [&](FILE* file, unsigned version) {
+                return read.ReadStyleRecord(file, archive.folder, version);
+            }))
         return false;
-    }
     // The file's set replaces ours whatever its entry count.
     multiStitchProperty = std::move(read.multiStitchProperty);
     const QString fileName = QFileInfo(path).fileName();
