@@ -35,7 +35,6 @@ constexpr float kFallbackDotsPerMetre = 3779.3308f;
 constexpr uint32_t kDotsPerMetreAt72 = 2834;
 constexpr uint32_t kDotsPerMetreAt96 = 3779;
 constexpr uint32_t kResetResolution = 72;
-const char* const kDefaultTopstitchPicture = "None_0956821e_kiz.png";
 
 QByteArray nativePath(const QString& path)
 {
@@ -560,7 +559,7 @@ QString ImageLibrary::GenerateNewFileName(const QString& sourcePath, float lengt
         return QString();
     }
     const QFileInfo source(sourcePath);
-    if (source.fileName() == QLatin1String(kDefaultTopstitchPicture))
+    if (source.fileName() == QLatin1String(kNoStitchPicture))
         return sourcePath;
     // Generated pictures live in the per-user cache, one folder per source folder, never beside
     // a picture that a file names.

@@ -11,6 +11,10 @@ struct FIBITMAP;
 
 namespace Tessaly {
 
+// The shipped stitch pictures' folder (below the asset folder) and its picture of no stitch.
+inline constexpr char kStitchPictureFolder[] = "Preset/Sewing/Topstitch_Image/";
+inline constexpr char kNoStitchPicture[] = "None_0956821e_kiz.png";
+
 // A loaded picture shared by textures, thumbnails and the background: a plain file image, or one
 // of its two variants (the colour-changed grey picture of the desaturated look, or a normal map
 // made from it).

@@ -48,7 +48,7 @@ QString ResolveRecordedImagePath(const QString& recordedPath, const QString& fol
     QStringList folders;
     if (!folder.isEmpty())
         folders << (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-    folders << GetAssetFolder() + QStringLiteral("Preset/Sewing/Topstitch_Image/");
+    folders << GetAssetFolder() + QLatin1String(kStitchPictureFolder);
     for (const QString& place : folders) {
         const QFileInfo candidate(place + name);
         if (candidate.isFile())

@@ -6,6 +6,7 @@
 #include "Common/LengthPrefixedString.h"
 #include "Common/PixmapLoader.h"
 #include "Common/TypedFile.h"
+#include "Ingredient/Image.h"
 #include "Ingredient/Material.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/PuckeringProperty.h"
@@ -213,7 +214,7 @@ void MultiStitchProperty::CollectFiles(std::set<QString>& files) const
         if (!texture.isEmpty())
             files.insert(texture);
     }
-    files.insert(StitchAssetPath(QStringLiteral("Preset/Sewing/Topstitch_Image/None_0956821e_kiz.png")));
+    files.insert(StitchAssetPath(QLatin1String(kStitchPictureFolder) + QLatin1String(kNoStitchPicture)));
 }
 
 bool MultiStitchProperty::SavePreset(const QString& path)

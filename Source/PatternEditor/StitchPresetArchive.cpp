@@ -8,6 +8,10 @@
 #include "Common/TempFolder.h"
 #include "Common/TypedFile.h"
 #include "Common/ZipContainer.h"
+#include "Ingredient/Image.h"
+#include "Ingredient/Library.h"
+#include "Ingredient/Material.h"
+#include "Ingredient/Texture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,7 +175,7 @@ QString ResolveStitchImageName(const QString& recorded, const QString& folder)
     QStringList places;
     if (!folder.isEmpty())
         places << (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-    places << StitchAssetPath(QStringLiteral("Preset/Sewing/Topstitch_Image/"));
+    places << StitchAssetPath(QLatin1String(kStitchPictureFolder));
     for (const QString& place : places) {
         const QFileInfo candidate(place + name);
         if (candidate.isFile())
@@ -185,13 +189,6 @@ QString StitchAssetPath(const QString& relative)
     return GetAssetFolder() + relative;
 }
 
-} // namespace Tessaly
-
-#include "Ingredient/Library.h"
-#include "Ingredient/Material.h"
-#include "Ingredient/Texture.h"
-
-namespace Tessaly {
 
 Texture* AddLibraryTexture(const QString& path)
 {

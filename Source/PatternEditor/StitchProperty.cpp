@@ -7,6 +7,7 @@
 #include "Common/LengthPrefixedString.h"
 #include "Common/PixmapLoader.h"
 #include "Common/TypedFile.h"
+#include "Ingredient/Image.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Texture.h"
 #include "PatternEditor/StitchNormalMapProperty.h"
@@ -34,8 +35,6 @@ constexpr unsigned kFirstBaseNameRuleVersion = 248;
 constexpr unsigned kLastSingleMaterialVersion = 253;
 constexpr unsigned kFirstNormalMapVersion = 268;
 
-const char* const kNoneImage = "Preset/Sewing/Topstitch_Image/None_0956821e_kiz.png";
-const char* const kStitchImageFolder = "Preset/Sewing/Topstitch_Image/";
 
 constexpr std::array<float, 11> kInchPresets = { 0.0f,  1.5875f, 3.175f, 4.7625f, 6.35f, 7.9375f,
                                                  9.525f, 12.7f,   15.875f, 19.05f, 25.4f };
@@ -57,7 +56,7 @@ float FromUnit(float value)
 
 QString ImageFolder()
 {
-    return StitchAssetPath(QLatin1String(kStitchImageFolder));
+    return StitchAssetPath(QLatin1String(kStitchPictureFolder));
 }
 
 // The plain base name: the file name up to its first dot.
@@ -101,7 +100,7 @@ void StitchProperty::InitDefaults()
     lineCount = kNoLineCount;
     threadThicknessPreset = 0;
     std::fill(std::begin(selectionTail), std::end(selectionTail), 0);
-    imagePath = StitchAssetPath(QLatin1String(kNoneImage));
+    imagePath = StitchAssetPath(QLatin1String(kStitchPictureFolder) + QLatin1String(kNoStitchPicture));
     presetName = QStringLiteral("None");
     stitchKind.clear();
     offset = 5.0f;

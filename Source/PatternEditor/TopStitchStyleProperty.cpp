@@ -5,6 +5,7 @@
 #include "Common/KTMessage.h"
 #include "Common/LengthPrefixedString.h"
 #include "Common/TypedFile.h"
+#include "Ingredient/Image.h"
 #include "PatternEditor/MultiStitchProperty.h"
 #include "PatternEditor/SeamAllowanceProperty.h"
 #include "PatternEditor/StitchPresetArchive.h"
@@ -209,7 +210,7 @@ bool TopStitchStyleProperty::HasNoVisibleStitch() const
 {
     if (!multiStitchProperty)
         return true;
-    const QString none = QStringLiteral("None_0956821e_kiz.png");
+    const QString none = QLatin1String(kNoStitchPicture);
     for (int i = 0; i < MultiStitchProperty::kEntryCount; ++i) {
         const SewingStyleStitchProperty* entry = multiStitchProperty->GetStitchProperty(i);
         if (entry && GetLastPathSection(entry->imagePath) != none)
