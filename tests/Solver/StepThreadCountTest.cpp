@@ -6,24 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <vector>
 
 using namespace Tessaly;
 using namespace Tessaly::Test;
 
-// Every allocation of this test program through operator new is counted.
+// Allocations through operator new are counted on the test's own thread and on the threads of
+// the step's parallel regions; the display's event thread of the test program allocates whenever
+// events arrive and is not the step's.
 namespace {
 std::atomic<long> allocationCount { 0 };
+const std::thread::id testThread = std::this_thread::get_id();
 }
 
 void* operator new(std::size_t size)
 {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (std::this_thread::get_id() == testThread || omp_in_parallel())
+        allocationCount.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
