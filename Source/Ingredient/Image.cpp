@@ -378,7 +378,7 @@ bool Image::Reload(Variant variant, int first, int second)
     return true;
 }
 
-bool Image::SetTextureColor(int intensity, int adjustGray)
+bool Image::ReloadSameFileAs(Variant variant, int first, int second)
 {
     const QString path = filePath;
     const qint64 time = modifiedTime;
@@ -394,26 +394,17 @@ bool Image::SetTextureColor(int intensity, int adjustGray)
         return false;
     filePath = info.absoluteFilePath();
     modifiedTime = modificationTimeOf(info);
-    return Reload(ColorChanged, intensity, adjustGray);
+    return Reload(variant, first, second);
+}
+
+bool Image::SetTextureColor(int intensity, int adjustGray)
+{
+    return ReloadSameFileAs(ColorChanged, intensity, adjustGray);
 }
 
 bool Image::SetNormalMap(int intensity)
 {
-    const QString path = filePath;
-    const qint64 time = modifiedTime;
-    Reset();
-    filePath = path;
-    modifiedTime = time;
-    if (filePath.isEmpty()) {
-        std::fputs("Image Load:: error. m_FilePath is NULL-string\n", stderr);
-        return false;
-    }
-    const QFileInfo info(filePath);
-    if (!info.isFile())
-        return false;
-    filePath = info.absoluteFilePath();
-    modifiedTime = modificationTimeOf(info);
-    return Reload(NormalMapped, intensity, 0);
+    return ReloadSameFileAs(NormalMapped, intensity, 0);
 }
 
 bool Image::IsModified() const

@@ -100,6 +100,8 @@ private:
     // Takes geometry, resolution and thumbnail from the bitmap whose pixels are used.
     void TakeGeometry(FIBITMAP* bitmap);
     bool Reload(Variant variant, int first, int second);
+    // Reloads the file this image was read from as the variant.
+    bool ReloadSameFileAs(Variant variant, int first, int second);
 };
 
 // Shrinks a bitmap larger than 4096 pixels a side, keeping its aspect; the old bitmap is unloaded
