@@ -291,15 +291,15 @@ void DeforTessal::RemoveCollisionBody(Mesh* body)
     collisionBodies.erase(std::remove(collisionBodies.begin(), collisionBodies.end(), body), collisionBodies.end());
 }
 
-void DeforTessal::AssignLayers(const std::set<std::pair<int, int>>& pairs,
+void DeforTessal::AssignLayers(const LayerPairMap& pairs,
                                const std::vector<uint32_t>& patternTriangleCounts,
                                const std::map<uint64_t, int>& clothTriangleOf)
 {
     if (&pairs != &layerPairs)
         layerPairs = pairs;
     std::vector<bool> ordered(patternTriangleCounts.size(), false);
-    for (const auto& [first, second] : layerPairs) {
-        for (int pattern : { first, second }) {
+    for (const auto& [first, partner] : layerPairs) {
+        for (int pattern : { first, partner.first }) {
             if (pattern >= 0 && size_t(pattern) < ordered.size())
                 ordered[size_t(pattern)] = true;
         }

@@ -143,6 +143,10 @@ public:
     float restLength = 0.f;
 };
 
+// Ordered layers: first layer -> (second layer, orientation flag). A layer may be ordered against
+// several others, so one key can hold several entries.
+using LayerPairMap = std::multimap<int, std::pair<int, bool>>;
+
 struct LinePinPair
 {
     int vertex = 0;
@@ -237,7 +241,7 @@ public:
     void RemoveCollisionBody(Mesh* body);
     // Ordered layers: the patterns named in the pairs give their triangles a layer index.
     // Triangle keys are local triangle << 32 | pattern index.
-    void AssignLayers(const std::set<std::pair<int, int>>& pairs, const std::vector<uint32_t>& patternTriangleCounts,
+    void AssignLayers(const LayerPairMap& pairs, const std::vector<uint32_t>& patternTriangleCounts,
                       const std::map<uint64_t, int>& clothTriangleOf);
 
     // Set-up from the merged cloth mesh. The wing and tack arrays become the solver's.
@@ -334,7 +338,7 @@ public:
     std::vector<TackSpring> tackSprings;
     uint32_t solidTackSpringCount = 0;
     std::vector<SolidTackSpring> solidTackSprings;
-    std::set<std::pair<int, int>> layerPairs;
+    LayerPairMap layerPairs;
     int threadCount = -1;
     std::vector<Vector3> rightHandSide;
     std::vector<Vector3> measuredForces;

@@ -147,7 +147,7 @@ TEST(InteractiveMeshTest, AssignLayersMarksTheOrderedPatternsTriangles)
     for (uint32_t v = 0; v < solver.vertexCount; ++v)
         EXPECT_TRUE(solver.vertexRecords[v].layers.empty());
 
-    solver.AssignLayers({ { 1, 5 } }, { 2, 2 }, clothTriangleOf);
+    solver.AssignLayers({ { 1, { 5, true } } }, { 2, 2 }, clothTriangleOf);
     EXPECT_EQ(solver.triangleRecords[0].layerIndex, -1);
     EXPECT_EQ(solver.triangleRecords[2].layerIndex, 1);
     EXPECT_EQ(solver.triangleRecords[3].layerIndex, 1);
