@@ -285,7 +285,7 @@ def write_collada(path, joints, vertices, triangles, weights):
     w('    <created>2026-01-01T00:00:00</created><modified>2026-01-01T00:00:00</modified>')
     w('    <unit meter="0.001" name="millimeter"/><up_axis>Y_UP</up_axis></asset>')
     w('  <library_effects><effect id="skin-effect"><profile_COMMON><technique sid="common"><lambert>')
-    w('    <diffuse><color>0.82 0.68 0.58 1</color></diffuse></lambert></technique></profile_COMMON></effect></library_effects>')
+    w('    <ambient><color>0.2573 0.2133 0.182 1</color></ambient><diffuse><color>0.82 0.68 0.58 1</color></diffuse></lambert></technique></profile_COMMON></effect></library_effects>')
     w('  <library_materials><material id="skin" name="skin"><instance_effect url="#skin-effect"/></material></library_materials>')
     w('  <library_geometries><geometry id="body-mesh" name="body"><mesh>')
     w(f'    <source id="body-positions"><float_array id="body-positions-array" count="{3 * len(vertices)}">')

@@ -10,6 +10,8 @@
 #include "Common/VectorMath.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Material.h"
+#include "Ingredient/Texture.h"
+#include "Common/FilePath.h"
 #include "Renderer/IndexedMesh.h"
 #include "Renderer/MatShape.h"
 #include "Renderer/Shape.h"
@@ -20,6 +22,8 @@
 namespace Tessaly {
 
 namespace {
+
+constexpr int kFrontAndBack = 0x0408; // GL_FRONT_AND_BACK
 
 float* CopyFloats(const std::vector<float>& values)
 {
@@ -59,6 +63,104 @@ Shape* MakeShape(const ColladaGeometry& geometry, const Matrix4* bindShape)
     }
     shape->UpdateNormals(true, true);
     return shape;
+}
+
+// The picture is looked for inside the document's folder only; null, and nothing listed, when it
+// does not load.
+Texture* MakeTexture(const ColladaTexture& read, ColladaLoader& loader)
+{
+    const QString path = ResolveFileInsideFolder(read.imagePath, loader.folder);
+    auto* texture = new Texture;
+    texture->Init();
+    if (path.isEmpty() || !texture->LoadImage(path, loader.folder) || !texture->image) {
+        loader.log << QStringLiteral("Error: texture creation\n");
+        delete texture;
+        return nullptr;
+    }
+    texture->kind = read.kind;
+    texture->texCoordSetName = read.texCoordSet;
+    texture->wrapS = read.wrapS;
+    texture->wrapT = read.wrapT;
+    texture->minFilter = read.minFilter;
+    texture->magFilter = read.magFilter;
+    if (read.hasBorder)
+        std::copy(read.border, read.border + 4, texture->borderColor);
+    TheLibrary().textureList.push_back(texture);
+    loader.log << QStringLiteral("Texture Creation OK (%1)\n").arg(path);
+    return texture;
+}
+
+void Attach(Material& material, Texture* texture)
+{
+    texture->PlusRefer();
+    material.textures.push_back(texture);
+}
+
+// A channel's colour, or its texture's tint once the texture loaded.
+template <typename Apply>
+void ApplyChannel(const ColladaChannel& channel, Material& material, ColladaLoader& loader, Apply apply)
+{
+    if (channel.hasTexture) {
+        Texture* texture = MakeTexture(channel.texture, loader);
+        if (!texture || channel.texture.kind == Texture::EmissionMap)
+            return; // an emission texture is listed, not attached
+        Attach(material, texture);
+        apply(channel.tint);
+    } else if (channel.hasColour) {
+        apply(channel.colour);
+    }
+}
+
+void ApplyTransparency(const ColladaTransparency& read, Material& material, ColladaLoader& loader)
+{
+    if (!read.present)
+        return;
+    if (read.hasTexture) {
+        Texture* texture = MakeTexture(read.texture, loader);
+        if (!texture)
+            return;
+        Attach(material, texture);
+    }
+    // Constant-colour blending is the material's transmission mode, the blend colour its colour.
+    material.transparencyMode = read.blending ? 1 : 0;
+    material.blendSource = read.blendSource;
+    material.blendDestination = read.blendDestination;
+    if (read.hasBlendColour)
+        std::copy(read.blendColour, read.blendColour + 4, material.transparentColor);
+    if (read.hasOpacity) {
+        material.opacitySet = true;
+        material.frontDiffuse[3] = read.opacity;
+    }
+}
+
+// Null for a material whose effect is missing: its meshes keep their default material.
+Material* MakeMaterial(const ColladaMaterial& read, ColladaLoader& loader)
+{
+    if (!read.valid)
+        return nullptr;
+    auto* material = new Material;
+    material->name = read.name;
+    ApplyChannel(read.emission, *material, loader, [&](const float* c) {
+        std::copy(c, c + 4, material->frontEmission);
+        std::copy(c, c + 4, material->backEmission);
+    });
+    ApplyChannel(read.ambient, *material, loader, [&](const float* c) {
+        material->SetAmbientColor(kFrontAndBack, { c[0], c[1], c[2], c[3] });
+    });
+    ApplyChannel(read.diffuse, *material, loader, [&](const float* c) {
+        std::copy(c, c + 3, material->frontDiffuse);
+        std::copy(c, c + 3, material->backDiffuse);
+    });
+    ApplyChannel(read.specular, *material, loader, [&](const float* c) {
+        std::copy(c, c + 4, material->frontSpecular);
+        std::copy(c, c + 4, material->backSpecular);
+    });
+    if (read.hasShininess)
+        material->frontShininess = material->backShininess = read.shininess;
+    ApplyTransparency(read.transparency, *material, loader);
+    material->DeriveAmbientMap();
+    TheLibrary().materialList.push_back(material);
+    return material;
 }
 
 struct Made
@@ -107,13 +209,8 @@ AvatarRoot* BuildColladaScene(const ColladaScene& scene, ColladaLoader& loader)
 {
     Library& library = TheLibrary();
     Made made;
-    for (const ColladaMaterial& read : scene.materials) {
-        auto* material = new Material;
-        material->name = read.id;
-        material->SetBaseColor(read.diffuse);
-        library.materialList.push_back(material);
-        made.materials.push_back(material);
-    }
+    for (const ColladaMaterial& read : scene.materials)
+        made.materials.push_back(MakeMaterial(read, loader));
     for (const ColladaGeometry& geometry : scene.geometries) {
         Shape* shape = MakeShape(geometry, nullptr);
         library.shapeList.push_back(shape);

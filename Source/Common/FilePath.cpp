@@ -122,6 +122,25 @@ QString GetFileName(const QString& path)
     return path.mid(separator + 1);
 }
 
+QString ResolveFileInsideFolder(const QString& path, const QString& folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty() || path.isEmpty())
+        return QString();
+    const auto inside = [&root](const QString& candidate) {
+        const QFileInfo info(candidate);
+        const QString real = info.canonicalFilePath();
+        return info.isFile() && !real.isEmpty() && real.startsWith(root + QLatin1Char('/')) ? real : QString();
+    };
+    if (const QString direct = inside(QFileInfo(path).isAbsolute() ? path : root + QLatin1Char('/') + path);
+        !direct.isEmpty())
+        return direct;
+    const QString name = GetFileName(ToForwardSlashes(path));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return inside(root + QLatin1Char('/') + name);
+}
+
 QString GetFolderOfFile(const QString& path)
 {
     if (path.isEmpty())

@@ -23,6 +23,10 @@ QString ToForwardSlashes(const QString& path);
 QString GetFileName(const QString& path);
 QString GetFolderOfFile(const QString& path);
 bool ListContainsString(const QString& text, const QStringList& list);
+// A file a document names, found inside the document's folder only: the path itself when it lies
+// in the folder (links resolved), else the file of that name in the folder; empty when neither is
+// a regular file.
+QString ResolveFileInsideFolder(const QString& path, const QString& folder);
 
 // Appends the path and each missing parent, deepest first, up to the first folder that exists.
 void CollectMissingFolders(const QString& path, QStringList& list);

@@ -157,6 +157,7 @@ void Texture::CopySettings(const Texture& other)
     magFilter = other.magFilter;
     for (int i = 0; i < 4; ++i)
         borderColor[i] = other.borderColor[i];
+    texCoordSetName = other.texCoordSetName;
     offsetX = other.offsetX;
     offsetY = other.offsetY;
     scaleX = other.scaleX;

@@ -92,6 +92,8 @@ public:
     int32_t minFilter = 0x2703; // GL_LINEAR_MIPMAP_LINEAR
     int32_t magFilter = 0x2601; // GL_LINEAR
     float borderColor[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    // The texture-coordinate set an imported scene names; not part of the stored records.
+    QString texCoordSetName;
     // The placement offset of old records; stored, copied and saved only.
     float offsetX = 0.0f;
     float offsetY = 0.0f;

@@ -1,5 +1,7 @@
 #include "Common/ColladaLoader/ColladaLoader.h"
 
+#include "Common/ColladaLoader/ColladaEffects.h"
+
 #include "Common/FilePath.h"
 #include "Common/KTMessage.h"
 #include "Common/KTProgressManager.h"
@@ -10,7 +12,6 @@
 #include <dae/daeUtils.h>
 #include <dom/domCOLLADA.h>
 #include <dom/domConstants.h>
-#include <dom/domProfile_COMMON.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -103,35 +104,8 @@ void Reader::ReadMaterials(domCOLLADA& document)
         const size_t n = library->getMaterial_array().getCount();
         for (size_t j = 0; j < n; ++j) {
             domMaterial* material = library->getMaterial_array()[j];
-            ColladaMaterial made;
-            made.id = QString::fromUtf8(material->getId() ? material->getId() : "");
-            domEffect* effect = nullptr;
-            if (material->getInstance_effect())
-                effect = daeSafeCast<domEffect>(material->getInstance_effect()->getUrl().getElement());
-            if (!effect) {
-                Log(QStringLiteral("Effect not found for material %1").arg(made.id));
-            } else {
-                for (size_t p = 0; p < effect->getFx_profile_abstract_array().getCount(); ++p) {
-                    auto* common = daeSafeCast<domProfile_COMMON>(effect->getFx_profile_abstract_array()[p]);
-                    if (!common || !common->getTechnique())
-                        continue;
-                    const auto& technique = *common->getTechnique();
-                    domCommon_color_or_texture_typeRef diffuse;
-                    if (technique.getPhong())
-                        diffuse = technique.getPhong()->getDiffuse();
-                    else if (technique.getBlinn())
-                        diffuse = technique.getBlinn()->getDiffuse();
-                    else if (technique.getLambert())
-                        diffuse = technique.getLambert()->getDiffuse();
-                    if (diffuse && diffuse->getColor() && diffuse->getColor()->getValue().getCount() >= 4) {
-                        for (int c = 0; c < 4; ++c)
-                            made.diffuse[c] = std::clamp(float(diffuse->getColor()->getValue()[size_t(c)]), 0.0f, 1.0f);
-                    }
-                    break;
-                }
-            }
             materialIndex[material] = int32_t(scene.materials.size());
-            scene.materials.push_back(made);
+            scene.materials.push_back(ReadColladaMaterial(*material, scene.sketchUp, scene.log));
             loader.ReportProgress(QStringLiteral("Loading Materials"),
                                   std::min(100, int(40.0 + 10.0 * double(j) / double(n))));
         }
@@ -786,6 +760,7 @@ bool ColladaLoader::ReadDocument(const QString& path, const QByteArray* text, fl
 bool ColladaLoader::Load(const QString& path, bool makeShapeSkins, float scale, bool)
 {
     root = nullptr;
+    log.clear();
     makeSkins = makeShapeSkins;
     folder = GetFolderOfFile(path);
     ColladaScene scene;
@@ -798,7 +773,8 @@ bool ColladaLoader::Load(const QString& path, bool makeShapeSkins, float scale, 
     } else {
         done = false;
     }
-    log = scene.log;
+    // The reader's lines first, then what the builder logged.
+    log = scene.log + log;
     if (!done) {
         if (!error.isEmpty())
             log << error;

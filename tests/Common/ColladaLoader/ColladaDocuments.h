@@ -53,6 +53,26 @@ inline QString TriangleSkin(const QString& bindValues, int bindCount, const QStr
         .arg(vcount, v);
 }
 
+// A material "m" named "Skin" on an effect "fx" whose common profile holds the given technique
+// body and newparams; before goes ahead of the common profile, images into an image library.
+inline QString EffectMaterial(const QString& technique, const QString& params = {}, const QString& before = {},
+                              const QString& images = {})
+{
+    return QStringLiteral(R"(<library_images>%4</library_images>
+      <library_effects><effect id="fx">%3<profile_COMMON>%2<technique sid="t">%1</technique></profile_COMMON></effect>
+      </library_effects>
+      <library_materials><material id="m" name="Skin"><instance_effect url="#fx"/></material></library_materials>)")
+        .arg(technique, params, before, images);
+}
+
+// A sampler "s" over a surface "surf" on the image "img".
+inline QString SamplerParams(const QString& samplerSettings = {})
+{
+    return QStringLiteral(R"(<newparam sid="surf"><surface type="2D"><init_from>img</init_from></surface></newparam>
+      <newparam sid="s"><sampler2D><source>surf</source>%1</sampler2D></newparam>)")
+        .arg(samplerSettings);
+}
+
 inline QString IdentityMatrices(int count, const QString& translation = "0")
 {
     QStringList values;

@@ -4,7 +4,13 @@
 #include "Avatar/SkinController.h"
 #include "Common/ColladaLoader/ColladaDocuments.h"
 #include "Support/LibraryFixture.h"
+#include "Ingredient/Material.h"
+#include "Ingredient/Texture.h"
+#include "Renderer/MatMesh.h"
+#include "Renderer/MatShape.h"
 #include "Support/MessageSpy.h"
+
+#include <QImage>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -188,6 +194,231 @@ TEST_F(ColladaLoaderTest, SkinOverPlainNodesStaysInBindPose)
     ASSERT_EQ(skins.size(), 1u);
     EXPECT_FALSE(skins[0]->valid);
     DeleteAvatarNode(loader.root);
+}
+
+// ---- Materials and textures ----
+
+class ColladaMaterialTest : public ColladaLoaderTest
+{
+protected:
+    // The one material of a document holding the technique body.
+    const ColladaMaterial* ReadMaterial(const QString& technique, const QString& params = {}, bool sketchUp = false)
+    {
+        QByteArray text = ColladaDocument(EffectMaterial(technique, params), "<node id=\"n\"/>");
+        if (sketchUp)
+            text.replace("<created>", "<contributor><authoring_tool>Google SketchUp 8</authoring_tool></contributor><created>");
+        if (!Read(text) || scene.materials.size() != 1)
+            return nullptr;
+        return &scene.materials[0];
+    }
+    // A 2x2 picture beside the document.
+    void WritePicture(const QString& name)
+    {
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(dir.filePath(name)));
+    }
+    // Loads a document whose node shows "tri" bound to material "m"; the bound material of its mesh.
+    Material* LoadBoundMaterial(const QString& effect)
+    {
+        const QString nodes = R"(<node id="n"><instance_geometry url="#tri"><bind_material><technique_common>
+            <instance_material symbol="mat" target="#m"/></technique_common></bind_material></instance_geometry></node>)";
+        QString geometry = TriangleGeometry();
+        geometry.replace(QStringLiteral("<triangles count=\"1\">"), QStringLiteral("<triangles count=\"1\" material=\"mat\">"));
+        if (!loader.Load(Write(ColladaDocument(geometry + effect, nodes)), false, 1.0f, false))
+            return nullptr;
+        std::map<uint32_t, MatShape*> shapes;
+        loader.root->CollectMatShapes(shapes, false);
+        if (shapes.size() != 1 || shapes.begin()->second->meshes.empty())
+            return nullptr;
+        return shapes.begin()->second->meshes[0]->material;
+    }
+    void TearDown() override
+    {
+        if (loader.root)
+            DeleteAvatarNode(loader.root);
+        loader.root = nullptr;
+    }
+};
+
+TEST_F(ColladaMaterialTest, ShininessFollowsTheLightingModel)
+{
+    const struct
+    {
+        const char* technique;
+        float expected;
+    } cases[] = {
+        { "<phong><shininess><float>200</float></shininess></phong>", 128.0f },
+        { "<phong><shininess><float>-3</float></shininess></phong>", 1.0f },
+        { "<blinn><shininess><float>0.25</float></shininess></blinn>", 96.0f },
+        { "<blinn><shininess><float>1</float></shininess></blinn>", 1.0f },
+        { "<blinn><shininess><float>7</float></shininess></blinn>", 1.0f },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.technique);
+        const ColladaMaterial* material = ReadMaterial(c.technique);
+        ASSERT_NE(material, nullptr) << error.toStdString();
+        EXPECT_TRUE(material->hasShininess);
+        EXPECT_FLOAT_EQ(material->shininess, c.expected);
+    }
+}
+
+TEST_F(ColladaMaterialTest, TransparencyGivesOpacityOrConstantColourBlending)
+{
+    const struct
+    {
+        const char* name;
+        const char* technique;
+        bool sketchUp;
+        bool blending;
+        float opacity; // when not blending
+        float blendColour[4]; // when blending
+    } cases[] = {
+        { "alpha one", R"(<lambert><transparent opaque="A_ONE"><color>1 1 1 0.5</color></transparent>
+            <transparency><float>0.8</float></transparency></lambert>)", false, false, 0.4f, {} },
+        { "alpha one from SketchUp", R"(<lambert><transparent opaque="A_ONE"><color>1 1 1 0.5</color></transparent>
+            <transparency><float>0.8</float></transparency></lambert>)", true, false, 0.1f, {} },
+        { "transparency alone", "<lambert><transparency><float>0.3</float></transparency></lambert>", false, false, 0.3f, {} },
+        { "white rgb zero", R"(<constant><transparent opaque="RGB_ZERO"><color>1 1 1 1</color></transparent>
+            <transparency><float>1</float></transparency></constant>)", false, false, 0.0f, {} },
+        { "black rgb zero", R"(<constant><transparent opaque="RGB_ZERO"><color>0 0 0 1</color></transparent></constant>)",
+          false, false, 1.0f, {} },
+        { "grey rgb zero", R"(<phong><transparent opaque="RGB_ZERO"><color>0.5 0.5 0.5 1</color></transparent>
+            <transparency><float>1</float></transparency></phong>)", false, true, 0.0f, { 0.5f, 0.5f, 0.5f, 0.5f } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ColladaMaterial* material = ReadMaterial(c.technique, {}, c.sketchUp);
+        ASSERT_NE(material, nullptr) << error.toStdString();
+        const ColladaTransparency& t = material->transparency;
+        ASSERT_TRUE(t.present);
+        EXPECT_EQ(t.blending, c.blending);
+        if (c.blending) {
+            EXPECT_EQ(t.blendSource, ColladaGl::kOneMinusConstantColor);
+            EXPECT_EQ(t.blendDestination, ColladaGl::kConstantColor);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(t.blendColour[i], c.blendColour[i], 1e-5f);
+            EXPECT_FALSE(t.hasOpacity);
+        } else {
+            EXPECT_EQ(t.blendSource, ColladaGl::kSrcAlpha);
+            ASSERT_TRUE(t.hasOpacity);
+            EXPECT_NEAR(t.opacity, c.opacity, 1e-6f);
+        }
+    }
+}
+
+TEST_F(ColladaMaterialTest, ChannelsResolveParamsAndSamplers)
+{
+    const QString images = R"(<image id="img"><init_from>file:///pictures/skin.png</init_from></image>)";
+    ASSERT_TRUE(Read(ColladaDocument(EffectMaterial(
+        R"(<phong><emission><color>0.1 0.2 0.3 1</color></emission><ambient><param ref="amb"/></ambient>
+             <diffuse><texture texture="s" texcoord="UVSET0"/></diffuse><specular><param ref="missing"/></specular></phong>)",
+        R"(<newparam sid="amb"><float4>0.4 0.5 0.6 1</float4></newparam>)" + SamplerParams(
+            "<wrap_s>CLAMP</wrap_s><wrap_t>MIRROR</wrap_t><minfilter>NONE</minfilter><magfilter>NEAREST</magfilter>"
+            "<border_color>1 0 0 1</border_color>"), {}, images), "<node id=\"n\"/>"))) << error.toStdString();
+    const ColladaMaterial& m = scene.materials.at(0);
+    EXPECT_EQ(m.name, QStringLiteral("Skin"));
+    EXPECT_TRUE(m.emission.hasColour);
+    EXPECT_FLOAT_EQ(m.emission.colour[2], 0.3f);
+    ASSERT_TRUE(m.ambient.hasColour);
+    EXPECT_FLOAT_EQ(m.ambient.colour[1], 0.5f);
+    EXPECT_FALSE(m.specular.hasColour) << "an unresolved param changes nothing";
+    ASSERT_TRUE(m.diffuse.hasTexture);
+    const ColladaTexture& texture = m.diffuse.texture;
+    EXPECT_EQ(texture.kind, 1);
+    EXPECT_EQ(texture.texCoordSet, QStringLiteral("UVSET0"));
+    EXPECT_EQ(texture.imagePath, QStringLiteral("/pictures/skin.png"));
+    EXPECT_EQ(texture.wrapS, ColladaGl::kClamp);
+    EXPECT_EQ(texture.wrapT, ColladaGl::kMirroredRepeat);
+    EXPECT_EQ(texture.minFilter, ColladaGl::kNearestMipmapLinear);
+    EXPECT_EQ(texture.magFilter, ColladaGl::kNearest);
+    EXPECT_TRUE(texture.hasBorder);
+    EXPECT_FLOAT_EQ(m.diffuse.tint[0], 0.74509805f);
+}
+
+TEST_F(ColladaMaterialTest, UnusableEffectsAndImagesAreLoggedAndSkipped)
+{
+    // A shader profile ahead of the common one is passed over.
+    ASSERT_TRUE(Read(ColladaDocument(EffectMaterial("<lambert><diffuse><color>0.1 0.2 0.3 1</color></diffuse></lambert>", {},
+        R"(<profile_CG><technique sid="cg"><pass sid="p"/></technique></profile_CG>)"), "<node id=\"n\"/>")))
+        << error.toStdString();
+    EXPECT_TRUE(scene.materials.at(0).valid);
+    EXPECT_TRUE(scene.materials[0].diffuse.hasColour);
+    EXPECT_TRUE(scene.log.contains(QStringLiteral(" Unsupported effect profile\n ")));
+
+    // An image that is not a file is refused; its channel stays as it was.
+    ASSERT_TRUE(Read(ColladaDocument(EffectMaterial(R"(<lambert><diffuse><texture texture="s" texcoord="t"/></diffuse></lambert>)",
+        SamplerParams(), {}, R"(<image id="img"><init_from>http://example.com/skin.png</init_from></image>)"),
+        "<node id=\"n\"/>")));
+    EXPECT_FALSE(scene.materials.at(0).diffuse.hasTexture);
+    EXPECT_FALSE(scene.materials[0].diffuse.hasColour);
+    EXPECT_TRUE(scene.log.contains(QStringLiteral("Only images with a \"file\" scheme URI are supported in this version\n")));
+
+    // A missing effect makes no material.
+    QByteArray text = ColladaDocument(EffectMaterial("<lambert/>"), "<node id=\"n\"/>");
+    text.replace("url=\"#fx\"", "url=\"#nothing\"");
+    ASSERT_TRUE(Read(text));
+    EXPECT_FALSE(scene.materials.at(0).valid);
+    EXPECT_TRUE(scene.log.contains(QStringLiteral(" Failed to locate effect\n ")));
+}
+
+TEST_F(ColladaMaterialTest, ADiffuseTextureBesideTheDocumentTintsAndAddsAnAmbientMap)
+{
+    WritePicture(QStringLiteral("skin.png"));
+    Material* material = LoadBoundMaterial(EffectMaterial(
+        R"(<lambert><diffuse><texture texture="s" texcoord="UVSET0"/></diffuse></lambert>)", SamplerParams(), {},
+        R"(<image id="img"><init_from>skin.png</init_from></image>)"));
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->name, QStringLiteral("Skin"));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FLOAT_EQ(material->frontDiffuse[c], 0.74509805f);
+    const Texture* diffuse = material->FindTexture(Texture::DiffuseMap);
+    const Texture* ambient = material->FindTexture(Texture::AmbientMap);
+    ASSERT_NE(diffuse, nullptr);
+    ASSERT_NE(ambient, nullptr);
+    EXPECT_EQ(diffuse->image, ambient->image);
+    EXPECT_EQ(diffuse->texCoordSetName, QStringLiteral("UVSET0"));
+}
+
+TEST_F(ColladaMaterialTest, PicturesOutsideTheDocumentsFolderAreNotRead)
+{
+    QTemporaryDir elsewhere;
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString outside = elsewhere.filePath(QStringLiteral("secret.png"));
+    ASSERT_TRUE(picture.save(outside));
+    const size_t textures = library.textureList.size();
+    Material* material = LoadBoundMaterial(EffectMaterial(
+        R"(<lambert><diffuse><texture texture="s" texcoord="t"/></diffuse></lambert>)", SamplerParams(), {},
+        QStringLiteral(R"(<image id="img"><init_from>file://%1</init_from></image>)").arg(outside)));
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->FindTexture(Texture::DiffuseMap), nullptr);
+    EXPECT_EQ(library.textureList.size(), textures);
+    EXPECT_TRUE(loader.log.contains(QStringLiteral("Error: texture creation\n")));
+
+    // The same name beside the document is what a moved document finds.
+    WritePicture(QStringLiteral("secret.png"));
+    material = nullptr;
+    DeleteAvatarNode(loader.root);
+    loader.root = nullptr;
+    material = LoadBoundMaterial(EffectMaterial(
+        R"(<lambert><diffuse><texture texture="s" texcoord="t"/></diffuse></lambert>)", SamplerParams(), {},
+        QStringLiteral(R"(<image id="img"><init_from>file://%1</init_from></image>)").arg(outside)));
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(material->FindTexture(Texture::DiffuseMap), nullptr);
+    EXPECT_TRUE(material->FindTexture(Texture::DiffuseMap)->image->filePath.startsWith(dir.path()));
+}
+
+TEST_F(ColladaMaterialTest, AMaterialWithoutEffectLeavesTheMeshItsDefault)
+{
+    QString effect = EffectMaterial("<lambert><diffuse><color>0 1 0 1</color></diffuse></lambert>");
+    effect.replace(QStringLiteral("url=\"#fx\""), QStringLiteral("url=\"#nothing\""));
+    Material* material = LoadBoundMaterial(effect);
+    if (material) {
+        EXPECT_NE(material->name, QStringLiteral("Skin"));
+    }
+    for (const Material* listed : library.materialList)
+        EXPECT_NE(listed->name, QStringLiteral("Skin"));
 }
 
 } // namespace
