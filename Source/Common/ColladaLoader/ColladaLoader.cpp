@@ -564,14 +564,18 @@ int32_t Reader::ReadNode(domNode& node, int32_t parent, int depth, std::set<cons
 std::vector<ColladaMaterialBinding> Reader::ReadBindings(const domBind_materialRef& binding)
 {
     std::vector<ColladaMaterialBinding> out;
-    if (!binding || !binding->getTechnique_common())
+    if (!binding)
         return out;
+    if (!binding->getTechnique_common()) {
+        Log(QStringLiteral("No COMMON technique for bind_material\n"));
+        return out;
+    }
     const auto& instances = binding->getTechnique_common()->getInstance_material_array();
     for (size_t i = 0; i < instances.getCount(); ++i) {
         daeElement* target = instances[i]->getTarget().getElement();
         const auto found = materialIndex.find(target);
         if (found == materialIndex.end()) {
-            Log(QStringLiteral(" Failed to locate material"));
+            Log(QStringLiteral(" Failed to locate material\n "));
             continue;
         }
         out.push_back({ QString::fromUtf8(instances[i]->getSymbol() ? instances[i]->getSymbol() : ""), found->second });
