@@ -12,6 +12,7 @@ bones with smooth weights. The output depends only on the parameters.
 import argparse
 import math
 import os
+import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -362,6 +363,77 @@ def write_collada(path, joints, vertices, triangles, weights):
     os.replace(temporary, path)
 
 
+def normalised_or(v, fallback=(1.0, 0.0, 0.0)):
+    n = length(v)
+    return fallback if n < 1e-5 else mul(v, 1.0 / n)
+
+
+def joint_frame(a, b):
+    """The frame a volume hung from joint a to joint b takes (joints carry no rotation here)."""
+    y = normalised_or(sub(b, a))
+    x = normalised_or(cross(y, (0.0, 1.0, 0.0)))
+    z = normalised_or(cross(x, y))
+    origin = mul(add(a, b), 0.5)
+    return [x[0], x[1], x[2], 0.0, y[0], y[1], y[2], 0.0, z[0], z[1], z[2], 0.0, origin[0], origin[1], origin[2], 1.0]
+
+
+def arrangement_volumes(joints, chest):
+    """(name, joint 0, joint 1, local matrix, height, radius x, radius y) around the body.
+
+    Torso and arms hang between their joints; the legs stand free, since their bones run along the
+    joints' up axis and would give them no stable frame."""
+    where = {name: p for name, _, p in joints}
+    torso_x = chest / (math.pi * 1.62) + 45.0
+    volumes = [('Torso', 'j_c_pelvis', 'j_c_neck', joint_frame(where['j_c_pelvis'], where['j_c_neck']),
+                length(sub(where['j_c_neck'], where['j_c_pelvis'])), torso_x, torso_x * 0.62 + 45.0)]
+    for side, label in (('l', 'Left'), ('r', 'Right')):
+        a, b = where[f'j_{side}_upperArm'], where[f'j_{side}_hand']
+        volumes.append((f'{label} Arm', f'j_{side}_upperArm', f'j_{side}_hand', joint_frame(a, b), length(sub(b, a)),
+                        80.0, 80.0))
+        top, bottom = where[f'j_{side}_thigh'], where[f'j_{side}_ankle']
+        centre = mul(add(top, bottom), 0.5)
+        volumes.append((f'{label} Leg', '', '', [1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0,
+                                                   centre[0], centre[1], centre[2], 1.0],
+                        top[1] - bottom[1], 125.0, 125.0))
+    return volumes
+
+
+# (name, volume, perimeter fraction, height fraction); on the arms a quarter turn faces the front.
+ARRANGEMENT_POINTS = [
+    ('Front', 'Torso', 0.0, 0.0), ('Back', 'Torso', 0.5, 0.0),
+    ('Left Side', 'Torso', 0.25, 0.0), ('Right Side', 'Torso', -0.25, 0.0),
+    ('Left Arm', 'Left Arm', 0.25, 0.0), ('Right Arm', 'Right Arm', -0.25, 0.0),
+    ('Left Leg Front', 'Left Leg', 0.0, 0.0), ('Left Leg Back', 'Left Leg', 0.5, 0.0),
+    ('Right Leg Front', 'Right Leg', 0.0, 0.0), ('Right Leg Back', 'Right Leg', 0.5, 0.0),
+]
+
+
+def write_replacing(path, data):
+    temporary = path + '.tmp'
+    with open(temporary, 'wb') as f:
+        f.write(data)
+    os.replace(temporary, path)
+
+
+def write_arrangement_files(pan_path, arr_path, joints, chest):
+    """The volumes as a text pan file (version 2) and the points as an arrangement file (version 274)."""
+    volumes = arrangement_volumes(joints, chest)
+    text = [f'Tesaly Pan File Format 2|^^|{len(volumes)}|^^|']
+    identity = [1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0]
+    for name, j0, j1, local, height, rx, ry in volumes:
+        numbers = ' '.join(f'{v:f}' for v in identity + local)
+        text.append(f'"{name}" "{j0}" "{j1}" {numbers} 0 {height:f} {rx:f} {ry:f} 1.000000|^^|')
+    write_replacing(pan_path, '\n'.join(text).encode('ascii') + b'\n')
+
+    def string(value):
+        data = value.encode('latin-1')
+        return struct.pack('<i', len(data)) + data
+    body = struct.pack('<iI', 274, len(ARRANGEMENT_POINTS))
+    for name, volume, x, y in ARRANGEMENT_POINTS:
+        body += string(name) + string(volume) + struct.pack('<iffffBBi', 1, x, y, 0.0, 0.0, 0, 0, 1)
+    write_replacing(arr_path, body)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--height', type=float, default=1700.0, help='total height in mm')
@@ -382,6 +454,8 @@ def main(argv):
     weights = smooth_weights(vertices, joints, parts)
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     write_collada(args.out, joints, vertices, triangles, weights)
+    stem = os.path.splitext(args.out)[0]
+    write_arrangement_files(stem + '.pan', stem + '.arr', joints, args.chest)
     print(f'{args.out}: {len(vertices)} vertices, {len(triangles)} triangles, {len(joints)} joints')
     return 0
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 namespace Tessaly {
 
@@ -86,6 +88,54 @@ bool ReadTextLabelledInt(FILE* file, const char* label, int32_t& value)
 bool ReadTextLabelledFloat(FILE* file, const char* label, float& value)
 {
     return ReadLabelledValue(file, label, value, ReadTextFloat);
+}
+
+namespace {
+
+// As scanf reads a number: blanks skipped, then the longest run of characters a number can hold;
+// whatever follows (a separator such as "|^^|") stays in the file.
+template<typename T> bool ReadScanned(FILE* file, T& value)
+{
+    int c = std::fgetc(file);
+    while (c != EOF && IsSpace(c))
+        c = std::fgetc(file);
+    std::string text;
+    while (c != EOF && text.size() < 64
+           && ((c >= '0' && c <= '9') || c == '-' || c == '+'
+               || (std::is_floating_point_v<T> && (c == '.' || c == 'e' || c == 'E')))) {
+        text.push_back(char(c));
+        c = std::fgetc(file);
+    }
+    if (c != EOF)
+        std::ungetc(c, file);
+    return ParseWhole(text, value);
+}
+
+} // namespace
+
+bool ReadScannedInt(FILE* file, int32_t& value)
+{
+    return ReadScanned(file, value);
+}
+
+bool ReadScannedFloat(FILE* file, float& value)
+{
+    return ReadScanned(file, value);
+}
+
+bool ReadSeparator(FILE* file, const char* separator)
+{
+    int c = std::fgetc(file);
+    while (c != EOF && IsSpace(c))
+        c = std::fgetc(file);
+    for (const char* p = separator; *p; ++p) {
+        if (c != static_cast<unsigned char>(*p))
+            return false;
+        c = std::fgetc(file);
+    }
+    if (c != EOF)
+        std::ungetc(c, file);
+    return true;
 }
 
 } // namespace Tessaly

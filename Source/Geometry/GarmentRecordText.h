@@ -16,6 +16,13 @@ bool ReadTextFloat(FILE* file, float& value);
 bool ReadTextLabelledInt(FILE* file, const char* label, int32_t& value);
 bool ReadTextLabelledFloat(FILE* file, const char* label, float& value);
 
+// A number read as scanf does: it ends where its characters end, so a separator written straight
+// after it ("1.000000|^^|") stays in the file.
+bool ReadScannedInt(FILE* file, int32_t& value);
+bool ReadScannedFloat(FILE* file, float& value);
+// Blanks, then exactly the separator text; false when anything else comes.
+bool ReadSeparator(FILE* file, const char* separator);
+
 // One number in the type of the field it fills, for records whose text and binary forms share a field list.
 inline bool ReadTextField(FILE* file, float& value)
 {

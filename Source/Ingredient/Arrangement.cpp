@@ -4,6 +4,16 @@
 #include "Common/GarmentFileVersion.h"
 #include "Common/LengthPrefixedString.h"
 #include "Geometry/GarmentRecordText.h"
+#include "Ingredient/Library.h"
+#include "Ingredient/Pan.h"
+
+#include <QCoreApplication>
+#include <QXmlStreamWriter>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
 
 namespace Tessaly {
 
@@ -28,7 +38,140 @@ template<typename A, typename Type, typename Field> bool VisitPlacement(A& a, Ty
     return field(type) && field(a.positionX) && field(a.positionY) && field(a.offset) && field(a.orientation);
 }
 
+// Numbers of the exchange element: six significant digits, the shorter of fixed and exponent form.
+QString ExchangeNumber(float value)
+{
+    return QString::number(double(value), 'g', 6);
+}
+
 } // namespace
+
+Arrangement::Arrangement()
+    : Arrangement(TheLibrary().arrangementType)
+{ }
+
+Arrangement::Arrangement(int32_t defaultType)
+{
+    SetDefaults(defaultType);
+}
+
+void Arrangement::SetDefaults(int32_t defaultType)
+{
+    Element::type = 41;
+    name = QStringLiteral("Arrangement Point");
+    panName.clear();
+    type = static_cast<ArrangementType>(defaultType);
+    positionX = positionY = offset = orientation = 0.0f;
+    shown = true;
+    upDownReverse = leftRightReverse = false;
+    wrapDirection = 1;
+}
+
+void Arrangement::Draw(float diskRadius) const
+{
+    if (!shown)
+        return;
+    const Pan* volume = TheLibrary().FindPanByName(panName);
+    if (!volume)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glPushMatrix();
+    glDisable(GL_LIGHTING);
+    glLoadName(id);
+    if (IsSelected())
+        glColor4f(0.74f, 1.0f, 0.0f, 1.0f);
+    else
+        glColor4f(0.149f, 0.506f, 1.0f, 0.7f);
+    const Matrix4 frame
+        = volume->GetSurfaceFrame({ positionX * volume->GetPerimeter(), positionY * volume->height });
+    glMultMatrixf(frame.m);
+    glTranslatef(0.0f, 0.0f, offset + 1.0f);
+    static GLUquadric* quadric = gluNewQuadric();
+    gluDisk(quadric, 0.0, double(diskRadius), 30, 1);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void Arrangement::WritePacxXml(QXmlStreamWriter& xml) const
+{
+    xml.writeStartElement(QStringLiteral("Arrangement"));
+    xml.writeAttribute(QStringLiteral("Name"), name);
+    xml.writeAttribute(QStringLiteral("Type"), QString::number(int32_t(type)));
+    xml.writeAttribute(QStringLiteral("UpDownReverse"), upDownReverse ? QStringLiteral("true") : QStringLiteral("false"));
+    xml.writeAttribute(QStringLiteral("LeftRightReverse"),
+                       leftRightReverse ? QStringLiteral("true") : QStringLiteral("false"));
+    xml.writeAttribute(QStringLiteral("PositionX"), ExchangeNumber(positionX * 100.0f + 50.0f));
+    xml.writeAttribute(QStringLiteral("PositionY"), ExchangeNumber(positionY * 100.0f + 50.0f));
+    xml.writeAttribute(QStringLiteral("Orientation"), ExchangeNumber(orientation + 180.0f));
+    xml.writeAttribute(QStringLiteral("Offset"), ExchangeNumber(offset * 0.5f + 50.0f));
+    xml.writeAttribute(QStringLiteral("ForceToUpdate"), QStringLiteral("true"));
+    xml.writeEndElement();
+}
+
+int Arrangement::GetPanIndex() const
+{
+    const auto& pans = TheLibrary().panList;
+    for (size_t i = 0; i < pans.size(); ++i) {
+        if (pans[i] && pans[i]->name == panName)
+            return int(i);
+    }
+    return -1;
+}
+
+void Arrangement::SetPanIndex(int index)
+{
+    const auto& pans = TheLibrary().panList;
+    if (index < 0)
+        return;
+    if (size_t(index) < pans.size())
+        panName = pans[size_t(index)] ? pans[size_t(index)]->name : QString();
+    else
+        panName.clear();
+}
+
+QStringList Arrangement::ListPanNames()
+{
+    QStringList names;
+    for (const Pan* pan : TheLibrary().panList)
+        names << (pan ? pan->name : QString());
+    names << QStringLiteral("not assigned");
+    return names;
+}
+
+int Arrangement::GetPositionXSlider() const
+{
+    return 50 - int(std::trunc(positionX * -100.0f));
+}
+
+void Arrangement::SetPositionXSlider(int value)
+{
+    positionX = float(value - 50) / 100.0f;
+}
+
+int Arrangement::GetPositionYSlider() const
+{
+    return 50 - int(std::trunc(positionY * -100.0f));
+}
+
+void Arrangement::SetPositionYSlider(int value)
+{
+    positionY = float(value - 50) / 100.0f;
+}
+
+int Arrangement::GetOffsetSlider() const
+{
+    return (int(std::trunc(offset)) + 100) / 2;
+}
+
+void Arrangement::SetOffsetSlider(int value)
+{
+    offset = float((value - 50) * 2);
+}
+
+QStringList Arrangement::ListWrapDirections()
+{
+    return { QCoreApplication::translate("Arrangement", "Down"), QCoreApplication::translate("Arrangement", "Up") };
+}
 
 bool Arrangement::Write(FILE* file) const
 {
@@ -66,6 +209,9 @@ bool Arrangement::Read(FILE* file, unsigned version)
         }
         SkipLineEnd(file);
     }
+    if (!std::isfinite(read.positionX) || !std::isfinite(read.positionY) || !std::isfinite(read.offset)
+        || !std::isfinite(read.orientation))
+        return false;
     read.type = static_cast<ArrangementType>(readType);
     *this = read;
     return true;

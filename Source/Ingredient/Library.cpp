@@ -125,6 +125,10 @@ void Library::ReleaseAll()
     currentButtonHoleStyle = nullptr;
     defaultMaterial = nullptr;
     topStitchStyleLibrary.clear();
+    panList.Clear(false);
+    panList2.Clear(true);
+    arrangementList.Clear(false);
+    arrangementList2.Clear(true);
     if (topStitchStyleStore)
         topStitchStyleStore->Clear(true);
     topStitchStyleStore.reset();

@@ -62,6 +62,29 @@ struct StepTiming
     double skinSeconds = 0.0;
 };
 
+// The slots of Library::currentFiles: the current or last file of each kind.
+enum CurrentFile : size_t {
+    CurrentAvatarFile,
+    CurrentGarmentFile,
+    CurrentAvatarModelFile,
+    CurrentAvatarSizeFile,
+    CurrentPoseFile,
+    CurrentAnimationFile,
+    CurrentPanFile,
+    CurrentArrangementFile,
+    CurrentHairFile,
+    CurrentShoeFile1,
+    CurrentShoeFile2,
+    CurrentMeasureFile,
+    CurrentFabricFile,
+    CurrentTextureImageFile,
+    CurrentButtonFile,
+    CurrentButtonHoleFile,
+    CurrentTapeFile,
+    CurrentProjectFile,
+    CurrentFileCount
+};
+
 class Library
 {
 public:
@@ -85,6 +108,27 @@ public:
     void RefreshTopStitchStyles();
 
     void CollectSelectedElements(std::vector<SelectedElement>& out) const;
+
+    // ---- Arrangement volumes and points ----
+    // Removes the given entries (at most as many as the list holds); the rest are shown.
+    void RemovePans(const std::vector<Pan*>& pans);
+    void RemoveArrangements(const std::vector<Arrangement*>& arrangements);
+    // The first volume bearing exactly that name, or null.
+    Pan* FindPanByName(const QString& panName) const;
+    void ShowPans(bool show);
+    bool ArePansShown() const;
+    void ShowArrangements(bool show);
+    bool AreArrangementsShown() const;
+    void DrawPans();
+    void DrawArrangements();
+    // Puts the volumes hung between two joints back onto the current avatar's skeleton.
+    void ReattachPans();
+    // ".pan" and ".arr" files. A load reads the whole file first: a damaged file shows its message
+    // and leaves the lists as they were.
+    bool SavePanFile(const QString& path);
+    bool LoadPanFile(const QString& path, bool undoable);
+    bool SaveArrangementFile(const QString& path);
+    bool LoadArrangementFile(const QString& path, bool undoable);
 
     // Scene controllers and the scene step.
     void AddController(Controller* controller);
@@ -133,7 +177,7 @@ public:
     int arrangementType = 1;
     float arrangementPointRadius = 18.0f;
     float particleDistance = 20.0f;
-    std::array<FileInfoRecord, 18> currentFiles;
+    std::array<FileInfoRecord, CurrentFileCount> currentFiles;
     QString currentGarmentName;
     int animationCounter = 0;
     unsigned applicationMode = 1;
@@ -150,17 +194,12 @@ public:
     ClothController* currentClothController = nullptr;
     // The avatar the garment is placed around; not owned, null without one.
     Avatar* currentAvatar = nullptr;
-    // The avatar's arrangement volumes and points, in list order; not owned.
-    std::vector<Pan*> panList;
-    std::vector<Arrangement*> arrangementPointList;
-    // The first volume of that name, or null.
-    Pan* FindPanByName(const QString& panName) const
-    {
-        for (Pan* pan : panList)
-            if (pan && !panName.isEmpty() && pan->name == panName)
-                return pan;
-        return nullptr;
-    }
+    // The avatar's arrangement volumes and points, in list order. The second lists own what the last
+    // direct (not undoable) file load made, until the next one.
+    ElementVector<Pan*> panList;
+    ElementVector<Pan*> panList2 { true };
+    ElementVector<Arrangement*> arrangementList;
+    ElementVector<Arrangement*> arrangementList2 { true };
     WindController* currentWindController = nullptr;
     AnimationController animationController;
     Editor2D* currentEditor = nullptr;

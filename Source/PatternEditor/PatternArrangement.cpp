@@ -35,7 +35,7 @@ void Pattern::ApplyArrangementPoint(const Arrangement& point)
 
 void Pattern::SetArrangementPointIndex(int32_t index)
 {
-    const std::vector<Arrangement*>& points = TheLibrary().arrangementPointList;
+    const std::vector<Arrangement*>& points = TheLibrary().arrangementList;
     if (index >= 0 && size_t(index) < points.size() && points[size_t(index)]) {
         ApplyArrangementPoint(Arrangement(*points[size_t(index)]));
         return;
@@ -47,7 +47,7 @@ void Pattern::SetArrangementPointIndex(int32_t index)
 
 int32_t Pattern::GetArrangementPointIndex() const
 {
-    const std::vector<Arrangement*>& points = TheLibrary().arrangementPointList;
+    const std::vector<Arrangement*>& points = TheLibrary().arrangementList;
     for (size_t i = 0; i < points.size(); ++i)
         if (points[i] && points[i]->name.compare(arrangement.name, Qt::CaseInsensitive) == 0)
             return int32_t(i);
@@ -57,7 +57,7 @@ int32_t Pattern::GetArrangementPointIndex() const
 QStringList Pattern::GetArrangementPointNames() const
 {
     QStringList names;
-    for (const Arrangement* point : TheLibrary().arrangementPointList)
+    for (const Arrangement* point : TheLibrary().arrangementList)
         names << (point ? point->name : QString());
     names << QStringLiteral("not assigned");
     return names;
@@ -104,10 +104,10 @@ Matrix4 Pattern::GetArrangementMatrix() const
     // The volume itself stays as it is; the copy holds no scene references.
     Pan pan(*volume);
     pan.radiusX += arrangement.offset;
-    pan.RebuildOutline();
-    pan.radiusZ += arrangement.offset;
-    pan.RebuildOutline();
-    return pan.GetPlacementFrame(arrangement.positionX * pan.GetPerimeter(), arrangement.positionY * pan.height);
+    pan.RebuildProfile();
+    pan.radiusY += arrangement.offset;
+    pan.RebuildProfile();
+    return pan.GetSurfaceFrame({ arrangement.positionX * pan.GetPerimeter(), arrangement.positionY * pan.height });
 }
 
 } // namespace Tessaly

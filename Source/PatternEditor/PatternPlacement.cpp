@@ -172,12 +172,12 @@ void Pattern::Reset3DPosition(bool flat)
     // A private copy, inflated by the offset.
     Pan pan(*volume);
     pan.radiusX += arrangement.offset;
-    pan.RebuildOutline();
-    pan.radiusZ += arrangement.offset;
-    pan.RebuildOutline();
+    pan.RebuildProfile();
+    pan.radiusY += arrangement.offset;
+    pan.RebuildProfile();
     const float a0 = arrangement.positionX * pan.GetPerimeter();
     const float h0 = arrangement.positionY * pan.height;
-    const Matrix4 frame = pan.GetPlacementFrame(a0, h0);
+    const Matrix4 frame = pan.GetSurfaceFrame({ a0, h0 });
     const Matrix4 inverseFrame = InvertRigidMatrix4(frame);
     const float angle = arrangement.orientation / -180.0f * kPi;
     const float r0 = std::cos(angle);
@@ -207,7 +207,7 @@ void Pattern::Reset3DPosition(bool flat)
         const float reference = arrangement.wrapDirection > 1 ? high : low;
         for (uint32_t i = 0; i < count; ++i)
             Mesh3D::positions[i]
-                = TransformPoint4(m, pan.GetWrappedSurfacePoint({ a0 + turned[i].x, h0 + turned[i].y }, reference));
+                = TransformPoint4(m, pan.GetSurfacePoint({ a0 + turned[i].x, h0 + turned[i].y }, reference));
     } else {
         for (uint32_t i = 0; i < count; ++i)
             Mesh3D::positions[i] = TransformPoint4(m, { turned[i].x, turned[i].y, 0.0f });

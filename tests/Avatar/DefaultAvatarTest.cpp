@@ -163,3 +163,50 @@ TEST_F(DefaultAvatarTest, DisplayModesAndXRaySetTheShapes)
 }
 
 } // namespace
+
+namespace {
+
+Vector3 PanOrigin(const Pan& pan)
+{
+    return { pan.localMatrix.m[12], pan.localMatrix.m[13], pan.localMatrix.m[14] };
+}
+
+TEST_F(DefaultAvatarTest, ShippedVolumesHangOnTheSkeletonAndFollowAPoseChange)
+{
+    DefaultAvatarScene scene;
+    ASSERT_TRUE(scene.completed);
+    Library& library = TheLibrary();
+    const QString stem = scene.path.left(scene.path.size() - 4);
+    ASSERT_TRUE(library.LoadPanFile(stem + QStringLiteral(".pan"), false));
+    ASSERT_TRUE(library.LoadArrangementFile(stem + QStringLiteral(".arr"), false));
+    EXPECT_TRUE(spy.messages().isEmpty());
+    ASSERT_EQ(library.panList.size(), 5u);
+    EXPECT_GE(library.arrangementList.size(), 10u);
+    for (const Arrangement* point : library.arrangementList)
+        EXPECT_NE(library.FindPanByName(point->panName), nullptr) << point->name.toStdString();
+
+    // The torso spans pelvis to neck; the arm volume runs along the arm.
+    Pan* torso = library.FindPanByName(QStringLiteral("Torso"));
+    Pan* arm = library.FindPanByName(QStringLiteral("Left Arm"));
+    ASSERT_NE(torso, nullptr);
+    ASSERT_NE(arm, nullptr);
+    EXPECT_NEAR(PanOrigin(*torso).y, 1200.0f, 1.0f);
+    Transformer3D* shoulder = scene.Find(QStringLiteral("j_l_upperArm"));
+    Transformer3D* wrist = scene.Find(QStringLiteral("j_l_hand"));
+    ASSERT_NE(shoulder, nullptr);
+    ASSERT_NE(wrist, nullptr);
+    const Vector3 middle = (shoulder->GetCenter() + wrist->GetCenter()) * 0.5f;
+    EXPECT_LT(Length(PanOrigin(*arm) - middle), 1.0f);
+
+    // Moved by the user, then the arm is raised: the volume keeps its offset from the bone.
+    arm->Translate({ 0.0f, 0.0f, 20.0f });
+    shoulder->RotateAbout({ 0, 0, 1 }, 1.745f, shoulder->GetCenter());
+    library.UpdateSkinControllers();
+    library.ReattachPans();
+    const Vector3 raisedMiddle = (shoulder->GetCenter() + wrist->GetCenter()) * 0.5f;
+    EXPECT_GT(raisedMiddle.y, middle.y + 200.0f);
+    EXPECT_LT(Length(PanOrigin(*arm) - (raisedMiddle + Vector3 { 0.0f, 0.0f, 20.0f })), 1.0f);
+    EXPECT_NEAR(PanOrigin(*torso).y, 1200.0f, 1.0f) << "the torso's joints did not move";
+}
+
+} // namespace

@@ -17,18 +17,18 @@ protected:
         PatternFixture::SetUp();
         library.currentClothController = &cloth;
         pan.name = "Torso";
-        library.panList = { &pan };
+        library.panList.assign({ &pan });
         front.name = "Front";
         front.panName = "Torso";
         back.name = "Back";
         back.panName = "Torso";
         back.positionX = 0.5f;
-        library.arrangementPointList = { &front, &back };
+        library.arrangementList.assign({ &front, &back });
     }
     void TearDown() override
     {
         library.panList.clear();
-        library.arrangementPointList.clear();
+        library.arrangementList.clear();
         library.currentClothController = nullptr;
         PatternFixture::TearDown();
     }
@@ -101,7 +101,7 @@ TEST_F(PatternArrangementTest, FrameLiesOnTheVolumeInflatedByTheOffsetAndLeavesT
         EXPECT_NEAR(frame.m[5], 1.0f, 1e-5f);
     }
     EXPECT_FLOAT_EQ(pan.radiusX, 50.0f);
-    EXPECT_FLOAT_EQ(pan.radiusZ, 50.0f);
+    EXPECT_FLOAT_EQ(pan.radiusY, 50.0f);
     pattern.arrangement.panName = "Nowhere";
     EXPECT_EQ(pattern.GetArrangementMatrix(), Matrix4::Identity());
 }
@@ -122,8 +122,8 @@ TEST_F(PatternArrangementTest, FlatTypeLaysThePieceOnTheTangentPlaneAndReverseMi
 
 TEST_F(PatternArrangementTest, CurvedTypeWrapsThePieceSinkingAwayFromItsReferenceEdge)
 {
-    pan.radiusX = pan.radiusZ = 100.0f;
-    pan.RebuildOutline();
+    pan.radiusX = pan.radiusY = 100.0f;
+    pan.RebuildProfile();
     Pattern pattern({ { 0, 0 }, { 100, 0 }, { 100, 50 }, { 0, 50 } });
     Mesh(pattern);
     pattern.arrangement.type = Arrangement::Curved;
