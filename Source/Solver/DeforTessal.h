@@ -299,6 +299,15 @@ public:
     void UpdatePositionsAndVelocities();
     void UpdateContactStates();
     void CollideWithBodies();
+    // Empties the body records of the cloth vertices that are neither stuck nor fixed and of every
+    // cloth triangle.
+    void ClearBodyCollisionRecords();
+    // One body contact per cloth vertex from the records of the body pass.
+    void ResolveBodyContacts();
+    // The contacts the cloth starts with, before the first step after a build.
+    void DetectInitialBodyContacts();
+    // Every ground plane among the bodies takes the collision flag and height of the settings.
+    void ApplyGroundSettings();
     void DetectSelfCollisions();
     void MarkIgnoredCollisions();
     void RespondToSelfCollisions();

@@ -1113,20 +1113,7 @@ void DeforTessal::DetectSelfCollisions()
     // The continuous vertex-triangle and edge-edge tests fill the collision records here.
 }
 
-// The detection and response passes of the cloth against itself and the bodies; their records
-// stay empty until those passes run.
-void DeforTessal::DetectProximities() { }
-void DeforTessal::DetectIntersections() { }
-void DeforTessal::AddProximitySprings() { }
-void DeforTessal::AddIntersectionSprings(int) { }
-void DeforTessal::MarkIgnoredCollisions() { }
-void DeforTessal::RespondToSelfCollisions() { }
 
-void DeforTessal::CollideWithBodies()
-{
-    if (collisionBodies.empty() || !(avatarTriangleVertex || avatarVertexTriangle))
-        return;
-}
 
 // --- the step ---
 
