@@ -40,6 +40,8 @@ void makeBody(SkinMesh& body)
     ASSERT_TRUE(body.InitFromVectors({ {}, { 1, 0, 0 }, { 0, 1, 0 } }, { 0, 1, 2 }));
     body.previousPositions = new Vector3[body.vertexCount] {};
     body.velocities = new Vector3[body.vertexCount] {};
+    // The offset surface follows the skin once the body is ready for collisions.
+    body.collisionReady = true;
 }
 
 class TestSkin : public SkinController
