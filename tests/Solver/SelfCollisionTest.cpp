@@ -1,0 +1,405 @@
+#include "Geometry/GroundTriangle.h"
+#include "Solver/DeforTessal.h"
+
+#include "Support/SolverBodies.h"
+#include "Support/SolverSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+using namespace Tessaly;
+using namespace Tessaly::Test;
+
+namespace {
+
+// Every cloth edge that passes through a cloth triangle it does not touch, counted pair by pair.
+int CountCrossings(const DeforTessal& solver)
+{
+    int crossings = 0;
+    for (uint32_t e = 0; e < solver.edgeCount; ++e) {
+        const InteractiveEdge& edge = solver.edgeRecords[e];
+        const Vector3 p = solver.positions[edge.vertexA];
+        const Vector3 q = solver.positions[edge.vertexB];
+        for (uint32_t t = 0; t < solver.triangleCount; ++t) {
+            const uint32_t* c = solver.Corners(t);
+            if (std::count(c, c + 3, edge.vertexA) || std::count(c, c + 3, edge.vertexB))
+                continue;
+            const Vector3 a = solver.positions[c[0]], b = solver.positions[c[1]], d = solver.positions[c[2]];
+            const Vector3 n = Cross(b - a, d - a);
+            const float sp = Dot(p - a, n);
+            const float sq = Dot(q - a, n);
+            if ((sp > 0.f) == (sq > 0.f) || sp == sq)
+                continue;
+            const Vector3 x = p + (q - p) * (sp / (sp - sq));
+            // Inside when x lies on the inner side of all three edges.
+            const bool inside = Dot(Cross(b - a, x - a), n) >= 0.f && Dot(Cross(d - b, x - b), n) >= 0.f
+                && Dot(Cross(a - d, x - d), n) >= 0.f;
+            crossings += inside;
+        }
+    }
+    return crossings;
+}
+
+DeforTessalProperty SelfSettings()
+{
+    DeforTessalProperty settings;
+    settings.timeStep = 1.f / 60.f;
+    settings.avatarTriangleVertex = true;
+    settings.avatarVertexTriangle = true;
+    return settings;
+}
+
+} // namespace
+
+// --- the collision neighbours of a prepared cloth ---
+
+TEST(SelfCollisionSetUp, HingeVerticesOfFlippedWingsMakeNoNeighbours)
+{
+    const std::vector<Vector3> points = { { 0, 0, 0 }, { 10, 0, 0 }, { 10, 10, 0 }, { 0, 10, 0 }, { 20, 10, 0 },
+                                          { 20, 20, 0 } };
+    const std::vector<uint32_t> corners = { 0, 1, 2, 0, 3, 2, 2, 4, 5 };
+    std::vector<Vector3> flat;
+    for (const Vector3& p : points)
+        flat.push_back({ p.x, p.y, 1.f });
+    const std::vector<float> angles(points.size(), 0.f);
+    DeforTessalPrepareInput input = ClothInput(points, flat, corners, corners, angles);
+    BendingWing wing;
+    wing.hingeA = 0;
+    wing.hingeB = 2;
+    wing.tipA = 1;
+    wing.tipB = 3;
+    wing.triangleA = 0;
+    wing.triangleB = 1;
+    wing.flipped = true;
+    input.wings = { wing };
+    input.settings = QuietSettings();
+    DeforTessal solver;
+    solver.Prepare(std::move(input));
+    EXPECT_TRUE(solver.triangleRecords[2].neighbours.empty());
+    for (uint32_t t : { 0u, 1u }) {
+        const std::vector<uint32_t>& n = solver.triangleRecords[t].neighbours;
+        EXPECT_EQ(std::count(n.begin(), n.end(), 2u), 0) << t;
+    }
+}
+
+// --- detection ---
+
+class TwoTriangles : public ::testing::Test
+{
+protected:
+    // A horizontal triangle at y = 0 and a small one above it whose lowest corner is vertex 3.
+    void Prepare(float height)
+    {
+        points = { { 0, 0, 0 }, { 0, 0, -30 }, { 30, 0, 0 }, { 5, height, -5 }, { 5, height + 10, -5 },
+                   { 15, height + 10, -5 } };
+        const std::vector<uint32_t> corners = { 0, 1, 2, 3, 4, 5 };
+        std::vector<Vector3> flat;
+        for (const Vector3& p : points)
+            flat.push_back({ p.x, p.z, 1.f });
+        const std::vector<float> angles(points.size(), 0.f);
+        DeforTessalPrepareInput input = ClothInput(points, flat, corners, corners, angles);
+        input.settings = SelfSettings();
+        input.threadCount = 2;
+        solver.Prepare(std::move(input));
+        solver.RebuildVoxelGrids();
+    }
+
+    std::vector<Vector3> points;
+    DeforTessal solver;
+};
+
+TEST_F(TwoTriangles, AVertexPassingThroughATriangleCollidesAtTheCrossingTime)
+{
+    Prepare(4.f);
+    solver.positions[3].y = -4.f;
+    solver.positions[4].y -= 8.f;
+    solver.positions[5].y -= 8.f;
+    solver.DetectSelfCollisions();
+    const VertexTriangleCollision& c = solver.vertexRecords[3].collision;
+    ASSERT_LE(c.time, 1.f);
+    EXPECT_NEAR(c.time, 0.5f, 1e-4f);
+    EXPECT_EQ(c.triangle, 0u);
+    // The triangle's normal is +y; the vertex came from above, so the normal points up.
+    EXPECT_GT(c.normal.y, 0.99f);
+    EXPECT_EQ(solver.triangleRecords[0].collision.vertex, 3u);
+    EXPECT_NEAR(solver.triangleRecords[0].collision.time, 0.5f, 1e-4f);
+    // Not moving: nothing.
+    for (int k = 3; k < 6; ++k)
+        solver.positions[k] = solver.previousPositions[k];
+    solver.DetectSelfCollisions();
+    EXPECT_EQ(solver.vertexRecords[3].collision.time, kNoCollisionTime);
+}
+
+TEST_F(TwoTriangles, ResponseKeepsTheVertexOnItsSide)
+{
+    Prepare(4.f);
+    solver.positions[3].y = -4.f;
+    solver.positions[4].y -= 8.f;
+    solver.positions[5].y -= 8.f;
+    solver.DetectSelfCollisions();
+    solver.MarkIgnoredCollisions();
+    solver.RespondToSelfCollisions();
+    EXPECT_GT(solver.positions[3].y, solver.positions[0].y);
+}
+
+TEST_F(TwoTriangles, ProximityOfAVertexNearATriangleAndItsSpringPushesApart)
+{
+    Prepare(2.f);
+    solver.RunProximityPhase();
+    const std::vector<VertexTriangleProximity>& list = solver.vertexRecords[3].proximities;
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].triangle, 0u);
+    // The offset search stops within its tolerance of 0.1.
+    EXPECT_NEAR(list[0].distance, 2.f, 0.15f);
+    EXPECT_FLOAT_EQ(list[0].thickness, 3.f);
+    EXPECT_GT(list[0].normal.y, 0.99f);
+    std::fill(solver.rightHandSide.begin(), solver.rightHandSide.end(), Vector3 {});
+    solver.TruncateDynamicSprings(int(solver.staticDynamicSpringCount));
+    solver.AddProximitySprings();
+    EXPECT_GT(solver.rightHandSide[3].y, 0.f);
+    EXPECT_LT(solver.rightHandSide[0].y + solver.rightHandSide[1].y + solver.rightHandSide[2].y, 0.f);
+    EXPECT_GT(solver.dynamicSpringCount, int(solver.staticDynamicSpringCount));
+}
+
+TEST_F(TwoTriangles, NoProximityOutOfReach)
+{
+    // Thickness 1.5 + 1.5 + 0.04 is the reach.
+    Prepare(3.1f);
+    solver.RunProximityPhase();
+    EXPECT_TRUE(solver.vertexRecords[3].proximities.empty());
+}
+
+TEST_F(TwoTriangles, AnEdgeThroughATriangleIsACrossing)
+{
+    Prepare(-3.f);
+    solver.RunProximityPhase();
+    int crossings = 0;
+    for (uint32_t t = 0; t < solver.triangleCount; ++t)
+        crossings += int(solver.triangleRecords[t].intersections.size());
+    EXPECT_EQ(crossings, 2);
+    EXPECT_FALSE(solver.intersectionPaths.empty());
+    for (const IntersectionPath& path : solver.intersectionPaths) {
+        EXPECT_GE(path.endKind[0], 0);
+        EXPECT_LE(path.endKind[0], 5);
+    }
+}
+
+// --- layer relations ---
+
+struct RelationCase
+{
+    const char* name;
+    LayerPairMap pairs;
+    bool related;
+    bool upperIsX;
+    float directionY;
+};
+
+class LayerRelations : public ::testing::TestWithParam<RelationCase>
+{
+};
+
+// Two flat pieces, pattern 0 below (y = 0) and pattern 1 above (y = 2), normals up.
+TEST_P(LayerRelations, VertexAgainstTriangleFollowsTheOrderedPairs)
+{
+    const RelationCase& c = GetParam();
+    const std::vector<Vector3> points = { { 0, 0, 0 }, { 0, 0, -30 }, { 30, 0, 0 },
+                                          { 5, 2, -5 }, { 5, 2, -15 }, { 15, 2, -5 } };
+    const std::vector<uint32_t> corners = { 0, 2, 1, 3, 5, 4 };
+    std::vector<Vector3> flat;
+    for (const Vector3& p : points)
+        flat.push_back({ p.x, p.z, 1.f });
+    const std::vector<float> angles(points.size(), 0.f);
+    DeforTessalPrepareInput input = ClothInput(points, flat, corners, corners, angles);
+    input.settings = SelfSettings();
+    DeforTessal solver;
+    solver.Prepare(std::move(input));
+    solver.AssignLayers(c.pairs, { 1, 1 }, { { 0ull << 32 | 0, 0 }, { 0ull << 32 | 1, 1 } });
+    const LayerRelation r = solver.RelateVertexTriangleLayers(3, 0);
+    ASSERT_EQ(r.related, c.related) << c.name;
+    if (c.related) {
+        EXPECT_EQ(r.upperIsX, c.upperIsX) << c.name;
+        EXPECT_FLOAT_EQ(r.direction.y, c.directionY) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, LayerRelations,
+    ::testing::Values(RelationCase { "none", {}, false, false, 0 },
+                      RelationCase { "vertex layer first", { { 1, { 0, true } } }, true, true, 1 },
+                      RelationCase { "vertex layer first flipped", { { 1, { 0, false } } }, true, true, -1 },
+                      RelationCase { "triangle layer first", { { 0, { 1, true } } }, true, false, 1 },
+                      RelationCase { "unrelated partner", { { 1, { 7, true } } }, false, false, 0 },
+                      RelationCase { "one layer against several", { { 1, { 7, true } }, { 1, { 0, false } } }, true,
+                                     true, -1 }),
+    [](const ::testing::TestParamInfo<RelationCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+struct SideCase
+{
+    const char* name;
+    bool layerBased;
+    bool related;
+    bool upperIsX;
+    float directionDotM;
+    int layerX, layerY;
+    bool inside;
+    float expectedNy;
+    float expectedGap;
+};
+
+class ProximitySide : public ::testing::TestWithParam<SideCase>
+{
+};
+
+TEST_P(ProximitySide, ChoosesApartThroughOrInside)
+{
+    const SideCase& c = GetParam();
+    DeforTessal solver;
+    solver.layerBasedCollision = c.layerBased;
+    LayerRelation relation;
+    relation.related = c.related;
+    relation.upperIsX = c.upperIsX;
+    relation.direction = { 0, c.directionDotM, 0 };
+    const Vector3 m { 0, 1, 0 };
+    Vector3 N;
+    float g = 0.f;
+    // d = 1, w = 3; normals of X up, of Y down.
+    solver.ChooseProximitySide(relation, c.layerX, c.layerY, { 0, 1, 0 }, { 0, -1, 0 }, m, 1.f, 3.f, c.inside, N, g);
+    EXPECT_FLOAT_EQ(N.y, c.expectedNy) << c.name;
+    EXPECT_FLOAT_EQ(g, c.expectedGap) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ProximitySide,
+    ::testing::Values(SideCase { "off apart", false, true, true, 1, 0, 0, false, 1, 2 },
+                      SideCase { "off inside", false, false, false, 0, 0, 0, true, -1, 4 },
+                      SideCase { "upper along", true, true, true, 1, 0, 0, false, -1, 0.9f },
+                      SideCase { "upper against", true, true, true, -1, 0, 0, false, 1, 2 },
+                      SideCase { "lower along", true, true, false, 1, 0, 0, false, 1, 2 },
+                      SideCase { "lower against", true, true, false, -1, 0, 0, false, -1, 0.9f },
+                      SideCase { "below, own normal along", true, false, false, 0, 0, 1, false, -1, 0.9f },
+                      SideCase { "above, other normal against", true, false, false, 0, 1, 0, false, -1, 0.9f },
+                      SideCase { "equal layers inside", true, false, false, 0, 2, 2, true, -1, 4 }),
+    [](const ::testing::TestParamInfo<SideCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+// --- whole steps ---
+
+// A tall strip stood on the ground crumples onto itself as it falls.
+TEST(SelfCollisionSteps, AStripFoldingOntoItselfEndsWithoutCrossings)
+{
+    GroundTriangle ground;
+    DeforTessal solver;
+    PrepareSheet(solver, MakeSheet(4, 30, 10.f), SelfSettings(), 2);
+    solver.collisionBodies = { &ground };
+    solver.CopySettings(SelfSettings());
+    // Standing up: the top row at y = 295, a slight lean so that it folds.
+    for (uint32_t v = 0; v < solver.vertexCount; ++v) {
+        Vector3& p = solver.positions[v];
+        p = { p.x, p.y + 295.f, 0.02f * (p.y + 295.f) };
+        solver.previousPositions[v] = p;
+    }
+    solver.ComputeNormals();
+    for (int step = 0; step < 180; ++step)
+        solver.Step(2);
+    EXPECT_LT(solver.positions[0].y, 150.f);
+    EXPECT_EQ(CountCrossings(solver), 0);
+}
+
+TEST(SelfCollisionSteps, TwoStackedPiecesOnASphereEndWithoutCrossings)
+{
+    SkinMesh sphere;
+    MakeSphereBody(sphere, 40.f, {}, 16, 24, 2);
+    // Two 9 x 9 pieces in one cloth, 6 mm apart.
+    SheetMesh a = MakeSheet(9, 9, 10.f);
+    SheetMesh both = a;
+    const uint32_t offset = uint32_t(a.positions.size());
+    for (const Vector3& p : a.positions)
+        both.positions.push_back(p);
+    for (uint32_t c : a.corners)
+        both.corners.push_back(c + offset);
+    for (BendingWing w : a.wings) {
+        w.tipA += int(offset);
+        w.tipB += int(offset);
+        w.hingeA += int(offset);
+        w.hingeB += int(offset);
+        w.triangleA += int(a.corners.size() / 3);
+        w.triangleB += int(a.corners.size() / 3);
+        both.wings.push_back(w);
+    }
+    DeforTessal solver;
+    PrepareSheet(solver, both, SelfSettings(), 2);
+    solver.collisionBodies = { &sphere };
+    // A grippy fabric holds on the round top instead of sliding off.
+    std::vector<uint32_t> all(solver.triangleCount);
+    for (uint32_t t = 0; t < solver.triangleCount; ++t)
+        all[t] = t;
+    solver.SetFriction(solver.triangleCount, all.data(), 0.6f);
+    sphere.meshParamB = 0.4f;
+    for (uint32_t v = 0; v < solver.vertexCount; ++v) {
+        const Vector3 p = solver.positions[v];
+        const Vector3 lying { p.x - 40.f + (v >= offset ? 3.f : 0.f), v < offset ? 46.f : 52.f,
+                              -p.y - 40.f };
+        solver.positions[v] = lying;
+        solver.previousPositions[v] = lying;
+    }
+    solver.ComputeNormals();
+    for (int step = 0; step < 120; ++step)
+        solver.Step(2);
+    EXPECT_EQ(CountCrossings(solver), 0);
+    // The upper piece stays over the lower one at the top.
+    const uint32_t middle = 4 * 9 + 4;
+    EXPECT_GT(solver.positions[offset + middle].y, solver.positions[middle].y);
+}
+
+// From one state, one step finds the same contacts with one thread and with several.
+TEST(SelfCollisionSteps, ContactsDoNotDependOnTheThreadCount)
+{
+    const auto run = [](uint32_t threads) {
+        GroundTriangle ground;
+        DeforTessal solver;
+        PrepareSheet(solver, MakeSheet(4, 20, 10.f), SelfSettings(), threads);
+        solver.collisionBodies = { &ground };
+        solver.CopySettings(SelfSettings());
+        for (uint32_t v = 0; v < solver.vertexCount; ++v) {
+            Vector3& p = solver.positions[v];
+            p = { p.x, p.y + 195.f, 0.02f * (p.y + 195.f) };
+            solver.previousPositions[v] = p;
+        }
+        solver.ComputeNormals();
+        for (int step = 0; step < 40; ++step)
+            solver.Step(2);
+        std::set<std::tuple<int, int, int>> contacts;
+        for (uint32_t v = 0; v < solver.vertexCount; ++v) {
+            for (const VertexTriangleProximity& p : solver.vertexRecords[v].proximities)
+                contacts.insert({ 0, int(v), int(p.triangle) });
+            if (solver.vertexRecords[v].collision.time <= 1.f)
+                contacts.insert({ 1, int(v), int(solver.vertexRecords[v].collision.triangle) });
+            if (!solver.vertexRecords[v].bodyContacts.empty())
+                contacts.insert({ 2, int(v), 0 });
+        }
+        for (uint32_t e = 0; e < solver.edgeCount; ++e) {
+            for (const EdgeEdgeProximity& p : solver.edgeRecords[e].proximities)
+                contacts.insert({ 3, int(e), int(p.edge) });
+        }
+        return contacts;
+    };
+    const auto one = run(1);
+    EXPECT_FALSE(one.empty());
+    EXPECT_EQ(one, run(4));
+}
