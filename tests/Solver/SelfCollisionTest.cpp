@@ -403,3 +403,101 @@ TEST(SelfCollisionSteps, ContactsDoNotDependOnTheThreadCount)
     EXPECT_FALSE(one.empty());
     EXPECT_EQ(one, run(4));
 }
+
+namespace {
+
+// Two 8 x 8 pieces in one cloth, both lying flat (normals up): piece 0 at y = lower, piece 1 at
+// y = upper, piece 1 a little smaller and shifted so that their edges do not meet.
+class TwoPieces : public ::testing::Test
+{
+protected:
+    void Prepare(float lower, float upper, const DeforTessalProperty& settings)
+    {
+        SheetMesh a = MakeSheet(8, 8, 10.f);
+        SheetMesh both = a;
+        offset = uint32_t(a.positions.size());
+        for (const Vector3& p : a.positions)
+            both.positions.push_back(p);
+        for (uint32_t c : a.corners)
+            both.corners.push_back(c + offset);
+        for (BendingWing w : a.wings) {
+            w.tipA += int(offset);
+            w.tipB += int(offset);
+            w.hingeA += int(offset);
+            w.hingeB += int(offset);
+            w.triangleA += int(a.corners.size() / 3);
+            w.triangleB += int(a.corners.size() / 3);
+            both.wings.push_back(w);
+        }
+        perPiece = uint32_t(a.corners.size() / 3);
+        PrepareSheet(solver, both, settings, 2);
+        for (uint32_t v = 0; v < solver.vertexCount; ++v) {
+            const Vector3 p = solver.positions[v];
+            const bool second = v >= offset;
+            const Vector3 lying = second ? Vector3 { 0.8f * p.x - 28.f + 1.3f, upper, -0.8f * p.y - 28.f + 1.7f }
+                                         : Vector3 { p.x - 35.f, lower, -p.y - 35.f };
+            solver.positions[v] = lying;
+            solver.previousPositions[v] = lying;
+        }
+        solver.ComputeNormals();
+    }
+
+    float MeanY(bool second) const
+    {
+        float sum = 0.f;
+        for (uint32_t v = second ? offset : 0; v < (second ? solver.vertexCount : offset); ++v)
+            sum += solver.positions[v].y;
+        return sum / float(offset);
+    }
+
+    DeforTessal solver;
+    uint32_t offset = 0;
+    uint32_t perPiece = 0;
+};
+
+} // namespace
+
+TEST_F(TwoPieces, PiecesStartedCrossingArePulledApart)
+{
+    DeforTessalProperty settings = SelfSettings();
+    Prepare(0.f, 2.f, settings);
+    // The first row of the upper piece dips through the lower one.
+    for (uint32_t v = offset; v < offset + 8; ++v) {
+        solver.positions[v].y = -2.f;
+        solver.previousPositions[v].y = -2.f;
+    }
+    solver.ComputeNormals();
+    ASSERT_GT(CountCrossings(solver), 0);
+    int step = 0;
+    for (; step < 300 && CountCrossings(solver) > 0; ++step)
+        solver.Step(0);
+    EXPECT_EQ(CountCrossings(solver), 0) << step;
+}
+
+// Piece 0 ordered over piece 1 against its normal: started under it, it ends over it.
+TEST_F(TwoPieces, APieceOrderedOverAnotherEndsOverIt)
+{
+    DeforTessalProperty settings = SelfSettings();
+    Prepare(0.f, 2.5f, settings);
+    solver.AssignLayers({ { 0, { 1, false } } }, { perPiece, perPiece },
+                        [&] {
+                            std::map<uint64_t, int> of;
+                            for (uint32_t p = 0; p < 2; ++p)
+                                for (uint32_t j = 0; j < perPiece; ++j)
+                                    of[uint64_t(j) << 32 | p] = int(p * perPiece + j);
+                            return of;
+                        }());
+    ASSERT_LT(MeanY(false), MeanY(true));
+    for (int step = 0; step < 200; ++step)
+        solver.Step(0);
+    EXPECT_GT(MeanY(false), MeanY(true));
+}
+
+TEST_F(TwoPieces, UnorderedPiecesKeepTheirSides)
+{
+    Prepare(0.f, 2.5f, SelfSettings());
+    for (int step = 0; step < 200; ++step)
+        solver.Step(0);
+    EXPECT_LT(MeanY(false), MeanY(true));
+    EXPECT_EQ(CountCrossings(solver), 0);
+}
