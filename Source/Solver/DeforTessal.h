@@ -319,6 +319,8 @@ public:
     // Every ground plane among the bodies takes the collision flag and height of the settings.
     void ApplyGroundSettings();
     void DetectSelfCollisions();
+    // Where a ray in a triangle's plane passes the edge: (s along the ray, t along the edge).
+    bool IntersectEdgeWithRay(uint32_t edge, const Vector3& origin, const Vector3& direction, float out[2]) const;
     void MarkIgnoredCollisions();
     void RespondToSelfCollisions();
     void DetectProximities();

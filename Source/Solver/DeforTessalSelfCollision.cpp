@@ -161,6 +161,27 @@ void DeforTessal::ChooseProximitySide(const LayerRelation& relation, int layerX,
     }
 }
 
+bool DeforTessal::IntersectEdgeWithRay(uint32_t edge, const Vector3& o, const Vector3& r, float out[2]) const
+{
+    const InteractiveEdge& e = edgeRecords[edge];
+    const Vector3 a = positions[e.vertexA];
+    Vector3 u = positions[e.vertexB] - a;
+    const float L = Normalize3(u);
+    const float c = Dot(r, u);
+    float s = FLT_MAX;
+    float t = FLT_MAX;
+    if (std::fabs(c) <= 0.99999f) {
+        const Vector3 w = a - o;
+        s = (Dot(r, w) - c * Dot(u, w)) / (1.f - c * c);
+        t = (c * Dot(r, w) - Dot(u, w)) / (1.f - c * c);
+    }
+    if (!(s >= -0.1f && t >= -0.1f && t <= L + 0.1f))
+        return false;
+    out[0] = s;
+    out[1] = t;
+    return true;
+}
+
 // --- the passes the step runs ---
 
 void DeforTessal::EnsureCollisionGrids()

@@ -157,6 +157,11 @@ public:
     void SetTrianglesThickness(uint32_t count, const uint32_t* triangles, float value);
     // The triangle, its edges and its corners take the layer; nothing for an index without a record.
     void SetTriangleLayer(uint32_t triangle, int layer);
+    // Face normals of the triangles at the vertex and vertex normals of their corners, from the
+    // positions; nothing for an index out of range.
+    void UpdateNormalsAroundVertex(uint32_t vertex);
+    // The vertex's position becomes a + (b - a) s.
+    virtual void SetVertexBetween(uint32_t vertex, const Vector3& a, const Vector3& b, float s);
 
     const uint32_t* Corners(uint32_t triangle) const { return indices.get() + 3 * size_t(triangle); }
 

@@ -501,3 +501,40 @@ TEST_F(TwoPieces, UnorderedPiecesKeepTheirSides)
     EXPECT_LT(MeanY(false), MeanY(true));
     EXPECT_EQ(CountCrossings(solver), 0);
 }
+
+TEST_F(TwoTriangles, RayInTheTrianglePlaneSelectsAnEdgeWithinItsTolerance)
+{
+    Prepare(4.f);
+    // Edge 0-1 runs from (0, 0, 0) to (0, 0, -30).
+    uint32_t edge = 0;
+    for (uint32_t e = 0; e < solver.edgeCount; ++e) {
+        const InteractiveEdge& r = solver.edgeRecords[e];
+        if (r.vertexA == 0 && r.vertexB == 1)
+            edge = e;
+    }
+    float out[2] = {};
+    // Across the edge just beyond its far end (t = L + 0.05).
+    ASSERT_TRUE(solver.IntersectEdgeWithRay(edge, { 10, 0, -30.05f }, { -1, 0, 0 }, out));
+    EXPECT_NEAR(out[0], 10.f, 1e-4f);
+    EXPECT_NEAR(out[1], 30.05f, 1e-3f);
+    EXPECT_FALSE(solver.IntersectEdgeWithRay(edge, { 10, 0, -30.2f }, { -1, 0, 0 }, out));
+    // Parallel to the edge: never.
+    EXPECT_FALSE(solver.IntersectEdgeWithRay(edge, { 0, 0, 5 }, { 0, 0, -1 }, out));
+}
+
+TEST_F(TwoTriangles, NormalsAroundAMovedVertexAndVertexBetween)
+{
+    Prepare(4.f);
+    solver.SetVertexBetween(4, { 0, 0, 0 }, { 10, 20, 30 }, 0.5f);
+    EXPECT_EQ(solver.positions[4], (Vector3 { 5, 10, 15 }));
+    solver.SetVertexBetween(4, { 0, 0, 0 }, { 10, 20, 30 }, 1.5f);
+    EXPECT_EQ(solver.positions[4], (Vector3 { 15, 30, 45 }));
+    // Lift corner 2 of the lower triangle: its normal tilts, the upper triangle's stays.
+    const Vector3 upper = solver.faceNormals[1];
+    solver.positions[2].y = 30.f;
+    solver.UpdateNormalsAroundVertex(2);
+    EXPECT_LT(std::fabs(solver.faceNormals[0].y), 0.99f);
+    EXPECT_EQ(solver.faceNormals[1], upper);
+    EXPECT_LT(Length(solver.vertexNormals[0] - solver.faceNormals[0]), 1e-6f);
+    solver.UpdateNormalsAroundVertex(999);
+}
