@@ -277,7 +277,9 @@ TEST_F(SceneStepTest, ActiveClothKeepsItsCollisionMeshesInStep)
     for (uint32_t i = 0; i < body.vertexCount; ++i) {
         EXPECT_FLOAT_EQ(body.previousPositions[i].x, 1.0f);
         EXPECT_FLOAT_EQ(body.positions[i].y, 2.0f);
-        EXPECT_FLOAT_EQ(body.velocities[i].z, 2.0f);
+        // The second sub-step had no pose change: the offset surface was brought to rest.
+        EXPECT_FLOAT_EQ(body.velocities[i].z, 0.0f);
+        EXPECT_EQ(body.previousOffsetPositions[i], body.offsetPositions[i]);
     }
     cloth->collisionMeshes.clear();
     skin->collisionMesh = nullptr;
