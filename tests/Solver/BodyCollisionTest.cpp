@@ -408,3 +408,79 @@ TEST_F(SheetOnSphere, RidesAlongWhenTheSphereMovesAndPinnedVerticesStay)
 }
 
 } // namespace
+
+namespace {
+
+// A 4 x 4 sheet lying flat 1.0 above the flat body's offset surface (thickness 1.5).
+class SheetOverFlatBody : public FlatBody
+{
+protected:
+    void SetUp() override
+    {
+        FlatBody::SetUp();
+        PrepareSheet(solver, MakeSheet(4, 4, 10.f), BodySettings(), 2);
+        solver.collisionBodies = { &body };
+        LaySheetFlat(solver, 0.3f + 1.f, 15.f);
+    }
+
+    DeforTessal solver;
+};
+
+} // namespace
+
+TEST_F(SheetOverFlatBody, AFreshCollisionMeshHasNoRecords)
+{
+    for (uint32_t v = 0; v < solver.vertexCount; ++v) {
+        EXPECT_EQ(solver.vertexRecords[v].collision.time, kNoCollisionTime);
+        EXPECT_TRUE(solver.vertexRecords[v].bodyContacts.empty());
+        EXPECT_TRUE(solver.vertexRecords[v].proximities.empty());
+    }
+    for (uint32_t t = 0; t < solver.triangleCount; ++t) {
+        EXPECT_EQ(solver.triangleRecords[t].collision.time, kNoCollisionTime);
+        EXPECT_TRUE(solver.triangleRecords[t].intersections.empty());
+    }
+}
+
+TEST_F(SheetOverFlatBody, InitialContactsMakeRestingVerticesSlide)
+{
+    solver.DetectInitialBodyContacts();
+    for (uint32_t v = 0; v < solver.vertexCount; ++v) {
+        EXPECT_EQ(solver.vertexStates[v], kVertexSliding) << v;
+        EXPECT_EQ(solver.solverVertices[v].solid, &body);
+        EXPECT_TRUE(solver.solverVertices[v].onBodyTriangle);
+        EXPECT_GT(solver.constraintNormals[v].y, 0.99f);
+        ASSERT_FALSE(solver.vertexRecords[v].bodyContacts.empty());
+        EXPECT_EQ(solver.vertexRecords[v].bodyContacts.front().time, 1e-6f);
+    }
+}
+
+TEST_F(SheetOverFlatBody, WithoutAvatarFlagsTheBodyPassChangesNothing)
+{
+    solver.DetectInitialBodyContacts();
+    solver.avatarTriangleVertex = false;
+    solver.avatarVertexTriangle = false;
+    solver.positions[0].y = 50.f;
+    solver.CollideWithBodies();
+    EXPECT_EQ(solver.vertexStates[0], kVertexSliding);
+    EXPECT_FALSE(solver.vertexRecords[0].bodyContacts.empty());
+    EXPECT_EQ(solver.positions[0].y, 50.f);
+}
+
+TEST_F(SheetOverFlatBody, AVertexThatFindsNoContactBecomesFreeAndOneOnTheBodyIsPutAtItsThickness)
+{
+    solver.DetectInitialBodyContacts();
+    // Vertex 0 lifted far off; vertex 5 pressed 0.5 into the offset surface.
+    solver.positions[0].y = 50.f;
+    solver.previousPositions[0].y = 50.f;
+    solver.positions[5].y = -0.2f;
+    solver.velocities[5] = { 3.f, -7.f, 1.f };
+    solver.CollideWithBodies();
+    EXPECT_EQ(solver.vertexStates[0], kVertexFree);
+    EXPECT_EQ(solver.solverVertices[0].solid, nullptr);
+    EXPECT_EQ(solver.vertexStates[5], kVertexSliding);
+    EXPECT_NEAR(solver.positions[5].y, 0.3f + 1.5f, 1e-4f);
+    // The body does not move: only the normal part of the velocity stays.
+    EXPECT_NEAR(solver.velocities[5].x, 0.f, 1e-5f);
+    EXPECT_NEAR(solver.velocities[5].y, -7.f, 1e-5f);
+    EXPECT_NEAR(solver.velocities[5].z, 0.f, 1e-5f);
+}

@@ -538,3 +538,28 @@ TEST_F(TwoTriangles, NormalsAroundAMovedVertexAndVertexBetween)
     EXPECT_LT(Length(solver.vertexNormals[0] - solver.faceNormals[0]), 1e-6f);
     solver.UpdateNormalsAroundVertex(999);
 }
+
+TEST(SelfCollisionDetection, AFlatSheetFindsNothingAndAFoldedOneFindsItsFold)
+{
+    DeforTessal solver;
+    PrepareSheet(solver, MakeSheet(5, 5, 10.f), SelfSettings(), 2);
+    solver.RunProximityPhase();
+    for (uint32_t v = 0; v < solver.vertexCount; ++v)
+        EXPECT_TRUE(solver.vertexRecords[v].proximities.empty()) << v;
+    for (uint32_t e = 0; e < solver.edgeCount; ++e)
+        EXPECT_TRUE(solver.edgeRecords[e].proximities.empty()) << e;
+    // Fold the last two columns back over the sheet, 2 mm above it.
+    for (uint32_t r = 0; r < 5; ++r) {
+        for (uint32_t c = 3; c < 5; ++c) {
+            Vector3& p = solver.positions[r * 5 + c];
+            p = { 20.f - 10.f * float(c - 2), p.y, c == 3 ? 1.f : 2.f };
+            solver.previousPositions[r * 5 + c] = p;
+        }
+    }
+    solver.ComputeNormals();
+    solver.RunProximityPhase();
+    int vertexRecords = 0;
+    for (uint32_t v = 0; v < solver.vertexCount; ++v)
+        vertexRecords += int(solver.vertexRecords[v].proximities.size());
+    EXPECT_GT(vertexRecords, 0);
+}
