@@ -166,7 +166,8 @@ void SkinMesh::UpdateSurface(bool rest, float dt)
             if (flagged && triangleFlags[size_t(t)] < 0)
                 continue;
             const uint32_t* c = Corners(uint32_t(t));
-            Vector3 n = Cross(offsetPositions[c[1]] - offsetPositions[c[0]], offsetPositions[c[2]] - offsetPositions[c[0]]);
+            Vector3 n
+                = Cross(offsetPositions[c[1]] - offsetPositions[c[0]], offsetPositions[c[2]] - offsetPositions[c[0]]);
             Normalize3(n);
             faceNormals[t] = n;
         }
@@ -202,9 +203,9 @@ void SkinMesh::RebuildTriangleGrid()
     double extent = 0.0;
     for (int t = 0; t < nt; ++t) {
         const uint32_t* c = Corners(uint32_t(t));
-        const Vector3 points[6] = { previousOffsetPositions[c[0]], previousOffsetPositions[c[1]],
-                                  previousOffsetPositions[c[2]], offsetPositions[c[0]],
-                                  offsetPositions[c[1]],         offsetPositions[c[2]] };
+        const Vector3 points[6]
+            = { previousOffsetPositions[c[0]], previousOffsetPositions[c[1]], previousOffsetPositions[c[2]],
+                offsetPositions[c[0]],         offsetPositions[c[1]],         offsetPositions[c[2]] };
         float* box = triangleRecords[t].box;
         SweptBox(box, points, 6, 0.1f);
         extent += double((box[3] - box[0]) + (box[4] - box[1]) + (box[5] - box[2]));
@@ -329,7 +330,7 @@ void SkinMesh::GetPointAboveTriangle(Vector3& out, uint32_t triangle, const floa
 void SkinMesh::GetVertexPosition(uint32_t index, Vector3& out) const
 {
     out = offsetPositions.size() == vertexCount ? offsetPositions[index]
-                                                 : positions[index] + vertexNormals[index] * skinOffset;
+                                                : positions[index] + vertexNormals[index] * skinOffset;
 }
 
 void SkinMesh::GetVertexVelocity(uint32_t index, Vector3& out) const
@@ -363,8 +364,8 @@ void SkinMesh::RemoveVertexTangentialVelocity(Vector3& v, uint32_t vertex) const
     v = body + n * Dot(v - body, n);
 }
 
-bool SkinMesh::TestVertexAgainstTriangle(uint32_t triangle, const Vector3& p, const Vector3& previous,
-                                         bool allowStatic, float h, Vector3& out) const
+bool SkinMesh::TestVertexAgainstTriangle(uint32_t triangle, const Vector3& p, const Vector3& previous, bool allowStatic,
+                                         float h, Vector3& out) const
 {
     const uint32_t* c = Corners(triangle);
     const Vector3& o0 = offsetPositions[c[0]];
@@ -460,8 +461,7 @@ bool SkinMesh::TestTriangleAgainstVertex(const Vector3& o, const Vector3& previo
     return false;
 }
 
-void SkinMesh::CollideVertices(DeforTessal& cloth, bool testTriangleVertex, bool testVertexTriangle,
-                               bool forceStatic)
+void SkinMesh::CollideVertices(DeforTessal& cloth, bool testTriangleVertex, bool testVertexTriangle, bool forceStatic)
 {
     if (!collisionEnabled || vertexCount == 0 || triangleCount == 0 || cloth.vertexCount == 0
         || cloth.triangleCount == 0 || !cloth.triangleRecords || !vertexRecords)
@@ -517,10 +517,9 @@ void SkinMesh::CollideVertices(DeforTessal& cloth, bool testTriangleVertex, bool
                                     if (!BoxesOverlap(vertex.box, bodyTriangle.box))
                                         continue;
                                     Vector3 hit;
-                                    if (!TestVertexAgainstTriangle(uint32_t(b), cloth.positions[v],
-                                                                   cloth.previousPositions[v],
-                                                                   forceStatic || state != kVertexFree,
-                                                                   vertex.thickness, hit))
+                                    if (!TestVertexAgainstTriangle(
+                                            uint32_t(b), cloth.positions[v], cloth.previousPositions[v],
+                                            forceStatic || state != kVertexFree, vertex.thickness, hit))
                                         continue;
                                     VertexSolidTriangleCollision record;
                                     record.triangle = uint32_t(b);
@@ -548,17 +547,16 @@ void SkinMesh::CollideVertices(DeforTessal& cloth, bool testTriangleVertex, bool
                                     const uint32_t k2 = bc[j];
                                     if (!BoxesOverlap(vertexRecords[k2].box, box))
                                         continue;
-                                    const Vector3 now[3] = { cloth.positions[cc[0]], cloth.positions[cc[1]],
-                                                             cloth.positions[cc[2]] };
-                                    const Vector3 before[3] = { cloth.previousPositions[cc[0]],
-                                                                cloth.previousPositions[cc[1]],
-                                                                cloth.previousPositions[cc[2]] };
+                                    const Vector3 now[3]
+                                        = { cloth.positions[cc[0]], cloth.positions[cc[1]], cloth.positions[cc[2]] };
+                                    const Vector3 before[3]
+                                        = { cloth.previousPositions[cc[0]], cloth.previousPositions[cc[1]],
+                                            cloth.previousPositions[cc[2]] };
                                     Vector3 hit;
-                                    if (!TestTriangleAgainstVertex(offsetPositions[k2], previousOffsetPositions[k2],
-                                                                   vertexNormals[k2], now, before,
-                                                                   forceStatic
-                                                                       || cloth.solverTriangles[size_t(t)].solidContact,
-                                                                   clothTriangle.thickness, hit))
+                                    if (!TestTriangleAgainstVertex(
+                                            offsetPositions[k2], previousOffsetPositions[k2], vertexNormals[k2], now,
+                                            before, forceStatic || cloth.solverTriangles[size_t(t)].solidContact,
+                                            clothTriangle.thickness, hit))
                                         continue;
                                     TriangleSolidVertexCollision record;
                                     record.vertex = k2;

@@ -106,7 +106,8 @@ void DeforTessal::ResolveBodyContacts()
             n = -n;
         Vector3 p;
         r.mesh->GetVertexPosition(r.vertex, p);
-        r.normal = p + n * triangleRecords[t].thickness - (y[0] * r.weights[0] + y[1] * r.weights[1] + y[2] * r.weights[2]);
+        r.normal
+            = p + n * triangleRecords[t].thickness - (y[0] * r.weights[0] + y[1] * r.weights[1] + y[2] * r.weights[2]);
         solverTriangles[size_t(t)].solidContact = true;
     }
 
@@ -162,9 +163,8 @@ void DeforTessal::ResolveBodyContacts()
         if (vertexContact) {
             const float tau = vertexContact->time;
             sameVertex = wasVertexContact && oldElement == int(vertexContact->vertex);
-            const float depth = sameVertex
-                ? Dot(positions[i] - x0, a)
-                : Dot(x0 * (1.f - tau) + positions[i] * tau + vertexContact->normal - x0, a);
+            const float depth = sameVertex ? Dot(positions[i] - x0, a)
+                                           : Dot(x0 * (1.f - tau) + positions[i] * tau + vertexContact->normal - x0, a);
             if (depth > best) {
                 sv.solid = vertexContact->mesh;
                 sv.onBodyTriangle = false;

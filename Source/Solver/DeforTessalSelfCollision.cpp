@@ -95,7 +95,9 @@ LayerRelation DeforTessal::RelateVertexTriangleLayers(uint32_t v, uint32_t t) co
     if (std::fabs(Dot(vertexNormals[v], faceNormals[t])) < 0.3f)
         return {};
     const std::vector<int> single { layer };
-    const auto any = [](int) { return true; };
+    const auto any = [](int) {
+        return true;
+    };
     return RelateLayers(V.layers, single, vertexNormals[v], faceNormals[t], any, any);
 }
 
@@ -110,8 +112,8 @@ LayerRelation DeforTessal::RelateEdgeTriangleLayers(uint32_t e, uint32_t t) cons
         return {};
     const std::vector<int> single { layer };
     return RelateLayers(
-        E.layers, single, nE, faceNormals[t],
-        [&](int l) { return HasLayerIndex(*this, E.adjacentTriangles, l); }, [](int) { return true; });
+        E.layers, single, nE, faceNormals[t], [&](int l) { return HasLayerIndex(*this, E.adjacentTriangles, l); },
+        [](int) { return true; });
 }
 
 LayerRelation DeforTessal::RelateEdgeEdgeLayers(uint32_t e, uint32_t f) const
@@ -313,9 +315,10 @@ void DeforTessal::AddIntersectionSprings(int mode)
                 }
             }
             const float age = float(triangleRecords[t].intersectionAge);
-            const Vector3 F = mode == 1
-                ? N * (std::min(age * record.strength, 20.f) * kappa)
-                : N * (c1 * kappa * std::min(age * record.strength, 2.f * (E.thickness + triangleRecords[t].thickness)));
+            const Vector3 F = mode == 1 ? N * (std::min(age * record.strength, 20.f) * kappa)
+                                        : N
+                    * (c1 * kappa
+                       * std::min(age * record.strength, 2.f * (E.thickness + triangleRecords[t].thickness)));
             const float e = record.edgeParameter;
             const uint32_t ends[2] = { E.vertexA, E.vertexB };
             const float weight[2] = { 1.f - e, e };
@@ -410,8 +413,12 @@ void DeforTessal::RespondToSelfCollisions()
     for (uint32_t v = 0; v < vertexCount; ++v)
         solverVertices[v].responseTime = FLT_MAX;
     const float* M = constraintMasses.data();
-    const auto unfixed = [this](uint32_t v) { return vertexStates[v] != kVertexFixed; };
-    const auto delta = [this](uint32_t v) { return positions[v] - previousPositions[v]; };
+    const auto unfixed = [this](uint32_t v) {
+        return vertexStates[v] != kVertexFixed;
+    };
+    const auto delta = [this](uint32_t v) {
+        return positions[v] - previousPositions[v];
+    };
 
     for (uint32_t p = 0; p < vertexCount; ++p) {
         const VertexTriangleCollision& c = vertexRecords[p].collision;
@@ -421,8 +428,8 @@ void DeforTessal::RespondToSelfCollisions()
         const Vector3& n = c.normal;
         const float t = c.time;
         if (layerBasedCollision) {
-            const LayerRelation relation = triangleRecords[tri].layerIndex >= 0 ? RelateVertexTriangleLayers(p, tri)
-                                                                                : LayerRelation {};
+            const LayerRelation relation
+                = triangleRecords[tri].layerIndex >= 0 ? RelateVertexTriangleLayers(p, tri) : LayerRelation {};
             if (relation.related) {
                 const float along = Dot(relation.direction, n);
                 if ((relation.upperIsX && along > 0.f) || (!relation.upperIsX && along < 0.f))
@@ -439,7 +446,9 @@ void DeforTessal::RespondToSelfCollisions()
             rho[j] = M[k[j]] / (M[p] + M[k[j]]);
         const Vector3 dp = delta(p);
         const Vector3 dk[3] = { delta(k[0]), delta(k[1]), delta(k[2]) };
-        const auto live = [&](uint32_t v) { return unfixed(v) && solverVertices[v].responseTime > t; };
+        const auto live = [&](uint32_t v) {
+            return unfixed(v) && solverVertices[v].responseTime > t;
+        };
         for (int j = 0; j < 3; ++j) {
             if (!live(k[j]))
                 continue;
@@ -465,9 +474,8 @@ void DeforTessal::RespondToSelfCollisions()
             positions[p] += rest - m * Dot(rest, m) + m * (0.1f * share);
         }
         if (!proximityVertexTriangle) {
-            const float J = Dot(velocities[p] - velocities[k[0]] * w[0] - velocities[k[1]] * w[1]
-                                    - velocities[k[2]] * w[2],
-                                m);
+            const float J
+                = Dot(velocities[p] - velocities[k[0]] * w[0] - velocities[k[1]] * w[1] - velocities[k[2]] * w[2], m);
             if (J < 0.f) {
                 velocities[p] -= m * (J * share);
                 for (int j = 0; j < 3; ++j)

@@ -134,8 +134,8 @@ bool IntersectSegmentTriangle(const Vector3& x0, const Vector3& x1, const Vector
     return w2 >= 0.f && w1 + w2 <= 1.f;
 }
 
-void InteractiveTriangle::ComputeOffsetTerms(const Vector3& x0, const Vector3& x1, const Vector3& x2,
-                                             const Vector3& N0, const Vector3& N1, const Vector3& N2)
+void InteractiveTriangle::ComputeOffsetTerms(const Vector3& x0, const Vector3& x1, const Vector3& x2, const Vector3& N0,
+                                             const Vector3& N1, const Vector3& N2)
 {
     const Vector3 e1 = x1 - x0;
     const Vector3 e2 = x2 - x0;
@@ -214,8 +214,7 @@ bool InteractiveMesh::ContourDirection(uint32_t edge, const Vector3& X, const Ve
     return true;
 }
 
-void InteractiveMesh::DetectProximities(InteractiveMesh& other, bool vertexTriangle, bool edgeEdge,
-                                        bool intersections)
+void InteractiveMesh::DetectProximities(InteractiveMesh& other, bool vertexTriangle, bool edgeEdge, bool intersections)
 {
     if (triangleGrid.mode != Voxel::TriangleItems || triangleGrid.cellCount == 0
         || !(vertexTriangle || edgeEdge || intersections))
@@ -440,8 +439,8 @@ void InteractiveMesh::DetectIntersections(InteractiveMesh& other)
             const Vector3 q = positions[E.vertexB];
             const Vector3& n = other.faceNormals[i];
             float w1 = 0.f, w2 = 0.f, t = 0.f;
-            if (!IntersectSegmentTriangle(other.positions[c[0]], other.positions[c[1]], other.positions[c[2]], n, p,
-                                          q, w1, w2, t))
+            if (!IntersectSegmentTriangle(other.positions[c[0]], other.positions[c[1]], other.positions[c[2]], n, p, q,
+                                          w1, w2, t))
                 return;
             TriangleEdgeIntersection record;
             if (!ContourDirection(e, p + (q - p) * t, n, *this, record.direction, record.strength))

@@ -209,7 +209,9 @@ void InteractiveMesh::MarkIntersectionRegions()
         for (const Intersection& crossing : path)
             ++edgeCounts[triangleRecords[crossing.triangle].intersections[crossing.index].edge];
     };
-    const auto blocked = [&](uint32_t e) { return (edgeCounts[e] & 1) != 0; };
+    const auto blocked = [&](uint32_t e) {
+        return (edgeCounts[e] & 1) != 0;
+    };
     const auto floodFill = [&](IntersectionPath& path) {
         fronts[0].clear();
         fronts[1].clear();
@@ -283,8 +285,8 @@ void InteractiveMesh::MarkIntersectionRegions()
                 continue;
             for (EdgeEdgeProximity& record : edgeRecords[e].proximities) {
                 const InteractiveEdge& other = edgeRecords[record.edge];
-                const int count = marked[edge.vertexA] + marked[edge.vertexB] + marked[other.vertexA]
-                    + marked[other.vertexB];
+                const int count
+                    = marked[edge.vertexA] + marked[edge.vertexB] + marked[other.vertexA] + marked[other.vertexB];
                 if (count >= 3)
                     record.insideIntersection = true;
             }

@@ -46,23 +46,22 @@ TEST_P(EarliestRoot, FindsTheFirstRootOrNone)
         EXPECT_NEAR(root, c.root, 1e-5) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cubics, EarliestRoot,
-    ::testing::Values(RootCase { "linear", 0, 0, 1, -0.25, 0, 1, true, 0.25 },
-                      RootCase { "zero cubic gives the left end", 0, 0, 0, 0, 0.2, 1, true, 0.2 },
-                      RootCase { "root at the left end", 0, 0, 1, 0, 0, 1, true, 0 },
-                      RootCase { "root at the right end", 0, 0, 1, -1, 0, 1, true, 1 },
-                      RootCase { "negative everywhere", 0, 0, 0, -1, 0, 1, false, 0 },
-                      RootCase { "two roots: the smaller", 0, 1, -1, 0.21, 0, 1, true, 0.3 },
-                      RootCase { "cubic with three roots", 1, -1.5, 0.66, -0.09, 0, 1, true, 0.3 },
-                      RootCase { "root beyond the interval", 0, 0, 1, -2, 0, 1, false, 0 }),
-    [](const ::testing::TestParamInfo<RootCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cubics, EarliestRoot,
+                         ::testing::Values(RootCase { "linear", 0, 0, 1, -0.25, 0, 1, true, 0.25 },
+                                           RootCase { "zero cubic gives the left end", 0, 0, 0, 0, 0.2, 1, true, 0.2 },
+                                           RootCase { "root at the left end", 0, 0, 1, 0, 0, 1, true, 0 },
+                                           RootCase { "root at the right end", 0, 0, 1, -1, 0, 1, true, 1 },
+                                           RootCase { "negative everywhere", 0, 0, 0, -1, 0, 1, false, 0 },
+                                           RootCase { "two roots: the smaller", 0, 1, -1, 0.21, 0, 1, true, 0.3 },
+                                           RootCase { "cubic with three roots", 1, -1.5, 0.66, -0.09, 0, 1, true, 0.3 },
+                                           RootCase { "root beyond the interval", 0, 0, 1, -2, 0, 1, false, 0 }),
+                         [](const ::testing::TestParamInfo<RootCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 // The coplanarity cubic of a point and a triangle, as the continuous tests build it.
 void PointTriangleCubic(MovingTriangle& m)

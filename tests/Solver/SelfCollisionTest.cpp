@@ -59,8 +59,8 @@ DeforTessalProperty SelfSettings()
 
 TEST(SelfCollisionSetUp, HingeVerticesOfFlippedWingsMakeNoNeighbours)
 {
-    const std::vector<Vector3> points = { { 0, 0, 0 }, { 10, 0, 0 }, { 10, 10, 0 }, { 0, 10, 0 }, { 20, 10, 0 },
-                                          { 20, 20, 0 } };
+    const std::vector<Vector3> points
+        = { { 0, 0, 0 }, { 10, 0, 0 }, { 10, 10, 0 }, { 0, 10, 0 }, { 20, 10, 0 }, { 20, 20, 0 } };
     const std::vector<uint32_t> corners = { 0, 1, 2, 0, 3, 2, 2, 4, 5 };
     std::vector<Vector3> flat;
     for (const Vector3& p : points)
@@ -94,8 +94,8 @@ protected:
     // A horizontal triangle at y = 0 and a small one above it whose lowest corner is vertex 3.
     void Prepare(float height)
     {
-        points = { { 0, 0, 0 }, { 0, 0, -30 }, { 30, 0, 0 }, { 5, height, -5 }, { 5, height + 10, -5 },
-                   { 15, height + 10, -5 } };
+        points = { { 0, 0, 0 },       { 0, 0, -30 },          { 30, 0, 0 },
+                   { 5, height, -5 }, { 5, height + 10, -5 }, { 15, height + 10, -5 } };
         const std::vector<uint32_t> corners = { 0, 1, 2, 3, 4, 5 };
         std::vector<Vector3> flat;
         for (const Vector3& p : points)
@@ -207,8 +207,8 @@ class LayerRelations : public ::testing::TestWithParam<RelationCase>
 TEST_P(LayerRelations, VertexAgainstTriangleFollowsTheOrderedPairs)
 {
     const RelationCase& c = GetParam();
-    const std::vector<Vector3> points = { { 0, 0, 0 }, { 0, 0, -30 }, { 30, 0, 0 },
-                                          { 5, 2, -5 }, { 5, 2, -15 }, { 15, 2, -5 } };
+    const std::vector<Vector3> points
+        = { { 0, 0, 0 }, { 0, 0, -30 }, { 30, 0, 0 }, { 5, 2, -5 }, { 5, 2, -15 }, { 15, 2, -5 } };
     const std::vector<uint32_t> corners = { 0, 2, 1, 3, 5, 4 };
     std::vector<Vector3> flat;
     for (const Vector3& p : points)
@@ -234,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RelationCase { "vertex layer first flipped", { { 1, { 0, false } } }, true, true, -1 },
                       RelationCase { "triangle layer first", { { 0, { 1, true } } }, true, false, 1 },
                       RelationCase { "unrelated partner", { { 1, { 7, true } } }, false, false, 0 },
-                      RelationCase { "one layer against several", { { 1, { 7, true } }, { 1, { 0, false } } }, true,
-                                     true, -1 }),
+                      RelationCase {
+                          "one layer against several", { { 1, { 7, true } }, { 1, { 0, false } } }, true, true, -1 }),
     [](const ::testing::TestParamInfo<RelationCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -353,8 +353,7 @@ TEST(SelfCollisionSteps, TwoStackedPiecesOnASphereEndWithoutCrossings)
     sphere.meshParamB = 0.4f;
     for (uint32_t v = 0; v < solver.vertexCount; ++v) {
         const Vector3 p = solver.positions[v];
-        const Vector3 lying { p.x - 40.f + (v >= offset ? 3.f : 0.f), v < offset ? 46.f : 52.f,
-                              -p.y - 40.f };
+        const Vector3 lying { p.x - 40.f + (v >= offset ? 3.f : 0.f), v < offset ? 46.f : 52.f, -p.y - 40.f };
         solver.positions[v] = lying;
         solver.previousPositions[v] = lying;
     }
@@ -479,14 +478,13 @@ TEST_F(TwoPieces, APieceOrderedOverAnotherEndsOverIt)
 {
     DeforTessalProperty settings = SelfSettings();
     Prepare(0.f, 2.5f, settings);
-    solver.AssignLayers({ { 0, { 1, false } } }, { perPiece, perPiece },
-                        [&] {
-                            std::map<uint64_t, int> of;
-                            for (uint32_t p = 0; p < 2; ++p)
-                                for (uint32_t j = 0; j < perPiece; ++j)
-                                    of[uint64_t(j) << 32 | p] = int(p * perPiece + j);
-                            return of;
-                        }());
+    solver.AssignLayers({ { 0, { 1, false } } }, { perPiece, perPiece }, [&] {
+        std::map<uint64_t, int> of;
+        for (uint32_t p = 0; p < 2; ++p)
+            for (uint32_t j = 0; j < perPiece; ++j)
+                of[uint64_t(j) << 32 | p] = int(p * perPiece + j);
+        return of;
+    }());
     ASSERT_LT(MeanY(false), MeanY(true));
     for (int step = 0; step < 200; ++step)
         solver.Step(0);

@@ -29,7 +29,9 @@ inline void MakeSphereBody(SkinMesh& body, float radius, const Vector3& centre, 
         }
     }
     points.push_back(centre - Vector3 { 0.f, radius, 0.f });
-    const auto ring = [&](int r, int s) { return uint32_t(1 + (r - 1) * segments + (s % segments)); };
+    const auto ring = [&](int r, int s) {
+        return uint32_t(1 + (r - 1) * segments + (s % segments));
+    };
     for (int s = 0; s < segments; ++s)
         corners.insert(corners.end(), { 0u, ring(1, s), ring(1, s + 1) });
     for (int r = 1; r + 1 < rings; ++r) {
