@@ -561,3 +561,69 @@ TEST(SelfCollisionDetection, AFlatSheetFindsNothingAndAFoldedOneFindsItsFold)
         vertexRecords += int(solver.vertexRecords[v].proximities.size());
     EXPECT_GT(vertexRecords, 0);
 }
+
+namespace {
+
+// A triangle on the floor with an edge along z at x = 0, and a triangle above it whose lower
+// edge runs along x (or along z when `parallel`) 4 mm up; the upper one falls 8 mm in the step.
+void PrepareFallingEdge(DeforTessal& solver, bool parallel)
+{
+    const std::vector<Vector3> points = parallel
+        ? std::vector<Vector3> { { 0, 0, -10 }, { 0, 0, 10 }, { -10, 0, 0 }, { 3, 4, -5 }, { 3, 4, 5 }, { 3, 14, 0 } }
+        : std::vector<Vector3> { { 0, 0, -10 }, { 0, 0, 10 }, { -10, 0, 0 }, { -12, 4, 3 }, { 5, 4, 3 }, { 0, 14, 3 } };
+    const std::vector<uint32_t> corners = { 0, 1, 2, 3, 4, 5 };
+    std::vector<Vector3> flat;
+    for (const Vector3& p : points)
+        flat.push_back({ p.x + p.y, p.z, 1.f });
+    const std::vector<float> angles(points.size(), 0.f);
+    DeforTessalPrepareInput input = ClothInput(points, flat, corners, corners, angles);
+    input.settings = SelfSettings();
+    input.threadCount = 2;
+    solver.Prepare(std::move(input));
+    solver.RebuildVoxelGrids();
+    for (uint32_t v = 3; v < 6; ++v)
+        solver.positions[v].y -= 8.f;
+}
+
+float EarliestEdgeContact(const DeforTessal& solver)
+{
+    float earliest = kNoCollisionTime;
+    for (uint32_t e = 0; e < solver.edgeCount; ++e)
+        earliest = std::min(earliest, solver.edgeRecords[e].collision.time);
+    return earliest;
+}
+
+} // namespace
+
+TEST(SelfCollisionDetection, CrossingMovingEdgesCollideAndParallelOnesDoNot)
+{
+    DeforTessal crossing;
+    PrepareFallingEdge(crossing, false);
+    crossing.DetectSelfCollisions();
+    EXPECT_NEAR(EarliestEdgeContact(crossing), 0.5f, 1e-4f);
+    DeforTessal parallel;
+    PrepareFallingEdge(parallel, true);
+    parallel.DetectSelfCollisions();
+    EXPECT_EQ(EarliestEdgeContact(parallel), kNoCollisionTime);
+}
+
+TEST(SelfCollisionDetection, CollisionsInsideAnIntersectingRegionAreIgnored)
+{
+    DeforTessal solver;
+    PrepareFallingEdge(solver, false);
+    solver.DetectSelfCollisions();
+    // A record the region marking would have set, and a stale mark that a pass without crossings clears.
+    VertexTriangleProximity inside;
+    inside.triangle = 0;
+    inside.insideIntersection = true;
+    solver.vertexRecords[3].collision.time = 0.3f;
+    solver.vertexRecords[3].collision.triangle = 0;
+    solver.vertexRecords[3].proximities = { inside };
+    solver.MarkIgnoredCollisions();
+    EXPECT_TRUE(solver.vertexRecords[3].collision.ignored);
+    solver.intersectionPaths.clear();
+    solver.MarkIntersectionRegions();
+    EXPECT_FALSE(solver.vertexRecords[3].proximities.front().insideIntersection);
+    solver.MarkIgnoredCollisions();
+    EXPECT_FALSE(solver.vertexRecords[3].collision.ignored);
+}
