@@ -62,8 +62,7 @@ void SkinController::InitializeMesh(const std::vector<Vector3>& positions, std::
 {
     ownMesh = std::make_unique<SkinMesh>();
     const uint32_t triangles = uint32_t(corners.size() / 3);
-    ownMesh->Build(uint32_t(positions.size()), positions.data(), triangles, corners.data(), 1);
-    ownMesh->skinOffset = 0.3f;
+    ownMesh->SetUp(uint32_t(positions.size()), positions.data(), triangles, corners.data(), 1);
     collisionMesh = ownMesh.get();
     bindPositions = positions;
     changedFlag = true;

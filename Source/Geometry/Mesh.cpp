@@ -34,6 +34,7 @@ void Mesh::ResetScalars()
     meshParamA = 0.8f;
     meshParamB = 0.05f;
     collisionEnabled = true;
+    collisionReady = false;
 }
 
 bool Mesh::InitFromArrays(uint32_t newVertexCount, const Vector3* newPositions, uint32_t newTriangleCount,
@@ -197,6 +198,22 @@ void Mesh::RemoveFaceNormalComponent(Vector3& v, uint32_t triangle) const
 {
     const Vector3& n = faceNormals[triangle];
     v -= Dot(v, n) * n;
+}
+
+void Mesh::RemoveFaceTangentialVelocity(Vector3& v, uint32_t triangle, const float weights[3]) const
+{
+    Vector3 body;
+    GetTriangleVelocity(body, triangle, weights);
+    const Vector3& n = faceNormals[triangle];
+    v = body + Dot(v - body, n) * n;
+}
+
+void Mesh::RemoveVertexTangentialVelocity(Vector3& v, uint32_t vertex) const
+{
+    Vector3 body;
+    GetVertexVelocity(vertex, body);
+    const Vector3& n = vertexNormals[vertex];
+    v = body + Dot(v - body, n) * n;
 }
 
 void Mesh::RemoveVertexNormalComponent(Vector3& v, uint32_t vertex) const

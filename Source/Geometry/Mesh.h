@@ -15,7 +15,7 @@
 namespace Tessaly {
 
 class DeforTessal;
-class VertexTriangleCollision;
+class VertexSolidTriangleCollision;
 
 // Returned where no triangle is found.
 inline constexpr uint32_t kNoTriangle = 0xFFFFFFFFu;
@@ -44,12 +44,16 @@ public:
     // Distance from x to the triangle; weights receives the weights of corners 1 and 2 at the
     // closest point. kNoResult (weights untouched) for a degenerate triangle.
     virtual float DistanceToTriangle(uint32_t triangle, const Vector3& x, float weights[2]) const;
-    virtual void CollideVertices(DeforTessal& /*solver*/) { }
+    // Records the solver's cloth vertices that reach this body (and, for bodies with vertices of
+    // their own, body vertices that reach cloth triangles) during the step.
+    virtual void CollideVertices(DeforTessal& /*solver*/, bool /*testTriangleVertex*/, bool /*testVertexTriangle*/,
+                                 bool /*forceStatic*/)
+    { }
     virtual void GetVertexFrame(uint32_t /*vertex*/, Vector3& /*tangent*/, Vector3& /*normal*/, Vector3& /*bitangent*/)
     { }
     virtual void CollideVertex(uint32_t /*vertex*/, const Vector3& /*position*/, const Vector3& /*previousPosition*/,
                                bool /*inContact*/, float /*thickness*/,
-                               std::vector<VertexTriangleCollision>& /*contacts*/)
+                               std::vector<VertexSolidTriangleCollision>& /*contacts*/)
     { }
     virtual void ResetContactCache() { }
     // out = w0·P0 + w1·P1 + w2·P2 + offset × the face normal.
@@ -64,6 +68,11 @@ public:
     virtual void RemoveFaceNormalComponent(Vector3& v, uint32_t triangle) const;
     virtual void RemoveVertexNormalComponent(Vector3& v, uint32_t vertex) const;
     virtual float GetSkinOffset() const { return 0.0f; }
+    // The body's velocity at a point of a triangle; a plain mesh does not move.
+    virtual void GetTriangleVelocity(Vector3& out, uint32_t /*triangle*/, const float /*weights*/[3]) const { out = {}; }
+    // v becomes the body's velocity at the point plus the normal part of v relative to it.
+    virtual void RemoveFaceTangentialVelocity(Vector3& v, uint32_t triangle, const float weights[3]) const;
+    virtual void RemoveVertexTangentialVelocity(Vector3& v, uint32_t vertex) const;
 
     // Copies the arrays. Refuses (false, mesh unchanged) null arrays with non-zero counts and any
     // index not below vertexCount.
@@ -112,6 +121,8 @@ public:
     std::vector<std::vector<int>> vertexTriangles;
     // A collision body with this cleared produces no contacts.
     bool collisionEnabled = true;
+    // The body has its collision arrays and grid.
+    bool collisionReady = false;
 
 protected:
     void ResetScalars();

@@ -112,4 +112,34 @@ public:
     bool ignored = false;
 };
 
+// The four moving points of one candidate pair and the cubic whose roots are the parameters at
+// which they are coplanar. Made on the caller's stack; the search keeps no state.
+class MovingTriangle
+{
+public:
+    virtual ~MovingTriangle() = default;
+
+    // The picks from the signs of c3, c2, c1 (a negative zero counts as negative).
+    void SetPicks();
+    double Evaluate(double u) const;
+    // The earliest root in [a, b] (0 <= a <= b) to within the tolerance.
+    bool FindEarliestRoot(double a, double b, float& out) const;
+    // A root, then the weights of corners 1 and 2 of the moved point in the moved triangle:
+    // out = (w1, w2, root - shift). False without a root or outside the triangle.
+    bool FindContact(double a, double b, double shift, Vector3& out) const;
+
+    bool lowerPick[3] = { false, false, false };
+    bool upperPick[3] = { true, true, true };
+    double coefficients[4] = { 0.0, 0.0, 0.0, 0.0 };
+    double tolerance = 1e-6;
+    Vector3 start[4];
+    Vector3 motion[4];
+};
+
+// The same search for two moving edges: the points are the ends of the first edge, then of the
+// second.
+class MovingEdge : public MovingTriangle
+{
+};
+
 } // namespace Tessaly

@@ -159,7 +159,7 @@ void DeforTessal::ResetToDefaults()
 void DeforTessal::CopySettings(const DeforTessalProperty& settings)
 {
     DeforTessalProperty::CopyFrom(settings);
-    // The ground plane takes its collision flag and height from here once it is one of the bodies.
+    ApplyGroundSettings();
 }
 
 void DeforTessal::ZeroMotion(uint32_t vertex)
@@ -350,6 +350,8 @@ void DeforTessal::Prepare(DeforTessalPrepareInput input)
             vertexRecords[wing.hingeB].seamHinge = true;
         }
     }
+    // The neighbour lists leave out what meets only at a hinge, so they follow the marks.
+    BuildAdjacency();
     BuildElements(input);
     vertexStates.assign(vertexCount, kVertexFree);
     Renew(constraintNormals, vertexCount);

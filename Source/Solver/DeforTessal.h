@@ -147,6 +147,16 @@ public:
 // several others, so one key can hold several entries.
 using LayerPairMap = std::multimap<int, std::pair<int, bool>>;
 
+// What a layer relation test finds: whether the two elements lie on ordered layers, whether the
+// first of them holds the first layer of the pair, and the direction in which that layer lies over
+// the other.
+struct LayerRelation
+{
+    bool related = false;
+    bool upperIsX = false;
+    Vector3 direction;
+};
+
 struct LinePinPair
 {
     int vertex = 0;
@@ -299,13 +309,36 @@ public:
     void UpdatePositionsAndVelocities();
     void UpdateContactStates();
     void CollideWithBodies();
+    // Empties the body records of the cloth vertices that are neither stuck nor fixed and of every
+    // cloth triangle.
+    void ClearBodyCollisionRecords();
+    // One body contact per cloth vertex from the records of the body pass.
+    void ResolveBodyContacts();
+    // The contacts the cloth starts with, before the first step after a build.
+    void DetectInitialBodyContacts();
+    // Every ground plane among the bodies takes the collision flag and height of the settings.
+    void ApplyGroundSettings();
     void DetectSelfCollisions();
+    // Where a ray in a triangle's plane passes the edge: (s along the ray, t along the edge).
+    bool IntersectEdgeWithRay(uint32_t edge, const Vector3& origin, const Vector3& direction, float out[2]) const;
     void MarkIgnoredCollisions();
     void RespondToSelfCollisions();
     void DetectProximities();
     void DetectIntersections();
     void AddProximitySprings();
     void AddIntersectionSprings(int mode);
+    // Constraint-weighted masses of the self-collision response.
+    void ComputeConstraintMasses();
+
+    // The layer relation tests of ordered pieces.
+    LayerRelation RelateVertexVertexLayers(uint32_t a, uint32_t b) const;
+    LayerRelation RelateVertexTriangleLayers(uint32_t vertex, uint32_t triangle) const;
+    LayerRelation RelateEdgeTriangleLayers(uint32_t edge, uint32_t triangle) const;
+    LayerRelation RelateEdgeEdgeLayers(uint32_t edge, uint32_t other) const;
+    // The push direction and gap of a proximity record (m, d, w) by the layer rules.
+    void ChooseProximitySide(const LayerRelation& relation, int layerX, int layerY, const Vector3& normalX,
+                             const Vector3& normalY, const Vector3& m, float d, float w, bool inside, Vector3& N,
+                             float& g) const;
     void StoreDisplacement();
     void ApplyDisplacement();
     void UpdateMaxSpeed();
@@ -389,6 +422,15 @@ public:
     std::vector<int> savedStates;
 
 private:
+    bool FindLayerPair(int first, int second, bool& flag) const;
+    template<class HoldsX, class HoldsY>
+    LayerRelation RelateLayers(const std::vector<int>& layersX, const std::vector<int>& layersY,
+                               const Vector3& normalX, const Vector3& normalY, HoldsX holdsX, HoldsY holdsY) const;
+    // The collision grids get cells the first time a pass needs them.
+    void EnsureCollisionGrids();
+    // Frees a vertex that is not fixed from its contact.
+    void ReleaseVertex(uint32_t vertex);
+
     // Empties every array the solver owns and zeroes their counts.
     void FreeSolverArrays();
     // Motion of one vertex back to rest where it stands.

@@ -277,8 +277,16 @@ void DeforTessal::ComputeSeamSprings(float c1, float c2)
             e = std::clamp(l - L, -20.f, 20.f);
         }
         float ratio = L / l;
-        // Seams between ordered layers are weighed by the layer relation of the proximity springs,
-        // which the collision passes bring.
+        // A seam of the second kind between ordered layers that points the wrong way is pulled
+        // through as if it were twice its rest length.
+        if (spring.type == 5 && layerBasedCollision) {
+            const LayerRelation relation = RelateVertexVertexLayers(uint32_t(a), uint32_t(b));
+            const float along = Dot(n, relation.direction);
+            if (relation.related && ((relation.upperIsX && along > 0.f) || (!relation.upperIsX && along < 0.f))) {
+                e = 0.3f * (vertexRecords[a].thickness + vertexRecords[b].thickness);
+                ratio = 0.5f;
+            }
+        }
         rightHandSide[a] -= n * (k * e);
         rightHandSide[b] += n * (k * e);
         if (e < 0.f)
@@ -947,6 +955,7 @@ void DeforTessal::ComputeMeasuredForces()
 
 void DeforTessal::RunProximityPhase()
 {
+    EnsureCollisionGrids();
     ComputeVertexBoxes(0.02f);
     ComputeEdgeBoxes(0.02f);
     triangleGrid.cellSize = 2.f * ComputeTriangleBoxes(0.02f);
@@ -1103,30 +1112,20 @@ void DeforTessal::MarkPinchedPaths()
 
 void DeforTessal::DetectSelfCollisions()
 {
+    EnsureCollisionGrids();
     if (selfCollisionTriangleVertex) {
         vertexGrid.cellSize = 2.f * ComputeSweptTriangleBoxes(0.1f);
         ComputeSweptVertexBoxes(0.1f);
         vertexGrid.FillWithVertices(vertexCount, vertexRecords);
+        DetectCollisions(2);
     }
-    if (selfCollisionEdgeEdge)
+    if (selfCollisionEdgeEdge) {
         BuildEdgeGrid();
-    // The continuous vertex-triangle and edge-edge tests fill the collision records here.
+        DetectCollisions(1);
+    }
 }
 
-// The detection and response passes of the cloth against itself and the bodies; their records
-// stay empty until those passes run.
-void DeforTessal::DetectProximities() { }
-void DeforTessal::DetectIntersections() { }
-void DeforTessal::AddProximitySprings() { }
-void DeforTessal::AddIntersectionSprings(int) { }
-void DeforTessal::MarkIgnoredCollisions() { }
-void DeforTessal::RespondToSelfCollisions() { }
 
-void DeforTessal::CollideWithBodies()
-{
-    if (collisionBodies.empty() || !(avatarTriangleVertex || avatarVertexTriangle))
-        return;
-}
 
 // --- the step ---
 

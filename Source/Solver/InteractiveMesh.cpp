@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace Tessaly {
 
@@ -475,6 +476,36 @@ void InteractiveMesh::SetTriangleLayer(uint32_t triangle, int layer)
         if (vertexRecords && corners[k] < vertexCount)
             vertexRecords[corners[k]].layer = layer;
     }
+}
+
+void InteractiveMesh::UpdateNormalsAroundVertex(uint32_t vertex)
+{
+    if (vertex >= vertexCount || !vertexRecords)
+        return;
+    const std::vector<uint32_t>& around = vertexRecords[vertex].adjacentTriangles;
+    std::set<uint32_t> corners;
+    for (uint32_t t : around) {
+        const uint32_t* c = Corners(t);
+        corners.insert(c, c + 3);
+    }
+    for (uint32_t t : around) {
+        const uint32_t* c = Corners(t);
+        Vector3 n = Cross(GetVertex(c[1]) - GetVertex(c[0]), GetVertex(c[2]) - GetVertex(c[0]));
+        Normalize3(n);
+        faceNormals[t] = n;
+    }
+    for (uint32_t v : corners) {
+        Vector3 sum;
+        for (uint32_t t : vertexRecords[v].adjacentTriangles)
+            sum += faceNormals[t];
+        Normalize3(sum);
+        vertexNormals[v] = sum;
+    }
+}
+
+void InteractiveMesh::SetVertexBetween(uint32_t vertex, const Vector3& a, const Vector3& b, float s)
+{
+    positions[vertex] = a + (b - a) * s;
 }
 
 } // namespace Tessaly

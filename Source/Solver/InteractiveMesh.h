@@ -59,6 +59,11 @@ class InteractiveTriangle
 public:
     virtual ~InteractiveTriangle() = default;
 
+    // The terms of the offset cubic from the corners and their vertex normals: a3, a2, a1, then
+    // the vectors B1, A, Q, B2.
+    void ComputeOffsetTerms(const Vector3& x0, const Vector3& x1, const Vector3& x2, const Vector3& N0,
+                            const Vector3& N1, const Vector3& N2);
+
     bool degenerate = false;
     uint32_t edgeIds[3] = { 0, 0, 0 };
     float thickness = 1.5f;
@@ -76,6 +81,17 @@ public:
     std::vector<TriangleSolidVertexCollision> bodyContacts;
     std::vector<float> offsetTerms;
 };
+
+// Closest points of two segments: positions (0 to 1) on each, the unit separation from q towards p
+// and its length. Fails for nearly parallel or short (< 0.1) segments and for closest points of
+// the lines outside either segment.
+bool ClosestPointsOfSegments(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1, float& sP,
+                             float& sQ, Vector3& normal, float& distance);
+bool SegmentParametersAtClosestPoints(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1,
+                                      float& sP, float& sQ);
+// The crossing of segment p-q through the triangle: weights of corners 1 and 2 and the segment parameter.
+bool IntersectSegmentTriangle(const Vector3& x0, const Vector3& x1, const Vector3& x2, const Vector3& n,
+                              const Vector3& p, const Vector3& q, float& w1, float& w2, float& t);
 
 class InteractiveMesh : public Mesh
 {
@@ -119,11 +135,33 @@ public:
     void BuildEdgeGrid();
     void BuildIntersectionGrid();
 
+    // Proximities and crossings of this mesh against itself; the edge-edge owner ends are read
+    // from the other mesh's positions. Ends with the path building.
+    void DetectProximities(InteractiveMesh& other, bool vertexTriangle, bool edgeEdge, bool intersections);
+    // Crossings of this mesh's edges through the other mesh's triangles, then the path building.
+    void DetectIntersections(InteractiveMesh& other);
+    // The continuous pass of one kind: 2 vertex against triangle, 1 edge against edge.
+    void DetectCollisions(int kind);
+    bool DirectionClearsEdgeFaces(uint32_t edge, const Vector3& direction) const;
+    void BuildIntersectionPaths();
+    void TracePath(uint32_t startTriangle, uint32_t startCrossing, uint32_t firstTriangle, IntersectionPath& pathA,
+                   IntersectionPath& pathB, int endIndex);
+    void AveragePathDirections();
+    void MarkIntersectionRegions();
+    void LinkIntersectingEdges();
+    void MarkIgnoredCollisions();
+    uint32_t NeighbourVertex(uint32_t vertex, uint32_t k) const;
+
     // Half the value becomes the collision thickness of each listed triangle, its edges and corners.
     // Indices without a record are skipped.
     void SetTrianglesThickness(uint32_t count, const uint32_t* triangles, float value);
     // The triangle, its edges and its corners take the layer; nothing for an index without a record.
     void SetTriangleLayer(uint32_t triangle, int layer);
+    // Face normals of the triangles at the vertex and vertex normals of their corners, from the
+    // positions; nothing for an index out of range.
+    void UpdateNormalsAroundVertex(uint32_t vertex);
+    // The vertex's position becomes a + (b - a) s.
+    virtual void SetVertexBetween(uint32_t vertex, const Vector3& a, const Vector3& b, float s);
 
     const uint32_t* Corners(uint32_t triangle) const { return indices.get() + 3 * size_t(triangle); }
 
@@ -150,6 +188,13 @@ public:
     int threadCount = -1;
 
 protected:
+    void TestVertexProximity(uint32_t vertex, uint32_t triangle);
+    void TestEdgeProximity(const InteractiveMesh& other, uint32_t owner, uint32_t edge);
+    void TestEdgeThroughTriangle(uint32_t edge, uint32_t triangle);
+    // The direction in which the crossing contour of the edge through a plane of normal n shrinks.
+    bool ContourDirection(uint32_t edge, const Vector3& X, const Vector3& n, const InteractiveMesh& edges,
+                          Vector3& direction, float& strength) const;
+
     // Runs item(i) for every i below count in parallel and sums its results in a fixed order.
     template<class Item> float SumOverChunks(uint32_t count, Item item) const;
     // edgeMask[e] = 1 where edge e is long enough to enter an edge grid.

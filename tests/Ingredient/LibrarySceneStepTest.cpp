@@ -40,6 +40,8 @@ void makeBody(SkinMesh& body)
     ASSERT_TRUE(body.InitFromVectors({ {}, { 1, 0, 0 }, { 0, 1, 0 } }, { 0, 1, 2 }));
     body.previousPositions = new Vector3[body.vertexCount] {};
     body.velocities = new Vector3[body.vertexCount] {};
+    // The offset surface follows the skin once the body is ready for collisions.
+    body.collisionReady = true;
 }
 
 class TestSkin : public SkinController
@@ -275,7 +277,9 @@ TEST_F(SceneStepTest, ActiveClothKeepsItsCollisionMeshesInStep)
     for (uint32_t i = 0; i < body.vertexCount; ++i) {
         EXPECT_FLOAT_EQ(body.previousPositions[i].x, 1.0f);
         EXPECT_FLOAT_EQ(body.positions[i].y, 2.0f);
-        EXPECT_FLOAT_EQ(body.velocities[i].z, 2.0f);
+        // The second sub-step had no pose change: the offset surface was brought to rest.
+        EXPECT_FLOAT_EQ(body.velocities[i].z, 0.0f);
+        EXPECT_EQ(body.previousOffsetPositions[i], body.offsetPositions[i]);
     }
     cloth->collisionMeshes.clear();
     skin->collisionMesh = nullptr;
