@@ -25,6 +25,15 @@ KTEditor::KTEditor(QString title, QWidget* parent)
     label->setText(title);
 }
 
+KTEditor::~KTEditor()
+{
+    // Closing the window takes the focus from the line edit, whose editingFinished must not reach
+    // a field that is half gone.
+    lineEdit->disconnect(this);
+    lineEdit->removeEventFilter(this);
+    labelNone->removeEventFilter(this);
+}
+
 void KTEditor::SetupUi()
 {
     if (objectName().isEmpty())

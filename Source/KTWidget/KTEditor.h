@@ -15,6 +15,7 @@ class KTEditor : public QWidget
 
 public:
     KTEditor(QString title, QWidget* parent);
+    ~KTEditor() override;
 
     void SetText(QString text);
     void SetReadOnly();

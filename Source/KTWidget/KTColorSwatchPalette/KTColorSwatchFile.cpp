@@ -197,7 +197,11 @@ bool ParseAcoBytes(const QByteArray& bytes, ColorSwatchList& out, bool& labFound
     bool ok = in.U16(version) && in.U16(count);
     if (ok && version == 1) {
         std::uint16_t next = 0;
-        if (in.Skip(qint64(count) * 10) && in.U16(next) && next == 2) {
+        const bool sectionComplete = in.Skip(qint64(count) * 10);
+        // A single byte after the first section is a second section cut short.
+        if (sectionComplete && in.Left() == 1) {
+            ok = false;
+        } else if (sectionComplete && in.U16(next) && next == 2) {
             std::uint16_t secondCount = 0;
             ok = in.U16(secondCount) && ReadAcoRecords(in, count, true, read, lab);
         } else {
