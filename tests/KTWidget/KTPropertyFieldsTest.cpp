@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -135,9 +136,9 @@ TEST(KTEditor, EscapePutsBackTheTextFromFocusAndSetTextEmitsNothing)
     EXPECT_EQ(editor.lineEdit->cursorPosition(), 0);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    editor.activateWindow();
-    editor.lineEdit->setFocus();
-    QApplication::processEvents();
+    // The field as it sees the focus arrive, whichever window the display made active.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(editor.lineEdit, &focusIn);
     EXPECT_TRUE(editor.labelEdit->isVisible());
     editor.lineEdit->setText(QStringLiteral("Back"));
     QTest::keyClick(editor.lineEdit, Qt::Key_Escape);
