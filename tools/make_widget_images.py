@@ -217,6 +217,13 @@ def draw_all():
         save_svg("ToolBar/Toolbar_MouseAction_%s.svg" % name,
                  '<rect x="0.5" y="0.5" width="27" height="23" rx="2" fill="%s" stroke="%s"/>' % (fill, stroke), 28, 24)
 
+    # the about picture of the main window
+    about = gradient(400, 240, hex_colour("#505052"), DARKER)
+    for y in range(118, 122):
+        for x in range(40, 360):
+            about[y][x] = ACCENT
+    save("Popup/about.png", about)
+
     # title-bar menu entries
     save("TitleBar/titlebar_menu_new.png", page(16, LIGHT))
     save("TitleBar/titlebar_menu_open.png", folder(16, LIGHT))

@@ -234,3 +234,15 @@ TEST(KTColorSwatchFile, SaveIntoAMissingFolderFailsAndACancelledDialogCancels)
     KTColorSwatchFileSave asked(palette.list, QString());
     EXPECT_EQ(asked.status, KTColorSwatchFileSave::Cancelled);
 }
+
+TEST(KTColorSwatchFile, TheShippedDefaultPaletteReadsWithNames)
+{
+    KTColorSwatchFileReader reader;
+    ReadSwatchFile(reader, QStringLiteral(TESSALYNE_ASSET_SOURCE_DIR "/Palette/Default_Palette.aco"));
+    OwnedList read;
+    read.list = reader.swatches;
+    ASSERT_TRUE(reader.loaded);
+    ASSERT_GE(read.list.size(), 20);
+    EXPECT_EQ(read.list.first()->name, QStringLiteral("White"));
+    EXPECT_EQ(read.list.first()->color, QColor(255, 255, 255));
+}
