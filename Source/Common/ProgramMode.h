@@ -17,6 +17,8 @@ enum WorkingMode : int {
 inline int g_workingMode = kSimulationMode;
 // The model's name for the same value.
 inline int& ProgramMode = g_workingMode;
+// Colour drag and drop is off while the main frame grabs a picture of the 3D view.
+inline bool DragDropEnabled = true;
 // 1 when the preference "Etc/Mesh" reads "quad": new 2D meshes are then quad meshes.
 inline int MeshTypeSetting = 0;
 

@@ -48,6 +48,35 @@ public:
 
     bool Is3DViewTimerRunning() override;
     void Set3DViewTimer(bool run) override;
+    // ---- files by kind, as the menus and the command line use them ----
+    // Asks for a file of the kind and loads it; with add set it joins the open scene.
+    virtual void OpenFileByKind(int kind, bool add, bool further)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(add);
+        Q_UNUSED(further);
+    }
+    // Writes a file of the kind; true once it is written.
+    virtual bool SaveFileByKind(int kind, bool overwrite, const QString& path, bool further)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(overwrite);
+        Q_UNUSED(path);
+        Q_UNUSED(further);
+        return false;
+    }
+    // The answer to "save the changes?" (2 cancels); 3 when there is nothing to save.
+    virtual int AskSaveChanges() { return 3; }
+    virtual bool HasUnsavedChanges() { return false; }
+    // The file kind of a path's extension, -1 for none.
+    virtual int GetFileTypeFromExtension(const QString& path)
+    {
+        Q_UNUSED(path);
+        return -1;
+    }
+    virtual void SetCurrentFileName(const QString& name) { Q_UNUSED(name); }
+    virtual void SelectInObjectBrowser(Element* element) { Q_UNUSED(element); }
+
     // ---- property panel, as the undo commands use it ----
     // Points the property panel at the element; null clears it.
     virtual void UpdatePropertyWidget(Element* element) { Q_UNUSED(element); }

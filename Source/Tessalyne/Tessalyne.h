@@ -3,27 +3,58 @@
 
 #include "Common/ProgramMode.h"
 #include "GuiBase/MainFrameBase.h"
+#include "KTWidget/TessalyneInterface.h"
+#include "Tessalyne/TessalyneForm.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QSurfaceFormat>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QApplication;
 class QDockWidget;
+class QGridLayout;
 class QSettings;
+class QSplashScreen;
+class QTemporaryFile;
+class QTimer;
+class QVBoxLayout;
 
 namespace Tessaly {
 
 class DummyMainFrame;
 class InitializeInterface;
+class KTMainDockWidget;
 class TitleFrame;
 class View3DBase;
 class View3DWidget;
 
-class Tessalyne : public QMainWindow, public MainFrameBase
+// One feature switch of the build; the main window's set-up builds a feature only when it is on.
+class PlugIn
+{
+public:
+    virtual ~PlugIn() = default;
+    bool enabled = true;
+};
+
+// The process-wide table of the build's feature switches, filled once by the main window.
+std::vector<PlugIn>& PlugInTable();
+// Switch n; an index outside the table is off.
+bool IsPlugInEnabled(int n);
+
+// Reads a project's body (the zip archive, or an old project file as it is) into the scene; true
+// when the project was read. Registered by the scene graph's project reader.
+using ProjectReader = std::function<bool(const QString& bodyPath, bool merge)>;
+void SetProjectReader(ProjectReader reader);
+
+// The project file kind of the menus and the command line.
+inline constexpr int kProjectFileKind = 27;
+
+class Tessalyne : public QMainWindow, public MainFrameBase, public Ui::TessalyneClass, public TessalyneInterface
 {
     Q_OBJECT
 
@@ -46,6 +77,33 @@ public:
     // The 3D window's OpenGL format for a published anti-aliasing sample count.
     static QSurfaceFormat View3DFormat(int samples);
 
+    // Loads a project into the scene (replacing it unless merge); the reader's result.
+    bool LoadProjectFile(const QString& path, bool merge);
+    // The load dispatcher: asks for a file when the path is empty, checks and remembers it, loads it.
+    void LoadFileByKind(int kind, bool add, QSettings* settings, const QString& folder, const QString& filter,
+                        const QString& path, bool further);
+    void FillRecentFilesMenu();
+    // Remembers a file about to be loaded: an entry already listed moves to the end, else the oldest
+    // of a full list goes, and the path is appended.
+    void AddRecentFile(const QString& path);
+    bool IsFileKindEnabled(int kind) const;
+    // Empties the open scene for a new or loaded project.
+    void ClearScene();
+
+    // ---- main frame ----
+    void OpenFileByKind(int kind, bool add, bool further) override;
+    int AskSaveChanges() override;
+    bool HasUnsavedChanges() override;
+    int GetFileTypeFromExtension(const QString& path) override;
+    void SetCurrentFileName(const QString& name) override;
+
+    // ---- for the toolkit ----
+    void OpenFile(const QString& path) override;
+    void LoadFileOfKind(int kind, const QString& path) override;
+    void ChangeMode(const QString& name, bool checked) override { ChangeModeByName(name, checked); }
+    QList<QAction*> DockShowActions() const override { return m_DockShowActions; }
+    QList<QAction*> DockDockingActions() const override { return m_DockDockingActions; }
+
     QApplication* application = nullptr;
     TitleFrame* titleFrame = nullptr;
     InitializeInterface* initializeInterface = nullptr;
@@ -59,10 +117,159 @@ public:
     View3DWidget* view3DWidget = nullptr;
     QList<QAction*> panelToggleActions;
 
+    // The two windows' docks, contents and view holders ("3D Garment Window", "2D Pattern Window").
+    QWidget* m_GarmentDockContents = nullptr;
+    QVBoxLayout* m_GarmentDockLayout = nullptr;
+    QWidget* m_PatternDockContents = nullptr;
+    QVBoxLayout* m_PatternDockLayout = nullptr;
+    QWidget* m_GarmentViewHolder = nullptr;
+    QWidget* m_PatternViewHolder = nullptr;
+    QGridLayout* m_GarmentViewLayout = nullptr;
+    QGridLayout* m_PatternViewLayout = nullptr;
+    QAction* m_FitUVGuideAction = nullptr;
+    QAction* m_LockUVGuideAction = nullptr;
+    QSplashScreen* m_AboutSplash = nullptr;
+    QTimer* m_ImportTimer = nullptr;
+    QTimer* m_FileSaveTimer = nullptr;
+
+    bool m_isFileOpenProgress = false;
+    bool m_CommandLineMode = false;
+    int m_MaxRecentFiles = 8;
+    int m_PendingImportKind = 60;
+    bool m_PendingImportFlag1 = false;
+    bool m_PendingImportFlag2 = false;
+    int m_PendingSaveKind = 60;
+    bool m_PendingSaveFlag = false;
+    bool m_RestoreSimulationQualityPending = true;
+    bool m_RestorePrintLayoutPending = true;
+    bool m_FlipTextsCompact = false;
+    bool m_PatternWindowEnabled = true;
+    bool m_UnsavedChanges = false;
+    bool m_KeepTitles = false;
+    QString m_CurrentFileName;
+    // The project file the scene was last read from or saved to; empty until one was.
+    QString m_CurrentProjectFile;
+    QList<QAction*> m_MainDockActions;
+    QList<QAction*> m_DockShowActions;
+    QList<QAction*> m_DockDockingActions;
+
+public slots:
+    // File menu
+    void OnNewGarmentFile();
+    void OnFileSaveover();
+    void OnFileSaveProjectover();
+    void OpenClothFileInfoBox();
+    void OnFileLoadCloth();
+    void OnFileLoadTCO();
+    void OnFileOpenProject();
+    void OnFileLoadPACX();
+    void OnFileLoadAvatar();
+    void OnFileLoadPose();
+    void OnFileLoadMotion();
+    void OnFileLoadAnimation();
+    void OnFileOpenCameraProjection();
+    void OnFileOpenCameraTransformation();
+    void OnFileMergeCloth();
+    void OnFileAddProject();
+    void OnPacxFileMergeCloth();
+    void OnFileAddAvatar();
+    void OnFileSaveCloth();
+    void OnFileSaveProject();
+    void OnFileSavePACX();
+    void OnFileSaveTCO();
+    void OnFileSaveAvatar();
+    void OnFileSavePose();
+    void OnFileSaveMotion();
+    void OnFileSaveAnimation();
+    void OnFileSaveCameraProjection();
+    void OnFileSaveCameraTransformation();
+    void OnFileSaveAllGarmentRelatedTextures();
+    void OnImportDXF();
+    void OnImportZUR();
+    void OnImportOBJ();
+    void OnImportCollada();
+    void OnImportFBX();
+    void OnImportSTL();
+    void OnImportMayaCache();
+    void OnImportPointCache();
+    void OnImportLightWaveMDDCache();
+    void OnImportMayaMaxMDDCache();
+    void OnMergeDXF();
+    void OnImportAddOBJ();
+    void OnOBJToGarment();
+    void OnImportAddCollada();
+    void OnExportDxf();
+    void OnExportClothOBJ();
+    void OnExportSelectedClothOBJ();
+    void OnExportFbx();
+    void OnExportLXO();
+    void OnExportMayaCache2009AndBelow();
+    void OnExportMayaCache2010AndAbove();
+    void OnExportPointCache();
+    void OnExportLightWaveMDDCache();
+    void OnExportMayaMaxMDDCache();
+    void OnExportOBJAnimation();
+    void OnFileSave2DScreenCapture();
+    void OnFileSave3DScreen();
+    void OnFileSaveMultiViewCapture();
+    void OnExecTurntableVideoCaptureDialog();
+    void OnFileSaveHtml();
+    void OnOpenRecentFile();
+
+    // Commands whose bodies belong to the main window's command and file-operation work.
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnEditCut();
+    void OnSelectAll();
+    void OnFocusZoom();
+    void OnArrangeReverseX();
+    void OnArrangeReverseY();
+    void OnRefreshTextures();
+    void OnClearAvatar();
+    void OnResetJoint();
+    void OnHideAvatar();
+    void OnShowAllAvatars();
+    void OnActivateAvatar();
+    void OnClearAllScenesProps();
+    void OnFormatBackground();
+    void OnLoadBackgroundTexture();
+    void OnChangeBackgroundColor();
+    void OnShowFrameRate();
+    void OnClickedPatternLockFunction(bool checked);
+    void OnClickedInnerShapeLockFunction(bool checked);
+    void OnClickedDefaultWindowLayout();
+    void OnChangeLanguage();
+    void OnPreferenece();
+    void OpenAboutBox();
+    void OnEnglishManual();
+    void OnKoreanManual();
+    void OnEnglishTutorial();
+    void OnClickedWhatsNewButton();
+    void OnShow3DGrid();
+    void On3DGridBrightness();
+    void OnAvatarStyle();
+    void OnClickedCloseButton();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void InitWindowsAndDocks();
+    void ConnectMainWindowSlots();
+    void ApplyFeatureSwitches();
+    void RemoveEmptySectionTitles();
+    // Deletes a form member's object (taking it out of every menu) and nulls the member.
+    template<typename T> void DeleteFormMember(T*& member)
+    {
+        delete member;
+        member = nullptr;
+    }
+    void OpenKind(int kind, bool add);
+    void SaveKind(int kind);
+    // Takes a project's body out of its typed file into a temporary file; false and a log when
+    // the file cannot be read.
+    bool ExtractProjectBody(const QString& path, QTemporaryFile& body, QString& bodyPath, QString& log);
+
     std::unique_ptr<View3DBase> view3D;
     bool quitRequested = false;
 };
