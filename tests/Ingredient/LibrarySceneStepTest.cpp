@@ -230,6 +230,8 @@ TEST_F(SceneStepTest, ClothGetsTheSceneWindUpdatedInTheSameSubStep)
     auto* wind = new TestWind;
     wind->windActivated = true;
     wind->windStrength = 250.0f;
+    // Steady: no gusts, no disturbance.
+    wind->windTurbulence = 0.0f;
     wind->currentWindStrength = 0.0f;
     library.AddController(wind);
     library.AddController(cloth);
