@@ -26,7 +26,7 @@ public:
     // ---- undo stack ----
     // The commands go before the editor's patterns and lists.
     ~Editor2D() override;
-    // Deletes every command above curStackPos (top first), takes the command over and makes it current.
+    // Deletes every command above stackPos (top first), takes the command over and makes it current.
     void AddUndo(std::unique_ptr<UnReFunction> command);
     // Nothing while busy or with no command done.
     void Undo();
@@ -39,15 +39,15 @@ public:
     // Commands call it after they changed pins or outlines.
     virtual void NotifyClothChanged() { }
     // "stack size: %d, curStackPos: %d" and then each command's own lines.
-    void DumpUndoStack(FILE* file) const;
+    void DumpStack(FILE* file) const;
     void ClearUndoStack();
 
-    std::vector<std::unique_ptr<UnReFunction>> undoStack;
+    std::vector<std::unique_ptr<UnReFunction>> commandStack;
     // The last done command, -1 when none.
-    int32_t curStackPos = -1;
+    int32_t stackPos = -1;
     // The centre of the selection's box and the point rotations and scalings act about.
-    Vector2 selectionCenter;
-    Vector2 transformPivot;
+    Vector2 pivot;
+    Vector2 pivotStart;
     // Null in editors without a main window.
     MainFrameBase* mainFrame = nullptr;
 };
@@ -58,10 +58,10 @@ public:
     PatternEditor() { type = 1; }
 
     // Mouse-drag state of the 2D view's press, move and release handlers.
-    bool isMousePressed = false;
-    bool isDragging = false;
+    bool dragActive = false;
+    bool panActive = false;
     // ---- undo stack ----
-    bool IsBusy() const override { return isMousePressed || isDragging; }
+    bool IsBusy() const override { return dragActive || panActive; }
     void Reset() override;
     // ---- grain-line handle ----
     // The angle the grain-line handle shows, as last typed on a pattern's page.

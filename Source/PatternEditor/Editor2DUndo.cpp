@@ -17,60 +17,60 @@ void Editor2D::AddUndo(std::unique_ptr<UnReFunction> command)
     if (!command)
         return;
     // Undone commands go, top first, before the new one is appended.
-    while (int32_t(undoStack.size()) > curStackPos + 1)
-        undoStack.pop_back();
-    undoStack.push_back(std::move(command));
-    curStackPos = int32_t(undoStack.size()) - 1;
+    while (int32_t(commandStack.size()) > stackPos + 1)
+        commandStack.pop_back();
+    commandStack.push_back(std::move(command));
+    stackPos = int32_t(commandStack.size()) - 1;
 }
 
 void Editor2D::Undo()
 {
-    if (IsBusy() || curStackPos < 0 || curStackPos >= int32_t(undoStack.size()))
+    if (IsBusy() || stackPos < 0 || stackPos >= int32_t(commandStack.size()))
         return;
-    UnReFunction* command = undoStack[size_t(curStackPos)].get();
+    UnReFunction* command = commandStack[size_t(stackPos)].get();
     command->Undo(this);
     if (auto* cloth = dynamic_cast<UnReFunctionCloth*>(command))
         cloth->SwapSelectionCenter(this);
     Reset();
-    --curStackPos;
+    --stackPos;
 }
 
 void Editor2D::Redo()
 {
-    if (IsBusy() || curStackPos + 1 >= int32_t(undoStack.size()))
+    if (IsBusy() || stackPos + 1 >= int32_t(commandStack.size()))
         return;
-    ++curStackPos;
-    UnReFunction* command = undoStack[size_t(curStackPos)].get();
+    ++stackPos;
+    UnReFunction* command = commandStack[size_t(stackPos)].get();
     command->Redo(this);
     if (auto* cloth = dynamic_cast<UnReFunctionCloth*>(command))
         cloth->RestoreSelectionCenter(this);
     Reset();
 }
 
-void Editor2D::DumpUndoStack(FILE* file) const
+void Editor2D::DumpStack(FILE* file) const
 {
     if (!file)
         return;
-    std::fprintf(file, "stack size: %d, curStackPos: %d\n", int(undoStack.size()), int(curStackPos));
-    for (size_t i = 0; i < undoStack.size(); ++i) {
+    std::fprintf(file, "stack size: %d, curStackPos: %d\n", int(commandStack.size()), int(stackPos));
+    for (size_t i = 0; i < commandStack.size(); ++i) {
         std::fprintf(file, "[%d] ", int(i));
-        if (undoStack[i])
-            undoStack[i]->DumpDebug(file);
+        if (commandStack[i])
+            commandStack[i]->DumpDebug(file);
     }
 }
 
 void Editor2D::ClearUndoStack()
 {
     // Top first, the reverse of the order the commands were done in.
-    while (!undoStack.empty())
-        undoStack.pop_back();
-    curStackPos = -1;
+    while (!commandStack.empty())
+        commandStack.pop_back();
+    stackPos = -1;
 }
 
 void PatternEditor::Reset()
 {
-    isMousePressed = false;
-    isDragging = false;
+    dragActive = false;
+    panActive = false;
 }
 
 } // namespace Tessaly

@@ -42,7 +42,7 @@ private:
 std::string Dump(const Editor2D& editor)
 {
     FILE* file = std::tmpfile();
-    editor.DumpUndoStack(file);
+    editor.DumpStack(file);
     std::rewind(file);
     std::string text;
     char buffer[256];
@@ -92,15 +92,15 @@ TEST(UndoFunctionsTest, PushingAfterTwoUndosDeletesTheUndoneCommandsTopFirstBefo
     PatternEditor editor;
     for (const char* name : { "a", "b", "c" })
         editor.AddUndo(std::make_unique<LoggingCommand>(log, name));
-    EXPECT_EQ(editor.curStackPos, 2);
+    EXPECT_EQ(editor.stackPos, 2);
     editor.Undo();
     editor.Undo();
-    EXPECT_EQ(editor.curStackPos, 0);
+    EXPECT_EQ(editor.stackPos, 0);
     editor.AddUndo(std::make_unique<LoggingCommand>(log, "d"));
     const std::vector<std::string> expected { "undo c", "undo b", "delete c", "delete b" };
     EXPECT_EQ(log, expected);
-    ASSERT_EQ(editor.undoStack.size(), 2u);
-    EXPECT_EQ(editor.curStackPos, 1);
+    ASSERT_EQ(editor.commandStack.size(), 2u);
+    EXPECT_EQ(editor.stackPos, 1);
 
     log.clear();
     editor.Undo();
@@ -124,8 +124,8 @@ TEST(UndoFunctionsTest, ClearingTheStackOrDestroyingTheEditorDeletesEveryCommand
         log.clear();
         editor.ClearUndoStack();
         EXPECT_EQ(log, (std::vector<std::string> { "delete b", "delete child 2", "delete child 1", "delete a" }));
-        EXPECT_TRUE(editor.undoStack.empty());
-        EXPECT_EQ(editor.curStackPos, -1);
+        EXPECT_TRUE(editor.commandStack.empty());
+        EXPECT_EQ(editor.stackPos, -1);
 
         log.clear();
         editor.AddUndo(std::make_unique<LoggingCommand>(log, "kept"));
@@ -141,22 +141,22 @@ TEST(UndoFunctionsTest, UndoAndRedoDoNothingAtTheEndsOfTheStackOrWhileTheEditorI
     PatternEditor editor;
     editor.Undo();
     editor.Redo();
-    EXPECT_EQ(editor.curStackPos, -1);
+    EXPECT_EQ(editor.stackPos, -1);
 
     editor.AddUndo(std::make_unique<LoggingCommand>(log, "only"));
     editor.Redo();
-    editor.isDragging = true;
+    editor.panActive = true;
     editor.Undo();
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(editor.curStackPos, 0);
+    EXPECT_EQ(editor.stackPos, 0);
 
-    editor.isDragging = false;
+    editor.panActive = false;
     editor.Undo();
     editor.Undo();
-    editor.isMousePressed = true;
+    editor.dragActive = true;
     editor.Redo();
     EXPECT_EQ(log, (std::vector<std::string> { "undo only" }));
-    EXPECT_EQ(editor.curStackPos, -1);
+    EXPECT_EQ(editor.stackPos, -1);
 }
 
 TEST(UndoFunctionsTest, TheStackDumpListsEachEntryWithItsOwnLines)
@@ -197,28 +197,28 @@ TEST(UndoFunctionsTest, TheStackDumpListsEachEntryWithItsOwnLines)
 TEST(UndoFunctionsTest, AClothCommandPutsTheSelectionCentreBackOnUndoAndForwardOnRedo)
 {
     PatternEditor editor;
-    editor.selectionCenter = { 1.0f, 2.0f };
+    editor.pivot = { 1.0f, 2.0f };
     editor.AddUndo(std::make_unique<UnReFunctionCloth>(&editor));
     // The change moved the selection.
-    editor.selectionCenter = { 5.0f, 6.0f };
-    editor.transformPivot = { 7.0f, 8.0f };
+    editor.pivot = { 5.0f, 6.0f };
+    editor.pivotStart = { 7.0f, 8.0f };
 
     editor.Undo();
-    EXPECT_EQ(editor.selectionCenter, (Vector2 { 1.0f, 2.0f }));
-    EXPECT_EQ(editor.transformPivot, (Vector2 { 1.0f, 2.0f }));
+    EXPECT_EQ(editor.pivot, (Vector2 { 1.0f, 2.0f }));
+    EXPECT_EQ(editor.pivotStart, (Vector2 { 1.0f, 2.0f }));
     editor.Redo();
-    EXPECT_EQ(editor.selectionCenter, (Vector2 { 5.0f, 6.0f }));
-    EXPECT_EQ(editor.transformPivot, (Vector2 { 5.0f, 6.0f }));
+    EXPECT_EQ(editor.pivot, (Vector2 { 5.0f, 6.0f }));
+    EXPECT_EQ(editor.pivotStart, (Vector2 { 5.0f, 6.0f }));
 
     // Built without an editor it holds (0, 0) and still exchanges.
     UnReFunctionCloth loose(nullptr);
     EXPECT_EQ(loose.savedSelectionCenter, (Vector2 { 0.0f, 0.0f }));
     loose.SwapSelectionCenter(&editor);
-    EXPECT_EQ(editor.selectionCenter, (Vector2 { 0.0f, 0.0f }));
+    EXPECT_EQ(editor.pivot, (Vector2 { 0.0f, 0.0f }));
     EXPECT_EQ(loose.savedSelectionCenter, (Vector2 { 5.0f, 6.0f }));
     // A plain 2D editor is no pattern editor: nothing moves.
     Editor2D plain;
-    plain.selectionCenter = { 3.0f, 3.0f };
+    plain.pivot = { 3.0f, 3.0f };
     loose.SwapSelectionCenter(&plain);
-    EXPECT_EQ(plain.selectionCenter, (Vector2 { 3.0f, 3.0f }));
+    EXPECT_EQ(plain.pivot, (Vector2 { 3.0f, 3.0f }));
 }
