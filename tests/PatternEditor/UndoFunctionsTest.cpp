@@ -222,3 +222,133 @@ TEST(UndoFunctionsTest, AClothCommandPutsTheSelectionCentreBackOnUndoAndForwardO
     loose.SwapSelectionCenter(&plain);
     EXPECT_EQ(plain.pivot, (Vector2 { 3.0f, 3.0f }));
 }
+
+namespace {
+
+// A named avatar-side command for the stack-thinning tests.
+class NamedAvatarCommand : public UnReFunctionAvatar
+{
+public:
+    explicit NamedAvatarCommand(std::string n)
+        : name(std::move(n))
+    { }
+    std::string name;
+};
+
+class NamedClothCommand : public UnReFunctionCloth
+{
+public:
+    explicit NamedClothCommand(std::string n)
+        : UnReFunctionCloth(nullptr)
+        , name(std::move(n))
+    { }
+    std::string name;
+};
+
+std::string NameOf(const UnReFunction* command)
+{
+    if (auto* avatar = dynamic_cast<const NamedAvatarCommand*>(command))
+        return avatar->name;
+    if (auto* cloth = dynamic_cast<const NamedClothCommand*>(command))
+        return cloth->name;
+    return "?";
+}
+
+std::vector<std::string> Names(const Editor2D& editor)
+{
+    std::vector<std::string> names;
+    for (const auto& command : editor.commandStack)
+        names.push_back(NameOf(command.get()));
+    return names;
+}
+
+// "X" cloth commands, "A" avatar commands; a trailing "*" sets the full-synchronisation flag.
+void Fill(Editor2D& editor, const std::vector<std::string>& spec)
+{
+    for (const std::string& entry : spec) {
+        const bool full = entry.back() == '*';
+        const std::string name = full ? entry.substr(0, entry.size() - 1) : entry;
+        std::unique_ptr<UnReFunction> command;
+        if (name[0] == 'A')
+            command = std::make_unique<NamedAvatarCommand>(name);
+        else
+            command = std::make_unique<NamedClothCommand>(name);
+        command->synchronizedFully = full;
+        editor.AddUndo(std::move(command));
+    }
+}
+
+struct ThinningCase
+{
+    const char* what;
+    bool dropAvatar;
+    std::vector<std::string> stack;
+    int32_t stackPos;
+    int32_t outside;
+    std::vector<std::string> left;
+    int32_t expectedPos;
+    int32_t expectedOutside;
+    // Names of the commands left with the full-synchronisation flag.
+    std::vector<std::string> fullyFlagged;
+};
+
+} // namespace
+
+TEST(UndoFunctionsTest, DroppingOrKeepingAvatarCommandsThinsTheStackAndKeepsThePositionsOnTheSameCommands)
+{
+    const std::vector<ThinningCase> cases {
+        { "middle avatar command with its flag", true, { "X", "A*", "Y" }, 2, 2, { "X", "Y" }, 1, 1, { "X" } },
+        { "bottom avatar command keeps no flag", true, { "A*", "X" }, 1, -1, { "X" }, 0, -1, {} },
+        { "position below the removed command", true, { "X", "Y", "A" }, 0, 0, { "X", "Y" }, 0, 0, {} },
+        { "two avatar commands", true, { "A1", "X", "A2*" }, 2, 1, { "X" }, 0, 0, { "X" } },
+        { "keeping avatar commands with nothing done", false, { "X", "A", "Y" }, -1, 2, { "A" }, -1, 0, {} },
+        { "keeping avatar commands keeps flags", false, { "A*", "X", "Y" }, 2, 1, { "A" }, 0, 0, { "A" } },
+    };
+    for (const ThinningCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PatternEditor editor;
+        Fill(editor, c.stack);
+        editor.stackPos = c.stackPos;
+        int32_t outside = c.outside;
+        if (c.dropAvatar)
+            editor.DropAvatarCommands(&outside);
+        else
+            editor.KeepOnlyAvatarCommands(&outside);
+        EXPECT_EQ(Names(editor), c.left);
+        EXPECT_EQ(editor.stackPos, c.expectedPos);
+        EXPECT_EQ(outside, c.expectedOutside);
+        std::vector<std::string> flagged;
+        for (const auto& command : editor.commandStack)
+            if (command->synchronizedFully)
+                flagged.push_back(NameOf(command.get()));
+        EXPECT_EQ(flagged, c.fullyFlagged);
+    }
+}
+
+TEST(UndoFunctionsTest, ACompositeIsNeverDroppedAsAnAvatarCommandWhateverItsChildren)
+{
+    PatternEditor editor;
+    auto composite = std::make_unique<UnReMultipleOperations>(&editor);
+    composite->Append(std::make_unique<UnReFunctionAvatar>());
+    editor.AddUndo(std::move(composite));
+    editor.DropAvatarCommands(nullptr);
+    EXPECT_EQ(editor.commandStack.size(), 1u);
+    EXPECT_EQ(editor.stackPos, 0);
+}
+
+TEST(UndoFunctionsTest, ThePatternEditorPreparesTheSynchronisationOnlyAboveLevelTwo)
+{
+    std::vector<std::string> log;
+    PatternEditor editor;
+    editor.AddUndo(std::make_unique<LoggingCommand>(log, "moved", 2));
+    editor.Undo();
+    editor.Redo();
+    EXPECT_EQ(editor.pendingSyncLevel, 0);
+    EXPECT_EQ(log, (std::vector<std::string> { "undo moved", "redo moved" }));
+
+    log.clear();
+    editor.AddUndo(std::make_unique<LoggingCommand>(log, "outline", 5));
+    editor.Undo();
+    EXPECT_EQ(log, (std::vector<std::string> { "prepare outline", "undo outline", "prepare outline" }));
+    EXPECT_EQ(editor.pendingSyncLevel, 5);
+}
