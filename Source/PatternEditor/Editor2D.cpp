@@ -121,6 +121,66 @@ void Editor2D::CollectSelected(std::vector<Shape2D*>& out, bool withTwins)
     }
 }
 
+void Editor2D::TransformShapes(int32_t kind, int32_t pointMoveMode, const std::vector<Shape2D*>& shapes,
+                               const Vector2& value, const Vector2& centre, bool alsoTwin)
+{
+    for (Shape2D* shape : shapes) {
+        if (!shape)
+            continue;
+        if (kind == kMove) {
+            if (shape->IsFullySelected(false))
+                shape->Translate(value, alsoTwin);
+            else
+                shape->MoveSelectedPoints(value, pointMoveMode);
+        } else if (kind == kRotate) {
+            shape->Rotate(value.x, centre, alsoTwin);
+        } else {
+            shape->Scale(value, centre, alsoTwin);
+        }
+    }
+}
+
+bool Editor2D::AllSelectedFullySelected()
+{
+    constexpr int32_t kInternalShapeType = 17;
+    constexpr int32_t kPatternType = 15;
+    TransformerList selected;
+    CollectSelectedTransformers(selected);
+    for (Transformer* node : selected) {
+        auto* shape = dynamic_cast<Shape2D*>(node);
+        if (!shape || !shape->IsFullySelected(false))
+            return false;
+        if (shape->type != kInternalShapeType)
+            continue;
+        // The nearest pattern above, through parents or, where a node has none, its owner.
+        Transformer* up = shape->parent ? shape->parent : shape->owner;
+        while (up && up->type != kPatternType)
+            up = up->parent ? up->parent : (up->owner != up ? up->owner : nullptr);
+        if (!up || !up->IsSelected())
+            return false;
+    }
+    return true;
+}
+
+void Editor2D::GetShapeCursor(const Shape2D* shape, int32_t& cursor)
+{
+    if (!shape)
+        return;
+    if (shape->pickedPoint || shape->pickedLine) {
+        cursor = 11;
+        return;
+    }
+    const int32_t handle = shape->boundingRectangle.pickedHandle;
+    if (handle < 0)
+        cursor = 12;
+    else if (handle == 9)
+        cursor = 11;
+    else if (handle == 8 || handle > 9)
+        cursor = 10;
+    else
+        cursor = 5 + handle % 4;
+}
+
 bool Editor2D::IsSewingMode() const
 {
     switch (toolMode) {

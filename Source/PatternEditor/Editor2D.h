@@ -146,6 +146,18 @@ public:
     virtual void RebuildWorkingCopies() { }
     virtual void RefreshSizeList() { }
 
+    // ---- transforms of the selection ----
+    enum TransformKind : int32_t { kMove = 0, kRotate = 1 };
+    // Move: a fully selected shape moves whole, another only its selected points; rotate: by
+    // value.x degrees about the centre; any other kind scales by value about the centre.
+    void TransformShapes(int32_t kind, int32_t pointMoveMode, const std::vector<Shape2D*>& shapes, const Vector2& value,
+                         const Vector2& centre, bool alsoTwin);
+    // Every selected shape fully selected, and every selected internal shape's pattern selected.
+    bool AllSelectedFullySelected();
+    // The cursor code of the shape under the mouse: a picked point or line 11, else by the handle
+    // the pick keeps on the shape; nothing without a shape.
+    static void GetShapeCursor(const Shape2D* shape, int32_t& cursor);
+
     // ---- modes, grid and snapping ----
     bool IsSewingMode() const;
     bool CanEditPoints() const;
@@ -257,6 +269,8 @@ public:
     void SetShowBaseLines(bool on);
 
     void CollectSelected(std::vector<Shape2D*>& out, bool withTwins) override;
+    // Appends the selected patterns.
+    void CollectSelectedTransformers(TransformerList& out) override;
 
     // ---- camera ----
     // The camera on the shapes' box (and the base lines when shown); nothing for none.

@@ -5,6 +5,8 @@
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Point.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace Tessaly {
@@ -30,6 +32,105 @@ bool validIndex(const LineList& lines, int32_t index)
 }
 
 } // namespace
+
+float GetTotalLength(const LineList& lines, const Matrix3& transform)
+{
+    float total = 0.0f;
+    for (const Line* line : lines)
+        if (line && line->startPoint && line->endPoint)
+            total += line->GetLength(transform);
+    return total;
+}
+
+void FindClosestParameter(const LineList& lines, const std::vector<Line*>& candidateLines,
+                          const std::vector<float>& candidateParameters, const Line* line, float& t, float threshold,
+                          bool endsFirst)
+{
+    if (!line)
+        return;
+    const float here = chainParameter(line, t);
+    float best = FLT_MAX;
+    float bestTarget = t;
+    const auto test = [&](float target) {
+        const float distance
+            = std::fabs(ParameterDifference(lines, chainParameter(line, target), here)) * lines.outlineLength;
+        if (distance < best) {
+            best = distance;
+            bestTarget = target;
+        }
+    };
+    const auto testEnds = [&] {
+        test(0.0f);
+        test(1.0f);
+    };
+    const auto testCandidates = [&] {
+        const size_t count = std::min(candidateLines.size(), candidateParameters.size());
+        for (size_t i = 0; i < count; ++i)
+            if (candidateLines[i] == line)
+                test(candidateParameters[i]);
+    };
+    if (endsFirst)
+        testEnds();
+    else
+        testCandidates();
+    if (best < threshold) {
+        t = bestTarget;
+        return;
+    }
+    if (endsFirst)
+        testCandidates();
+    else
+        testEnds();
+    if (best < threshold)
+        t = bestTarget;
+}
+
+namespace {
+
+// The vertices one line adds to the outline polygon.
+template<typename Emit> void emitLineVertices(const Line& line, Emit sink)
+{
+    const bool sampledCurve = line.curveType != Line::Straight && !line.samples.empty();
+    if (sampledCurve) {
+        for (size_t i = 0; i + 1 < line.samples.size(); ++i)
+            if (line.samples[i])
+                sink(line.samples[i]->position);
+    } else if (line.startPoint) {
+        sink(line.startPoint->position);
+    }
+}
+
+template<typename Emit> void emitOutline(const LineList& lines, Emit sink)
+{
+    for (const Line* line : lines)
+        if (line)
+            emitLineVertices(*line, sink);
+    if (!lines.IsClosed() && !lines.empty() && lines.back() && lines.back()->endPoint)
+        sink(lines.back()->endPoint->position);
+}
+
+} // namespace
+
+uint32_t CountOutlineVertices(const LineList& lines)
+{
+    uint32_t count = 0;
+    emitOutline(lines, [&](const Vector2&) { ++count; });
+    return count;
+}
+
+void FillOutlinePolygon(const LineList& lines, std::vector<QPointF>& out)
+{
+    emitOutline(lines, [&](const Vector2& p) { out.emplace_back(p.x, p.y); });
+}
+
+void SetToSelectedOf(LineList& target, const LineList& source)
+{
+    target.clear();
+    target.owns = false;
+    for (Line* line : source)
+        if (line && line->IsSelected())
+            target.push_back(line);
+}
 
 float ParameterDifference(const LineList& lines, float a, float b)
 {

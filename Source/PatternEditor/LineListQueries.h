@@ -5,11 +5,29 @@
 #include "Common/Vector.h"
 #include "PatternEditor/LineList.h"
 
+#include <QPointF>
+
 #include <cstdint>
 #include <set>
 #include <vector>
 
 namespace Tessaly {
+
+// The summed length of the lines under the matrix.
+float GetTotalLength(const LineList& lines, const Matrix3& transform);
+// Snaps the local parameter t on the line to the nearest of the line's ends (0 then 1) and the
+// candidates on the same line, measured along the chain; only a distance strictly below the
+// threshold snaps, and on equal distances the earlier target stays. With endsFirst an end within
+// the threshold wins over a nearer candidate; without it a candidate within the threshold wins.
+void FindClosestParameter(const LineList& lines, const std::vector<Line*>& candidateLines,
+                          const std::vector<float>& candidateParameters, const Line* line, float& t, float threshold,
+                          bool endsFirst);
+// The outline polygon for painting: per line its samples but the last (curves with samples) or its
+// start point, and the last end point when the chain is open. Count and fill agree.
+uint32_t CountOutlineVertices(const LineList& lines);
+void FillOutlinePolygon(const LineList& lines, std::vector<QPointF>& out);
+// Refers, without owning, to the selected lines of the source.
+void SetToSelectedOf(LineList& target, const LineList& source);
 
 // b - a; on a closed chain the signed difference the shorter way round (|b - a| >= 0.5 wraps).
 float ParameterDifference(const LineList& lines, float a, float b);

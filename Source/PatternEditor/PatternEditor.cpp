@@ -231,6 +231,13 @@ void PatternEditor::CollectSelected(std::vector<Shape2D*>& out, bool withTwins)
     }
 }
 
+void PatternEditor::CollectSelectedTransformers(TransformerList& out)
+{
+    for (Pattern* pattern : patterns)
+        if (pattern && pattern->IsSelected())
+            out.push_back(pattern);
+}
+
 void PatternEditor::FitCameraToShapes(const std::vector<Shape2D*>& shapes)
 {
     if (shapes.empty())

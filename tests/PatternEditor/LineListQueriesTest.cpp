@@ -137,4 +137,53 @@ TEST_F(LineListQueriesTest, TheFlagAfterAPositionIsReadOnlyWhenItExists)
     EXPECT_FALSE(IsNextMeshPointUnflagged(square.lines, 9, 0));
 }
 
+TEST_F(LineListQueriesTest, SnappingPrefersEndsOrCandidatesAsAskedAndOnlyBelowTheThreshold)
+{
+    Line* first = square.lines[0];
+    struct Case
+    {
+        const char* what;
+        float t;
+        std::vector<Line*> lines;
+        std::vector<float> parameters;
+        float threshold;
+        bool endsFirst;
+        float expected;
+    };
+    const std::vector<Case> cases {
+        { "an end within reach beats a nearer candidate", 0.1f, { first }, { 0.15f }, 2.0f, true, 0.0f },
+        { "a candidate within reach beats a nearer end", 0.1f, { first }, { 0.15f }, 2.0f, false, 0.15f },
+        { "no candidate in reach falls back to the ends", 0.1f, { first }, { 0.9f }, 2.0f, false, 0.0f },
+        { "equally near ends keep end 0", 0.5f, {}, {}, 6.0f, true, 0.0f },
+        { "candidates on other lines do not count", 0.4f, { square.lines[1] }, { 0.4f }, 1.0f, false, 0.4f },
+        { "nothing below the threshold", 0.1f, { first }, { 0.2f }, 0.9f, true, 0.1f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float t = c.t;
+        FindClosestParameter(square.lines, c.lines, c.parameters, first, t, c.threshold, c.endsFirst);
+        EXPECT_FLOAT_EQ(t, c.expected);
+    }
+    EXPECT_FLOAT_EQ(GetTotalLength(square.lines, Matrix3::Identity()), 40.0f);
+}
+
+TEST_F(LineListQueriesTest, TheOutlinePolygonOfAClosedTriangleHasThreeVerticesLeftOpenFour)
+{
+    Shape2D closed;
+    Tessaly::Test::BuildOutline(closed, { { 0, 0 }, { 10, 0 }, { 5, 8 } });
+    Shape2D open;
+    Tessaly::Test::BuildOutline(open, { { 0, 0 }, { 10, 0 }, { 5, 8 }, { 0, 0.5f } }, false);
+    for (const auto& [shape, count] : { std::pair { &closed, 3u }, std::pair { &open, 4u } }) {
+        std::vector<QPointF> polygon;
+        FillOutlinePolygon(shape->lines, polygon);
+        EXPECT_EQ(CountOutlineVertices(shape->lines), count);
+        EXPECT_EQ(polygon.size(), size_t(count));
+    }
+    LineList selected(true);
+    square.lines[2]->Select();
+    SetToSelectedOf(selected, square.lines);
+    EXPECT_FALSE(selected.owns);
+    EXPECT_EQ(std::vector<Line*>(selected.begin(), selected.end()), std::vector<Line*> { square.lines[2] });
+}
+
 } // namespace

@@ -3,6 +3,9 @@
 #include "Common/BugReport.h"
 #include "Common/PrivateTemporaryFolder.h"
 #include "GuiBase/MainFrameBase.h"
+#include "PatternEditor/Line.h"
+#include "PatternEditor/Pattern.h"
+#include "PatternEditor/Point.h"
 #include "PatternEditor/UndoFunctions.h"
 #include "Support/LibraryFixture.h"
 
@@ -232,6 +235,61 @@ TEST_F(PatternEditorStateTest, AFailedCheckWritesTheCommandStackIntoTheBugReport
                          "- Avatar\n"));
     file.close();
     QFile::remove(path);
+}
+
+TEST_F(PatternEditorStateTest, TheShapeCursorFollowsThePickedPartOrHandle)
+{
+    Shape2D shape;
+    const std::vector<std::pair<int32_t, int32_t>> handles {
+        { -1, 12 }, { 0, 5 }, { 4, 5 }, { 1, 6 },  { 5, 6 },  { 2, 7 },
+        { 6, 7 },   { 3, 8 }, { 7, 8 }, { 8, 10 }, { 9, 11 }, { 12, 10 },
+    };
+    for (const auto& [handle, expected] : handles) {
+        SCOPED_TRACE(handle);
+        shape.boundingRectangle.pickedHandle = handle;
+        int32_t cursor = -5;
+        Editor2D::GetShapeCursor(&shape, cursor);
+        EXPECT_EQ(cursor, expected);
+    }
+    Point picked({ 0, 0 }, false, 0);
+    shape.pickedPoint = &picked;
+    int32_t cursor = -5;
+    Editor2D::GetShapeCursor(&shape, cursor);
+    EXPECT_EQ(cursor, 11);
+    shape.pickedPoint = nullptr;
+    cursor = -5;
+    Editor2D::GetShapeCursor(nullptr, cursor);
+    EXPECT_EQ(cursor, -5);
+}
+
+TEST_F(PatternEditorStateTest, MovingTheSelectionMovesWholeShapesOrOnlyTheirSelectedPoints)
+{
+    PatternEditor editor;
+    const std::vector<Vector2> square { { 0, 0 }, { 20, 0 }, { 20, 20 }, { 0, 20 } };
+    Pattern whole(square);
+    Pattern partly(square);
+    for (Point* point : whole.points)
+        point->Select();
+    for (Line* line : whole.lines)
+        line->Select();
+    partly.points[1]->Select();
+    const Vector2 untouched = partly.points[0]->position;
+    const Vector2 moved = partly.points[1]->position;
+    const float wholeX = whole.localMatrix.m[6];
+    const float partlyX = partly.localMatrix.m[6];
+    editor.TransformShapes(Editor2D::kMove, 0, { &whole, &partly }, { 5, 0 }, {}, false);
+    EXPECT_FLOAT_EQ(whole.localMatrix.m[6], wholeX + 5.0f);
+    EXPECT_FLOAT_EQ(partly.localMatrix.m[6], partlyX);
+    EXPECT_EQ(partly.points[0]->position, untouched);
+    EXPECT_NE(partly.points[1]->position, moved);
+
+    editor.patterns.push_back(&whole);
+    whole.Select();
+    EXPECT_TRUE(editor.AllSelectedFullySelected());
+    editor.patterns.push_back(&partly);
+    partly.Select();
+    EXPECT_FALSE(editor.AllSelectedFullySelected());
+    editor.patterns.clear();
 }
 
 } // namespace
