@@ -204,9 +204,9 @@ void RefreshSeamLineStitches(SeamLinePair& pairIn)
             const SeamLine& seam = *sides[k];
             if (!stitch || !seam.shape || seam.shape->lines.empty())
                 continue;
-            const OutlineStretch stretch
-                = StitchStretchOnSeamLine(chain(seam.startLine, seam.startParameter), chain(seam.endLine, seam.endParameter),
-                                          seam.forward, pair->startParameter, pair->endParameter);
+            const OutlineStretch stretch = StitchStretchOnSeamLine(chain(seam.startLine, seam.startParameter),
+                                                                   chain(seam.endLine, seam.endParameter), seam.forward,
+                                                                   pair->startParameter, pair->endParameter);
             float startLocal = 0.0f;
             float endLocal = 0.0f;
             Line* startLine = seam.shape->lines.FindLineAtParameter(stretch.start, startLocal);

@@ -713,9 +713,10 @@ Shape2D* Shape2D::PickChild(const Vector2& viewPoint, float tolerance, bool clea
         return this;
     if (type != 15)
         return nullptr;
-    static const int32_t kLockedPatternModes[]
-        = { ToolMode::CreateDart, ToolMode::CreateInnerPolygon, ToolMode::CreateInnerRectangle,
-            ToolMode::CreateInnerCircle, ToolMode::Paste, ToolMode::CreateButton, ToolMode::CreateButtonHole };
+    static const int32_t kLockedPatternModes[] = {
+        ToolMode::CreateDart, ToolMode::CreateInnerPolygon, ToolMode::CreateInnerRectangle, ToolMode::CreateInnerCircle,
+        ToolMode::Paste,      ToolMode::CreateButton,       ToolMode::CreateButtonHole
+    };
     return std::find(std::begin(kLockedPatternModes), std::end(kLockedPatternModes), toolMode)
             != std::end(kLockedPatternModes)
         ? this
