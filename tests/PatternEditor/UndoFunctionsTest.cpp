@@ -263,9 +263,9 @@ std::vector<std::string> Names(const Editor2D& editor)
 }
 
 // "X" cloth commands, "A" avatar commands; a trailing "*" sets the full-synchronisation flag.
-void Fill(Editor2D& editor, const std::vector<std::string>& spec)
+void Fill(Editor2D& editor, const std::vector<std::string>& entries)
 {
-    for (const std::string& entry : spec) {
+    for (const std::string& entry : entries) {
         const bool full = entry.back() == '*';
         const std::string name = full ? entry.substr(0, entry.size() - 1) : entry;
         std::unique_ptr<UnReFunction> command;
