@@ -19,6 +19,12 @@ std::function<QDateTime()>& clockStorage()
     return clock;
 }
 
+std::function<void(FILE*)>& appendixStorage()
+{
+    static std::function<void(FILE*)> appendix;
+    return appendix;
+}
+
 bool writeAll(int fd, const QByteArray& data)
 {
     const char* cursor = data.constData();
@@ -37,6 +43,11 @@ bool writeAll(int fd, const QByteArray& data)
 }
 
 } // namespace
+
+void SetBugReportAppendix(std::function<void(FILE*)> appendix)
+{
+    appendixStorage() = std::move(appendix);
+}
 
 void SetBugReportClock(std::function<QDateTime()> clock)
 {
@@ -60,6 +71,14 @@ QString WriteBugReport(const char* sourceFile, int line)
     writeAll(fd,
              QByteArray("ktAssert filePath = ") + (sourceFile ? sourceFile : "")
                  + ", line = " + QByteArray::number(line) + "\n");
+    if (appendixStorage()) {
+        // The stream takes over the descriptor and closes it.
+        if (FILE* stream = ::fdopen(fd, "a")) {
+            appendixStorage()(stream);
+            std::fclose(stream);
+            return path;
+        }
+    }
     ::close(fd);
     return path;
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdio>
 #include <functional>
 
 namespace Tessaly {
@@ -12,6 +13,10 @@ namespace Tessaly {
 // Appends "ktAssert filePath = <file>, line = <line>" and gives the file's path, also when the
 // file could not be written.
 QString WriteBugReport(const char* sourceFile, int line);
+
+// Writes more of the report after each "ktAssert" line (the 2D editor's command stack); an empty
+// function writes nothing more.
+void SetBugReportAppendix(std::function<void(FILE*)> appendix);
 
 // The clock that names the file; tests set their own, an empty function restores the real one.
 void SetBugReportClock(std::function<QDateTime()> clock);

@@ -82,6 +82,15 @@ public:
     virtual void UpdatePropertyWidget(Element* element) { Q_UNUSED(element); }
     // Shows the properties of the listed elements; null clears the panel.
     virtual void ShowPropertiesOfList(const std::vector<Element*>* elements) { Q_UNUSED(elements); }
+    // ---- the pattern editor's calls ----
+    // Shows the properties of one element; null clears the panel.
+    virtual void ShowPropertiesOf(Element* element) { Q_UNUSED(element); }
+    // The object browser's "Topstitch" and "Fabric" tabs.
+    virtual void ShowTopstitchTab() { }
+    virtual void ShowFabricTab() { }
+    virtual void RefreshObjectBrowser() { }
+    // Makes the element current in the object browser; null for none.
+    virtual void AddToObjectBrowser(Element* element) { Q_UNUSED(element); }
 };
 
 // The main window's main frame; null until the main window has built its 3D view.

@@ -154,8 +154,8 @@ Editor2D* DeselectAll()
         library.currentClothController->ResetPickState();
     Editor2D* editor = library.GetPatternEditor();
     if (auto* patternEditor = dynamic_cast<PatternEditor*>(editor)) {
-        patternEditor->isMousePressed = false;
-        patternEditor->isDragging = false;
+        patternEditor->dragActive = false;
+        patternEditor->panActive = false;
     }
     return editor;
 }

@@ -40,6 +40,13 @@ bool CurvedPattern::Load(FILE* file, int version, const QString& garmentPath, in
     for (uint32_t& value : values)
         if (!ReadU32(file, value))
             return false;
+    // The pattern record reads into the mesh set up here; a failure there puts the mesh back.
+    const uint32_t keptVertexCount = Mesh3D::vertexCount;
+    const uint32_t keptTriangleCount = Mesh3D::triangleCount;
+    std::vector<uint32_t> keptIndices = indices;
+    const bool keptFlag = mesh3DFlag;
+    std::vector<uint32_t> keptValues = auxValues;
+    std::vector<Vector3> keptPositions = Mesh3D::positions;
     Mesh3D::vertexCount = vertexCount;
     Mesh3D::triangleCount = triangleCount;
     indices = std::move(corners);
@@ -47,8 +54,16 @@ bool CurvedPattern::Load(FILE* file, int version, const QString& garmentPath, in
     auxValues = std::move(values);
     // The vertex positions follow in the pattern record.
     Mesh3D::positions.assign(vertexCount, Vector3 {});
-    return Pattern::Load(file, version, garmentPath, startIndex, passThrough, fabrics, fabricOffset, buttonStyleOffset,
-                         buttonholeStyleOffset, redundantFabricAnswer, merge);
+    if (Pattern::Load(file, version, garmentPath, startIndex, passThrough, fabrics, fabricOffset, buttonStyleOffset,
+                      buttonholeStyleOffset, redundantFabricAnswer, merge))
+        return true;
+    Mesh3D::vertexCount = keptVertexCount;
+    Mesh3D::triangleCount = keptTriangleCount;
+    indices = std::move(keptIndices);
+    mesh3DFlag = keptFlag;
+    auxValues = std::move(keptValues);
+    Mesh3D::positions = std::move(keptPositions);
+    return false;
 }
 
 } // namespace Tessaly

@@ -1,71 +1,321 @@
 #pragma once
-// The 2D editor base: a garment's contents and a node of the 2D scene.
+// The 2D editor base: a garment's contents, a node of the 2D scene, the camera, the tool mode and the
+// command stack through which every edit becomes undoable. The pattern editor is the editor behind
+// the 2D pattern window.
 
 #include "Cloth/ClothItems.h"
+#include "Common/ElementLists.h"
+#include "Ingredient/Camera.h"
+#include "Ingredient/SelectedElement.h"
 #include "Ingredient/Transformer.h"
+#include "PatternEditor/BoundingRectangle.h"
+#include "PatternEditor/GarmentDescription.h"
+#include "PatternEditor/Shape2DList.h"
 
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 namespace Tessaly {
 
+class FabricLibrary;
 class MainFrameBase;
+class Pattern;
+class TopStitchStylePropertyLibrary;
 class UnReFunction;
+class UnReMultipleOperations;
+
+// The tool modes of both 2D editors; the numbers are stored and handed back, so they never change.
+// 23 and 40 to 42 are no modes; 24 to 28 belong to the sketch editor only.
+namespace ToolMode {
+enum Mode : int32_t {
+    NoMode = -1,
+    CreatePattern = 0,
+    CreateRectanglePattern = 1,
+    CreateDart = 2,
+    CreateInnerPolygon = 3,
+    CreateInnerRectangle = 4,
+    SegmentSewing = 5,
+    SegmentSewing1toN = 6,
+    FreeSewing = 7,
+    FreeSewing1toN = 8,
+    EditPattern = 9,
+    AddPoint = 10,
+    SeamModify = 11,
+    ChangeToCurve = 12,
+    EditTexture = 13,
+    CreateTextureShape = 14,
+    InsertPrintTexture = 15,
+    EditCurvePoint = 16,
+    CreateCirclePattern = 17,
+    CreateInnerCircle = 18,
+    Paste = 19,
+    InsertMemo = 20,
+    TransformShape = 21,
+    TraceShape = 22,
+    PolyPen = 24,
+    FreePen = 25,
+    CommentNote = 26,
+    SketchEdit = 27,
+    SketchOther = 28,
+    SegmentStitching = 29,
+    FreeStitching = 30,
+    EditStitch = 31,
+    FreeHem = 32,
+    SeamLineStitching = 33,
+    SetSubLayer = 34,
+    BoxSelection = 35,
+    LassoSelection = 36,
+    BoxPinning = 37,
+    LassoPinning = 38,
+    EditGrainLine = 39,
+    EditSeamTaping = 43,
+    CreateButton = 44,
+    CreateButtonHole = 45,
+    EditButton = 46,
+    RoundCorner = 47,
+    EditUVGuide = 48,
+    StretchTestSetup = 49,
+    StiffnessTestSetup = 50,
+    BendingTestSetup = 51,
+    PleatsFold = 52,
+    PleatsSewing = 53,
+};
+} // namespace ToolMode
+
+// The bits of the pattern editor's display flags handed to the drawing of every pattern.
+enum PatternDisplayFlag : uint32_t {
+    kShowFabricTexture = 0x1,
+    kShowMesh = 0x2,
+    kShowOutlinePoints = 0x4,
+    kShowCurvePoints = 0x8,
+    kShowPickedPoint = 0x10,
+    kShowBaseLines = 0x40 | 0x80,
+    kShowGrainLines = 0x100,
+    kShowReferenceLines = 0x400,
+};
+inline constexpr uint32_t kDefaultDisplayFlags = 0x4D5;
 
 class Editor2D : public ClothItems, public Transformer2D
 {
 public:
     // Out of line, where the commands' type is complete.
     Editor2D();
-
-    // The tool mode of the grain-line tool, in which pieces show their grain.
-    static constexpr int kGrainLineTool = 39;
-
-    int toolMode = 0;
-    // ---- undo stack ----
     // The commands go before the editor's patterns and lists.
     ~Editor2D() override;
-    // Deletes every command above curStackPos (top first), takes the command over and makes it current.
-    void AddUndo(std::unique_ptr<UnReFunction> command);
+    Editor2D(const Editor2D&) = delete;
+    Editor2D& operator=(const Editor2D&) = delete;
+
+    // The defaults of a fresh editor and the name "2D Editor"; the stack must be empty.
+    void Init();
+    // Releases the grid list, empties both working lists and deletes every command, leaving null
+    // entries: only destruction follows.
+    void ReleaseAll();
+
+    // ---- command stack ----
+    // Deletes every command above stackPos (top first), takes the command over and makes it current.
+    // A null command is ignored.
+    virtual void AddUndo(std::unique_ptr<UnReFunction> command);
     // Nothing while busy or with no command done.
-    void Undo();
+    virtual void Undo();
     // Nothing while busy or when the last command is current.
-    void Redo();
-    // Drag or edit in progress: undo and redo wait.
-    virtual bool IsBusy() const { return false; }
-    // Clears the transient state after undo and redo.
-    virtual void Reset() { }
+    virtual void Redo();
+    // A mouse gesture is under way: undo and redo wait.
+    bool IsBusy() const { return dragActive || panActive || popupPressActive; }
+    // Ends the transient state: picks, drags, clicked points and working copies.
+    virtual void Reset();
     // Commands call it after they changed pins or outlines.
     virtual void NotifyClothChanged() { }
     // "stack size: %d, curStackPos: %d" and then each command's own lines.
-    void DumpUndoStack(FILE* file) const;
+    void DumpStack(FILE* file) const;
+    // Deletes every command, top first; the position goes back to -1.
     void ClearUndoStack();
+    // Removes every avatar-side command, top down; a removed command's full-synchronisation flag
+    // passes to the command below. stackPos and the outside index (may be null) follow the removals.
+    void DropAvatarCommands(int32_t* outsideIndex);
+    // Removes every command that is not avatar-side, with the same index adjustments.
+    void KeepOnlyAvatarCommands(int32_t* outsideIndex);
 
-    std::vector<std::unique_ptr<UnReFunction>> undoStack;
-    // The last done command, -1 when none.
-    int32_t curStackPos = -1;
-    // The centre of the selection's box and the point rotations and scalings act about.
-    Vector2 selectionCenter;
-    Vector2 transformPivot;
+    // ---- virtual hooks the views, tools and commands reach ----
+    virtual void SetCurrentSize(int32_t, bool) { }
+    // Appends the selected shapes (with their twins when asked).
+    virtual void CollectSelected(std::vector<Shape2D*>& out, bool withTwins);
+    virtual void CollectSelectedTransformers(TransformerList&) { }
+    virtual void RebuildWorkingCopies() { }
+    virtual void RefreshSizeList() { }
+
+    // ---- transforms of the selection ----
+    enum TransformKind : int32_t { kMove = 0, kRotate = 1 };
+    // Move: a fully selected shape moves whole, another only its selected points; rotate: by
+    // value.x degrees about the centre; any other kind scales by value about the centre.
+    void TransformShapes(int32_t kind, int32_t pointMoveMode, const std::vector<Shape2D*>& shapes, const Vector2& value,
+                         const Vector2& centre, bool alsoTwin);
+    // Every selected shape fully selected, and every selected internal shape's pattern selected.
+    bool AllSelectedFullySelected();
+    // The cursor code of the shape under the mouse: a picked point or line 11, else by the handle
+    // the pick keeps on the shape; nothing without a shape.
+    static void GetShapeCursor(const Shape2D* shape, int32_t& cursor);
+
+    // ---- modes, grid and snapping ----
+    bool IsSewingMode() const;
+    bool CanEditPoints() const;
+    // Each coordinate to the nearest multiple of gridSpacing, halves away from zero.
+    Vector2 SnapToGrid(const Vector2& point) const;
+    // The grid spacing and arrow step in the display unit of the preferences; the setters store at
+    // least 0.1 mm.
+    float GetGridSpacing() const;
+    void SetGridSpacing(float value);
+    float GetArrowKeyStep() const;
+    void SetArrowKeyStep(float value);
+
+    // ---- recording new garment items as one undoable step ----
+    // Inserts the items, fabrics and styles into the live garment and records the change as one
+    // pattern-and-related command, pushed or appended to the composite when one is given.
+    void RecordPatternChange(const ClothItems& items, const FabricLibrary& fabrics,
+                             const TopStitchStylePropertyLibrary& topStitchStyles, const SymmetricPairList& pairsMade,
+                             bool select, UnReMultipleOperations* composite);
+    void RecordSinglePatternChange(Pattern* pattern, bool select, UnReMultipleOperations* composite);
+    void RecordPatternListChange(const PatternList& patterns, bool select, UnReMultipleOperations* composite);
+    void RecordTackAdded(Basting* tack);
+    void RecordButtonFasteningAdded(ButtonArbiter* fastening);
+    // The selection box and pivot around the selected shapes, curved patterns left out.
+    void FitSelectionToSelected();
+
+    // ---- command stack ----
+    std::vector<std::unique_ptr<UnReFunction>> commandStack;
+    // The last applied command, -1 when none.
+    int32_t stackPos = -1;
+
+    Camera camera;
+    int32_t toolMode = ToolMode::NoMode;
+    bool gridActive = false;
+    bool showGrid = true;
+    bool showMemos = true;
+    // Millimetres.
+    float arrowKeyStep = 10.0f;
+    bool dragActive = false;
+    bool panActive = false;
+    bool popupPressActive = false;
+    bool pasteMirrored = false;
+    bool pasteSymmetric = false;
+    Element* currentElement = nullptr;
+    bool snappingActive = false;
+    bool doubleClick = false;
+    Vector2 cursorPos;
+    Vector2 pressPos;
+    std::vector<Vector2> clickedPoints;
+    std::vector<int32_t> clickedPointKinds;
+    Shape2D* hoverShapes[3] = { nullptr, nullptr, nullptr };
+    Shape2DList shapeCopies;
+    Shape2DList twinShapeCopies;
+    BoundingRectangle selectionBounds;
+    int32_t activeHandle = -1;
+    // The centre of the selection's box, about which the handles rotate and scale.
+    Vector2 pivot;
+    Vector2 pivotStart;
+    // Recentre, fixed-centre rotation pending and two more handle flags, then the handle kind.
+    bool handleFlags[4] = { false, false, true, false };
+    int32_t handleKind = 0;
     // Null in editors without a main window.
     MainFrameBase* mainFrame = nullptr;
+    uint32_t gridDisplayList = 0;
+    // Millimetres.
+    float gridSpacing = 10.0f;
+    Vector2 lastMousePos;
+    bool arrowMoveActive = false;
+    Vector2 arrowMoveStart;
+    Vector2 arrowMovePos;
+    int32_t currentCopyIndex = -1;
+    bool dragStarted = false;
+    bool rubberBand = false;
+    float rubberBandRect[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    bool curvePointHeld = false;
+    std::vector<Vector2> previewPoints;
+    Vector2 zoomAnchor;
+    bool shiftHeld = false;
+    bool lengthDialogOpen = false;
+    bool trackCursor = false;
+    bool menuSuspend = false;
+    bool menuSuspend2 = false;
+    std::unique_ptr<Shape2D> previewShape;
 };
 
 class PatternEditor : public Editor2D
 {
 public:
-    PatternEditor() { type = 1; }
+    // The view that owns the editor and the main frame it belongs to; both may be null.
+    explicit PatternEditor(QWidget* view = nullptr, MainFrameBase* frame = nullptr);
+    ~PatternEditor() override;
 
-    // Mouse-drag state of the 2D view's press, move and release handlers.
-    bool isMousePressed = false;
-    bool isDragging = false;
-    // ---- undo stack ----
-    bool IsBusy() const override { return isMousePressed || isDragging; }
+    // The editor's own defaults, then an empty garment in EditPattern.
+    void Init();
+    // Empties the editor for a new or imported garment; avatar commands stay on the stack.
+    void ClearGarment();
+
+    // ---- command stack ----
+    // The stack rules, then the preparation of the synchronisation at the command's level.
+    void AddUndo(std::unique_ptr<UnReFunction> command) override;
+    void Undo() override;
+    void Redo() override;
     void Reset() override;
-    // ---- grain-line handle ----
+
+    // ---- tool modes ----
+    // Switches the tool mode; the current mode again changes nothing.
+    void SetMode(int32_t mode);
+    bool IsStepPending() const;
+    void CancelCurrentStep();
+    void SetShowBaseLines(bool on);
+
+    void CollectSelected(std::vector<Shape2D*>& out, bool withTwins) override;
+    // Appends the selected patterns.
+    void CollectSelectedTransformers(TransformerList& out) override;
+
+    // ---- camera ----
+    // The camera on the shapes' box (and the base lines when shown); nothing for none.
+    void FitCameraToShapes(const std::vector<Shape2D*>& shapes);
+    void FitAllPatterns();
+
+    QWidget* view = nullptr;
+    bool showBaseLines = true;
+    bool showReferenceLines = true;
+    bool showLineLength = false;
+    bool showSeamLineLength = false;
+    bool checkSewingLength = false;
+    bool showSeamLines = true;
+    bool showStitches = false;
+    bool textureSnapshot = false;
+    bool showSeamAllowance = false;
+    bool showPatternNames = false;
+    bool showAnnotations = false;
+    bool showButtons = true;
+    bool paintDone = true;
+    bool stitchPreview = false;
+    bool stitchPairPreview = false;
+    uint32_t displayFlags = kDefaultDisplayFlags;
+    Vector2 pasteOffset;
+    int32_t pasteCount = 1;
+    GarmentDescription garmentDescription;
+    // The value of stackPos when the garment was last saved.
+    int32_t savedStackPos = -1;
+    int32_t modeBeforePaste = ToolMode::EditPattern;
+    int32_t sewingColourCounter = 0;
+    int32_t fixedSeamLineCount = 0;
+    float pressRangeParameter = 0.0f;
+    float lineLengthSum = 0.0f;
+    bool showUVGuide = false;
+    bool uvGuideShownByMode = false;
+    Vector2 uvGuideFrame[2];
     // The angle the grain-line handle shows, as last typed on a pattern's page.
-    float grainLineEditAngle = 0.0f;
+    float lastGrainAngle = 0.0f;
+    // Set when a command's preparation raised the pending synchronisation; the synchronisation
+    // with the 3D garment reads and clears it.
+    int32_t pendingSyncLevel = 0;
+
+private:
+    // The preparation of the synchronisation after push, undo and redo of the current command.
+    void PrepareSynchronization(UnReFunction* command);
 };
 
 } // namespace Tessaly

@@ -13,9 +13,6 @@
 namespace Tessaly {
 
 namespace {
-// The pattern editor's grain-line edit tool.
-constexpr int kGrainLineEditMode = 39;
-
 void emitSegment(const Vector3& a, const Vector3& b)
 {
     glBegin(GL_LINES);
@@ -65,7 +62,7 @@ void GrainLine::Draw(bool outlinePassOff) const
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     const Editor2D* editor = TheLibrary().GetPatternEditor();
-    if (editor && editor->toolMode == kGrainLineEditMode && !outlinePassOff)
+    if (editor && editor->toolMode == ToolMode::EditGrainLine && !outlinePassOff)
         DrawLines(ColorAndStyle::Outer_Grainline_Color, ColorAndStyle::Outer_Grainline_Thickness);
     DrawLines(ColorAndStyle::Inner_Grainline_Color, ColorAndStyle::Inner_Grainline_Thickness);
     glPopMatrix();

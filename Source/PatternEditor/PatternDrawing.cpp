@@ -79,7 +79,7 @@ float WorldUnitsPerPixel()
 bool InGrainLineTool()
 {
     const Editor2D* editor = TheLibrary().GetPatternEditor();
-    return editor && editor->toolMode == Editor2D::kGrainLineTool;
+    return editor && editor->toolMode == ToolMode::EditGrainLine;
 }
 
 } // namespace

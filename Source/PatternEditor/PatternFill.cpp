@@ -25,7 +25,7 @@ constexpr GLbitfield kFillState
 bool InGrainLineTool()
 {
     const Editor2D* editor = TheLibrary().GetPatternEditor();
-    return editor && editor->toolMode == Editor2D::kGrainLineTool;
+    return editor && editor->toolMode == ToolMode::EditGrainLine;
 }
 
 // Ambient and diffuse of the fabric's front material for both faces; in the grain-line tool the

@@ -225,7 +225,7 @@ Editor2D* Pattern::SetGrainDirection(float angle)
     // The grain-line handle shows the angle as typed, not the stored one.
     auto* editor = dynamic_cast<PatternEditor*>(TheLibrary().GetPatternEditor());
     if (editor)
-        editor->grainLineEditAngle = angle;
+        editor->lastGrainAngle = angle;
     return editor;
 }
 

@@ -8,6 +8,8 @@
 #include "Geometry/GarmentRecordText.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Pattern.h"
+#include "PatternEditor/SeamLineStitch.h"
+#include "PatternEditor/SeamLineStitchPlacement.h"
 #include "PatternEditor/Shape2D.h"
 #include "Solver/DeforTessal.h"
 
@@ -185,6 +187,35 @@ bool SeamLinePair::TouchesPattern(const Pattern* pattern) const
 {
     const auto on = [&](const SeamLine& line) { return line.shape && line.shape->GetPattern() == pattern; };
     return pattern && (on(firstSeamLine) || on(secondSeamLine));
+}
+
+void RefreshSeamLineStitches(SeamLinePair& pairIn)
+{
+    // The outline fraction of a place on a line.
+    const auto chain = [](const Line* line, float t) {
+        return line ? (1.0f - t) * line->startParameter + t * line->endParameter : 0.0f;
+    };
+    const SeamLine* sides[2] = { &pairIn.firstSeamLine, &pairIn.secondSeamLine };
+    for (SeamLineStitchPair* pair : pairIn.stitchPairs) {
+        if (!pair)
+            continue;
+        for (int k = 0; k < 2; ++k) {
+            SeamLineStitch* stitch = pair->stitches[k].get();
+            const SeamLine& seam = *sides[k];
+            if (!stitch || !seam.shape || seam.shape->lines.empty())
+                continue;
+            const OutlineStretch stretch = StitchStretchOnSeamLine(chain(seam.startLine, seam.startParameter),
+                                                                   chain(seam.endLine, seam.endParameter), seam.forward,
+                                                                   pair->startParameter, pair->endParameter);
+            float startLocal = 0.0f;
+            float endLocal = 0.0f;
+            Line* startLine = seam.shape->lines.FindLineAtParameter(stretch.start, startLocal);
+            Line* endLine = seam.shape->lines.FindLineAtParameter(stretch.end, endLocal);
+            if (!startLine || !endLine)
+                continue;
+            stitch->Set(seam.shape, startLine, endLine, startLocal, endLocal, seam.forward);
+        }
+    }
 }
 
 int32_t SeamLinePair::GetSide(const Pattern* pattern) const

@@ -7,6 +7,11 @@
 
 namespace Tessaly {
 
+class SeamLinePair;
+
+// Lays every stitch of the sewing pair again on the outlines of its seam lines, after they moved.
+void RefreshSeamLineStitches(SeamLinePair& pair);
+
 // A stretch of an outline by outline fractions (0 to 1 along the whole outline).
 struct OutlineStretch
 {

@@ -689,7 +689,7 @@ Shape2D* Shape2D::PickChild(const Vector2& viewPoint, float tolerance, bool clea
             child = shape->PickChild(viewPoint, tolerance, clearPickedParts, flags, pixelSize);
     }
     if (child) {
-        const bool addingOntoChildPoint = toolMode == 10 && child->pickedPoint;
+        const bool addingOntoChildPoint = toolMode == ToolMode::AddPoint && child->pickedPoint;
         if (!addingOntoChildPoint && (!deactivated || type == 15))
             return child;
     }
@@ -713,7 +713,10 @@ Shape2D* Shape2D::PickChild(const Vector2& viewPoint, float tolerance, bool clea
         return this;
     if (type != 15)
         return nullptr;
-    static const int32_t kLockedPatternModes[] = { 2, 3, 4, 18, 19, 44, 45 };
+    static const int32_t kLockedPatternModes[] = {
+        ToolMode::CreateDart, ToolMode::CreateInnerPolygon, ToolMode::CreateInnerRectangle, ToolMode::CreateInnerCircle,
+        ToolMode::Paste,      ToolMode::CreateButton,       ToolMode::CreateButtonHole
+    };
     return std::find(std::begin(kLockedPatternModes), std::end(kLockedPatternModes), toolMode)
             != std::end(kLockedPatternModes)
         ? this

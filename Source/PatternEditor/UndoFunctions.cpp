@@ -57,7 +57,7 @@ void UnReFunction::DumpDebug(FILE* file)
 UnReFunctionCloth::UnReFunctionCloth(Editor2D* editor)
 {
     if (editor)
-        savedSelectionCenter = editor->selectionCenter;
+        savedSelectionCenter = editor->pivot;
 }
 
 void UnReFunctionCloth::DumpDebug(FILE* file)
@@ -74,9 +74,9 @@ void UnReFunctionCloth::SwapSelectionCenter(Editor2D* editor)
     auto* patternEditor = dynamic_cast<PatternEditor*>(editor);
     if (!patternEditor)
         return;
-    const Vector2 current = patternEditor->selectionCenter;
-    patternEditor->selectionCenter = savedSelectionCenter;
-    patternEditor->transformPivot = savedSelectionCenter;
+    const Vector2 current = patternEditor->pivot;
+    patternEditor->pivot = savedSelectionCenter;
+    patternEditor->pivotStart = savedSelectionCenter;
     savedSelectionCenter = current;
 }
 

@@ -100,7 +100,7 @@ protected:
         return state;
     }
     Pin* PinAt(int vertex) { return pattern->FindPinAtMeshVertex(vertex); }
-    size_t Commands() const { return editor->undoStack.size(); }
+    size_t Commands() const { return editor->commandStack.size(); }
 
     ClothController cloth;
     DeforTessal solver;
@@ -239,7 +239,7 @@ TEST_F(ClothPinsTest, ToggleRemovesOnePinAndMakesAnotherInOneCommand)
     EXPECT_EQ(PinAt(5), nullptr);
     ASSERT_NE(PinAt(6), nullptr);
     ASSERT_EQ(Commands(), 1u);
-    const auto* command = dynamic_cast<UnReChangePinList*>(editor->undoStack[0].get());
+    const auto* command = dynamic_cast<UnReChangePinList*>(editor->commandStack[0].get());
     ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->addedPins.size(), 1u);
     EXPECT_EQ(command->addedPins[0], PinAt(6));

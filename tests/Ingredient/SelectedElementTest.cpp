@@ -310,15 +310,15 @@ TEST_F(SelectedElementTest, DeselectAllResetsToolClothAndEditorState)
     cloth->pickedIndex = 4;
     library.AddController(cloth);
     PatternEditor editor;
-    editor.isDragging = true;
-    editor.isMousePressed = true;
+    editor.panActive = true;
+    editor.dragActive = true;
     library.root.AddChild(&editor);
 
     EXPECT_EQ(DeselectAll(), static_cast<Editor2D*>(&editor));
     EXPECT_EQ(tool.resets, 1);
     EXPECT_EQ(cloth->pickedIndex, -1);
-    EXPECT_FALSE(editor.isDragging);
-    EXPECT_FALSE(editor.isMousePressed);
+    EXPECT_FALSE(editor.panActive);
+    EXPECT_FALSE(editor.dragActive);
     library.mainFrame = nullptr;
 }
 

@@ -43,7 +43,7 @@ TEST_F(PatternPageAccessorsTest, TheGrainDirectionIsStoredInRangeAndShownAsTyped
     PatternEditor editor;
     library.root.AddChild(&editor);
     EXPECT_EQ(piece.SetGrainDirection(-45.0f), &editor);
-    EXPECT_FLOAT_EQ(editor.grainLineEditAngle, -45.0f);
+    EXPECT_FLOAT_EQ(editor.lastGrainAngle, -45.0f);
     EXPECT_FLOAT_EQ(piece.GetGrainDirection(), 315.0f);
     library.root.RemoveChild(&editor);
 }
