@@ -627,3 +627,39 @@ TEST(SelfCollisionDetection, CollisionsInsideAnIntersectingRegionAreIgnored)
     solver.MarkIgnoredCollisions();
     EXPECT_FALSE(solver.vertexRecords[3].collision.ignored);
 }
+
+// A seam of the second kind between two ordered pieces: vertex 0 of the lower piece (pattern 0,
+// ordered first with its normal as the direction) sits 5 mm above its partner, vertex 3 of piece 1.
+// Pointing the wrong way, the seam pulls with 0.3 times the two thicknesses instead of its stretch.
+TEST(SeamLayerOverride, AWrongWaySeamBetweenOrderedLayersPullsWithAFixedGap)
+{
+    const auto seamForce = [](bool layerBased) {
+        const std::vector<Vector3> points = { { 0, 5, 0 }, { 10, 5, 0 }, { 0, 5, -10 },
+                                              { 0, 0, 0 }, { 10, 0, 0 }, { 0, 0, -10 } };
+        const std::vector<uint32_t> corners = { 0, 1, 2, 3, 4, 5 };
+        std::vector<Vector3> flat;
+        for (const Vector3& p : points)
+            flat.push_back({ p.x, p.z, 1.f });
+        const std::vector<float> angles(points.size(), 0.f);
+        const uint32_t pair[2] = { 0, 3 };
+        const float rest[1] = { 1.f };
+        DeforTessalPrepareInput input = ClothInput(points, flat, corners, corners, angles);
+        input.pairCount5 = 1;
+        input.pairs5 = pair;
+        input.restLengths5 = rest;
+        DeforTessalProperty settings = QuietSettings();
+        settings.layerBasedCollision = layerBased;
+        input.settings = settings;
+        DeforTessal solver;
+        solver.Prepare(std::move(input));
+        solver.AssignLayers({ { 0, { 1, true } } }, { 1, 1 }, { { 0ull << 32 | 0, 0 }, { 0ull << 32 | 1, 1 } });
+        std::fill(solver.rightHandSide.begin(), solver.rightHandSide.end(), Vector3 {});
+        solver.AssembleSystem();
+        return solver.rightHandSide[0].y;
+    };
+    const float stretched = seamForce(false);
+    const float overridden = seamForce(true);
+    ASSERT_LT(stretched, 0.f);
+    // e = 0.3 (1.5 + 1.5) = 0.9 instead of 5 - 1 = 4.
+    EXPECT_NEAR(overridden / stretched, 0.9f / 4.f, 1e-3f);
+}
