@@ -78,6 +78,9 @@ public:
     std::vector<bool> savedActiveFlags;
     std::vector<bool> savedFrozenFlags;
     std::vector<bool> savedSewingFlags;
+    // Whose flags they are, so that a stop restores each by identity even when the lists changed.
+    std::vector<Pattern*> savedPatterns;
+    std::vector<SeamLinePair*> savedPairs;
     // The garment's fit record: the avatar measurements stored with it.
     bool hasFitData = false;
     std::vector<float> fitValues;

@@ -12,6 +12,7 @@
 #include "PatternEditor/UndoSimulationFunctions.h"
 #include "Solver/DeforTessal.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tessaly {
@@ -20,7 +21,6 @@ using namespace MeshAccess;
 
 namespace {
 
-const char* const kSource = "ClothController";
 
 bool HasFoldAngle(const Pattern& pattern)
 {
@@ -118,14 +118,16 @@ bool ClothController::StartSimulation(bool synchronizedFully)
 
 void ClothController::StopSimulation()
 {
-    if (savedActiveFlags.size() != patterns.size() || savedFrozenFlags.size() != patterns.size()
-        || savedSewingFlags.size() != seamLinePairs.size())
+    if (savedActiveFlags.size() != savedPatterns.size() || savedFrozenFlags.size() != savedPatterns.size()
+        || savedSewingFlags.size() != savedPairs.size() || (savedPatterns.empty() && savedPairs.empty()))
         return;
+    // Each pattern and pair takes back its own saved state; those added since keep theirs.
     bool stale = false;
-    for (size_t i = 0; i < patterns.size(); ++i) {
-        Pattern* pattern = patterns[i];
-        if (!pattern)
+    for (Pattern* pattern : patterns) {
+        const auto found = std::find(savedPatterns.begin(), savedPatterns.end(), pattern);
+        if (!pattern || found == savedPatterns.end())
             continue;
+        const size_t i = size_t(found - savedPatterns.begin());
         if (!stale && (!pattern->IsActive() || (pattern->IsActive() && pattern->IsFrozen())))
             stale = savedActiveFlags[i];
         pattern->active = savedActiveFlags[i];
@@ -133,12 +135,16 @@ void ClothController::StopSimulation()
         pattern->SetFrozen(savedFrozenFlags[i]);
     }
     ApplyPatternActivity(stale);
-    for (size_t i = 0; i < seamLinePairs.size(); ++i)
-        if (SeamLinePair* pair = seamLinePairs[i])
-            pair->SetActive(savedSewingFlags[i]);
+    for (SeamLinePair* pair : seamLinePairs) {
+        const auto found = std::find(savedPairs.begin(), savedPairs.end(), pair);
+        if (pair && found != savedPairs.end())
+            pair->SetActive(savedSewingFlags[size_t(found - savedPairs.begin())]);
+    }
     savedActiveFlags.clear();
     savedFrozenFlags.clear();
     savedSewingFlags.clear();
+    savedPatterns.clear();
+    savedPairs.clear();
     ClearSimulationData();
 }
 
@@ -285,14 +291,18 @@ void ClothController::BeginFolding()
     savedActiveFlags.clear();
     savedFrozenFlags.clear();
     savedSewingFlags.clear();
-    for (const SeamLinePair* pair : seamLinePairs)
-        savedSewingFlags.push_back(pair && pair->active);
-    for (Pattern* pattern : patterns) {
-        if (!pattern) {
-            savedActiveFlags.push_back(false);
-            savedFrozenFlags.push_back(false);
+    savedPatterns.clear();
+    savedPairs.clear();
+    for (SeamLinePair* pair : seamLinePairs) {
+        if (!pair)
             continue;
-        }
+        savedPairs.push_back(pair);
+        savedSewingFlags.push_back(pair->active);
+    }
+    for (Pattern* pattern : patterns) {
+        if (!pattern)
+            continue;
+        savedPatterns.push_back(pattern);
         savedActiveFlags.push_back(pattern->IsActive());
         savedFrozenFlags.push_back(pattern->IsFrozen());
         const bool folds = HasFoldAngle(*pattern);

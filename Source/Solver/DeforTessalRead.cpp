@@ -357,6 +357,14 @@ bool DeforTessal::ReadText(FILE* file, int version, const std::vector<Mesh*>& bo
             || uint32_t(spring.vertexB) >= vertexCount)
             return false;
     }
+    if (text) {
+        // The last block ends with its line break; the next record starts after it.
+        int c = std::fgetc(file);
+        while (c == ' ' || c == '\t' || c == '\r')
+            c = std::fgetc(file);
+        if (c != '\n' && c != EOF)
+            std::ungetc(c, file);
+    }
     wings = std::move(readWings);
     wingCount = uint32_t(wings.size());
     springs = std::move(readSprings);
