@@ -5,6 +5,7 @@
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/SeamLinePair.h"
 #include "PatternEditor/UndoFunctions.h"
+#include "Ingredient/Texture.h"
 #include "Solver/DeforTessal.h"
 #include "Support/GridMesh.h"
 #include "Support/PatternFixture.h"
@@ -323,4 +324,77 @@ TEST_F(ClothBuildTest, RemovingABodyShiftsOrDetachesThePinsOnBodies)
     cloth->RemoveCollisionBody(&stranger);
     EXPECT_EQ(pins[2]->solidIndex, 1);
     cloth->collisionMeshes.clear();
+}
+
+TEST_F(ClothBuildTest, StoppingRestoresTheSavedFlagsOfEachPatternAndPairByIdentity)
+{
+    pieces[0]->Draped = true;
+    pieces[1]->internalShapes.clear();
+    cloth->BeginFolding();
+    // Both pieces are simulated or without folds: they are held for the folding steps.
+    EXPECT_TRUE(pieces[0]->IsFrozen());
+    EXPECT_FALSE(pieces[0]->IsActive());
+    EXPECT_TRUE(pieces[1]->IsFrozen());
+    ASSERT_EQ(cloth->savedActiveFlags.size(), 2u);
+    ASSERT_EQ(cloth->savedSewingFlags.size(), 1u);
+
+    // A pattern added meanwhile keeps its own flags; the others take theirs back.
+    Pattern added(std::vector<Vector2> { { 0, 0 }, { 10, 0 }, { 10, 10 } });
+    added.SetFrozen(true);
+    cloth->patterns.insert(cloth->patterns.begin(), &added);
+    pair->SetActive(false);
+    cloth->StopSimulation();
+    EXPECT_TRUE(pieces[0]->IsActive());
+    EXPECT_FALSE(pieces[0]->IsFrozen());
+    EXPECT_TRUE(pieces[1]->IsActive());
+    EXPECT_TRUE(added.IsFrozen());
+    EXPECT_TRUE(pair->active);
+    EXPECT_TRUE(cloth->savedActiveFlags.empty());
+    cloth->patterns.erase(cloth->patterns.begin());
+}
+
+TEST_F(ClothBuildTest, RestoringChecksEveryCountAndRestoresWhatMatches)
+{
+    const std::vector<int> counts { 4, 9 };
+    std::vector<std::vector<float>> positions(2);
+    for (int j = 0; j < 9; ++j)
+        positions[1].insert(positions[1].end(), { float(j), 1.0f, 2.0f });
+    positions[0].assign(12, 5.0f);
+    cloth->RestorePatternStates(cloth->patterns, counts, positions, {}, {}, {}, true);
+    // The first piece was re-meshed since the snapshot: it keeps its shape; the second is restored.
+    EXPECT_EQ(pieces[0]->Mesh3D::positions[0], Vector3 {});
+    for (int j = 0; j < 9; ++j)
+        EXPECT_EQ(pieces[1]->Mesh3D::positions[size_t(j)], (Vector3 { float(j), 1.0f, 2.0f })) << j;
+}
+
+TEST_F(ClothBuildTest, ButtonHeadVerticesAreNeverHeld)
+{
+    cloth->BuildFromPatterns({});
+    ASSERT_TRUE(cloth->IsBuilt());
+    auto* head = new ButtonHead();
+    Tessaly::Test::GiveMesh(*head, { { 0, 0 }, { 1, 0 }, { 0, 1 } }, { 0, 1, 2 });
+    head->pinVertexMarks.assign(3, 1);
+    head->inactiveVertexMarks.assign(3, 1);
+    cloth->patterns.push_back(head);
+    EXPECT_FALSE(cloth->IsVertexHeld({ 2, 0 }, true, true));
+    Key anchored;
+    EXPECT_FALSE(cloth->FindAnchoredWeldMember({ 2, 0 }, anchored));
+    cloth->patterns.pop_back();
+    delete head;
+}
+
+TEST_F(ClothBuildTest, AClothOfTheEditorsPartsCarriesTheSeamTexture)
+{
+    ClothItems items;
+    items.patterns.push_back(pieces[0].get());
+    const int references = pieces[0]->referCount;
+    {
+        ClothController fromItems(items, {}, nullptr, ClothControllerDisplayState());
+        ASSERT_NE(fromItems.markerTexture, nullptr);
+        EXPECT_NE(fromItems.markerTexture->image, nullptr);
+        EXPECT_FALSE(fromItems.IsActive());
+        EXPECT_EQ(pieces[0]->referCount, references + 1);
+    }
+    EXPECT_EQ(pieces[0]->referCount, references);
+    items.patterns.clear();
 }
