@@ -398,3 +398,52 @@ TEST_F(ClothBuildTest, AClothOfTheEditorsPartsCarriesTheSeamTexture)
     EXPECT_EQ(pieces[0]->referCount, references);
     items.patterns.clear();
 }
+
+TEST_F(ClothBuildTest, SidesOfDifferentLengthsAreNeitherWeldedNorSpringJoined)
+{
+    pair->secondSeamLine.meshPointIndexes = { 0, 3 };
+    for (bool sewn : { true, false }) {
+        pair->merged = sewn;
+        cloth->ClearSimulationData();
+        cloth->BuildFromPatterns({});
+        ASSERT_TRUE(cloth->IsBuilt());
+        EXPECT_EQ(int(Solver().vertexCount), 18) << sewn;
+        EXPECT_EQ(SpringsOfType(3) + SpringsOfType(5), 0) << sewn;
+        EXPECT_TRUE(pair->sewingSpringIndices.empty()) << sewn;
+        EXPECT_EQ(pair->foldWingCount, 0) << sewn;
+    }
+}
+
+TEST_F(ClothBuildTest, FoldableSeamsGetOneWingPerSeamEdge)
+{
+    cloth->BuildFromPatterns({});
+    ASSERT_TRUE(cloth->IsBuilt());
+    // Eight in each piece (one per inner edge), two across the seam.
+    EXPECT_EQ(pair->foldWingCount, 2);
+    EXPECT_EQ(pair->foldWingStart, 16);
+    EXPECT_EQ(Solver().wingCount, 18u);
+    for (const BendingWing& wing : Solver().wings) {
+        EXPECT_GE(wing.triangleA, 0);
+        EXPECT_NE(wing.tipA, wing.tipB);
+    }
+}
+
+TEST_F(ClothBuildTest, LayerRelationsReachTheSolverOnePerFirstPattern)
+{
+    cloth->subLayers = { SubLayer(0, 1), SubLayer(1, 7), SubLayer(1, 0) };
+    cloth->UpdateLayers();
+    EXPECT_TRUE(Solver().layerPairs.empty());
+    cloth->BuildFromPatterns({});
+    ASSERT_TRUE(cloth->IsBuilt());
+    const LayerPairMap expected { { 0, { 1, false } }, { 1, { 0, false } } };
+    EXPECT_EQ(Solver().layerPairs, expected);
+}
+
+TEST_F(ClothBuildTest, StartingTheSimulationForgetsWhichSeamsWereShown)
+{
+    pair->seamShown = true;
+    pair->firstSeamLine.pointsUnited = true;
+    cloth->SetActive(true);
+    EXPECT_FALSE(pair->seamShown);
+    EXPECT_FALSE(pair->firstSeamLine.pointsUnited);
+}
