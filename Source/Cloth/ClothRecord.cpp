@@ -20,8 +20,6 @@ constexpr int kNoSolverStateVersion = 200;
 constexpr int kFitRecordVersion = 65;
 // Up to this version the fit values were stored in centimetres.
 constexpr int kLastCentimetreFitVersion = 92;
-// The measurements an avatar size record holds; a record of another length is kept but not applied.
-constexpr uint32_t kFitValueCounts[2] = { 25, 26 };
 
 bool ReadFitRecord(FILE* file, int version, bool& hasFit, std::vector<float>& values)
 {
@@ -106,14 +104,10 @@ bool ClothController::ReadFromStream(FILE* file, int version, const ClothItems& 
     for (SeamLinePair* pair : seamLinePairs)
         if (pair && pair->foldWingStart >= 0)
             pair->merged = true;
-    // Fitting the avatar to the stored measurements waits for avatar sizing; a record of another
-    // length than a size record's is never applied.
-    if (hasFitData && fitToAvatar) {
-        const bool applicable = fitValues.size() == kFitValueCounts[0] || fitValues.size() == kFitValueCounts[1];
-        // Until avatar sizing applies it, a requested fit is reported as not done.
+    // Fitting the avatar to the stored measurements waits for avatar sizing: until then a requested
+    // fit is reported as not made.
+    if (hasFitData && fitToAvatar)
         cannotFit = true;
-        Q_UNUSED(applicable);
-    }
     return true;
 }
 
