@@ -323,6 +323,10 @@ void ClothController::BuildFromPatterns(const std::vector<InteractiveMesh*>& bod
         solver = ownedSolver.get();
     }
 
+    // The pieces push their material values into this cloth's solver.
+    for (Pattern* pattern : patterns)
+        if (pattern)
+            pattern->clothController = this;
     patterns.clothVertexTable.clear();
     patterns.clothTriangleTable.clear();
     BuildSewingPairs(true);
@@ -756,8 +760,9 @@ void ClothController::OnShapeChanged(int)
     for (Pattern* pattern : patterns) {
         if (!pattern || pattern->IsDeactivated())
             continue;
+        // Seam-taped lines start again too, so that tape always ends at scale 1.
         forLines(*pattern, [&](Line& line) {
-            if (!line.elastic)
+            if (!line.elastic && !line.seamTaping)
                 return;
             for (int32_t index : line.springIndices) {
                 if (DeforTessalSpring* spring = springAt(index)) {

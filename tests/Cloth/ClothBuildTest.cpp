@@ -3,6 +3,7 @@
 #include "Cloth/Trim/ButtonBase.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Line.h"
 #include "PatternEditor/SeamLinePair.h"
 #include "PatternEditor/UndoFunctions.h"
 #include "Ingredient/Texture.h"
@@ -446,4 +447,34 @@ TEST_F(ClothBuildTest, StartingTheSimulationForgetsWhichSeamsWereShown)
     cloth->SetActive(true);
     EXPECT_FALSE(pair->seamShown);
     EXPECT_FALSE(pair->firstSeamLine.pointsUnited);
+}
+
+TEST_F(ClothBuildTest, ElasticLinesGiveTheirSpringsTheSmallestScaledRestLength)
+{
+    pair->merged = false;
+    Line& bottom = *pieces[0]->lines[0];
+    Line& right = *pieces[0]->lines[1];
+    Line& top = *pieces[0]->lines[2];
+    bottom.meshPointIndices = { 0, 1, 2 };
+    bottom.elastic = true;
+    bottom.elasticRatio = 0.5f;
+    right.meshPointIndices = { 1, 2 };
+    right.elastic = true;
+    right.elasticRatio = 0.8f;
+    top.meshPointIndices = { 6, 7 };
+    top.seamTaping = true;
+    cloth->BuildFromPatterns({});
+    ASSERT_TRUE(cloth->IsBuilt());
+    ASSERT_EQ(bottom.springIndices.size(), 2u);
+    ASSERT_EQ(right.springIndices.size(), 1u);
+    const DeforTessalSpring& shared = Solver().springs[size_t(right.springIndices[0])];
+    EXPECT_EQ(right.springIndices[0], bottom.springIndices[1]);
+    EXPECT_TRUE(shared.useScaledRest);
+    EXPECT_FLOAT_EQ(shared.restScale, 0.5f);
+    EXPECT_FLOAT_EQ(shared.restLength, 10.0f);
+    ASSERT_EQ(top.springIndices.size(), 1u);
+    const DeforTessalSpring& taped = Solver().springs[size_t(top.springIndices[0])];
+    EXPECT_FALSE(taped.useScaledRest);
+    EXPECT_FLOAT_EQ(taped.restScale, 1.0f);
+    EXPECT_FLOAT_EQ(taped.springLimit, 10000000.0f);
 }
