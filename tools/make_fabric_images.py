@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the pictures of the fabric and image code into Assets: the two masks of the seamless
-camera tiling, the placeholder fabric of the live camera texture, the fabric-file swatch base and
+camera tiling, the seam-ribbon texture, the placeholder fabric of the live camera texture, the fabric-file swatch base and
 cover, and the default topstitch picture. Run from anywhere; overwrites the files."""
 import math
 import os
@@ -82,7 +82,26 @@ def swatch():
     write_png("Preset/DefaultImage/fab_cover.png", side, side, cover, True)
 
 
+def seam_marker():
+    """The texture of the seam ribbons on the garment: a dashed thread along the middle of a
+    translucent band, 64 x 16, repeated along the seam."""
+    width, height = 64, 16
+    rows = []
+    for y in range(height):
+        row = []
+        across = abs(y + 0.5 - height / 2.0) / (height / 2.0)
+        for x in range(width):
+            dash = (x % 16) < 10
+            if across < 0.25 and dash:
+                row.append((250, 220, 60, 255))
+            else:
+                row.append((255, 170, 40, int(90 * (1.0 - across))))
+        rows.append(row)
+    write_png("Preferences/c0.png", width, height, rows, True)
+
+
 if __name__ == "__main__":
     masks()
     dummy_fabric()
     swatch()
+    seam_marker()

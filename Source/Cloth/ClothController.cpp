@@ -1,24 +1,96 @@
 #include "Cloth/ClothController.h"
 
+#include "Common/AssetFolder.h"
+#include "Ingredient/Texture.h"
 #include "PatternEditor/Pattern.h"
 #include "Solver/DeforTessal.h"
 
+#include <QDir>
+
 namespace Tessaly {
 
-ClothController::ClothController()
+const char* const ClothController::kMarkerImage = "Preferences/c0.png";
+
+namespace {
+
+// The seam-ribbon texture; a missing picture leaves it without image.
+Texture* MakeMarkerTexture()
 {
-    type = 8;
+    auto* texture = new Texture();
+    texture->Init();
+    const QString folder = GetAssetFolder();
+    texture->LoadImage(QDir(folder).filePath(QString::fromLatin1(ClothController::kMarkerImage)), folder);
+    return texture;
 }
 
-void ClothController::PrepareSimulation(bool force)
+} // namespace
+
+ClothController::ClothController()
+    : ownedSolver(std::make_unique<DeforTessal>())
 {
-    if (isPrepared && !force)
-        return;
-    isPrepared = true;
+    solver = ownedSolver.get();
+    InitDefaults();
+}
+
+ClothController::ClothController(const ClothItems& items, const std::vector<InteractiveMesh*>& bodies,
+                                 const DeforTessalProperty* settings, const ClothControllerDisplayState& display)
+    : ClothController()
+{
+    if (settings)
+        solver->CopySettings(*settings);
+    markerTexture = MakeMarkerTexture();
+    CopyFromItems(items, bodies, display);
+}
+
+ClothController::~ClothController()
+{
+    for (Pattern* pattern : patterns) {
+        if (!pattern)
+            continue;
+        pattern->sewingLinks.clear();
+        if (pattern->clothController == this)
+            pattern->clothController = nullptr;
+    }
+    // Only the parts taken with references give them back.
+    ClothItems::Clear(holdsReferences);
+    delete markerTexture;
+}
+
+void ClothController::InitDefaults()
+{
+    type = 8;
+    name = QStringLiteral("Cloth Controller");
+    patterns.clothVertexTable.clear();
+    patterns.clothTriangleTable.clear();
+    itemsHoldClothData = false;
+    pickedIndex = -1;
+    hoveredIndex = -1;
+    lastPickedVertex = { -1, -1 };
+    renderNode = nullptr;
+    active = false;
+}
+
+void ClothController::CopyFromItems(const ClothItems& items, const std::vector<InteractiveMesh*>& bodies,
+                                    const ClothControllerDisplayState& display)
+{
+    displayState.CopyFrom(display);
+    ClothItems::Clear(holdsReferences);
+    ClothItems::Assign(items);
+    holdsReferences = true;
+    patterns.CopyIndexMaps(items.patterns);
+    for (Pattern* pattern : patterns)
+        if (pattern)
+            pattern->clothController = this;
+    itemsHoldClothData = true;
+    collisionMeshes = bodies;
+    ClearSimulationData();
+    UpdatePinFlags();
 }
 
 int ClothController::IndexOfPattern(const Pattern* pattern) const
 {
+    if (!pattern)
+        return -1;
     for (size_t i = 0; i < patterns.size(); ++i)
         if (patterns[i] == pattern)
             return static_cast<int>(i);
@@ -39,12 +111,13 @@ void ClothController::ResetPickState()
 
 bool ClothController::IsBuilt() const
 {
-    return !vertexPositions.empty() && !patterns.clothVertexTable.empty() && !patterns.clothTriangleTable.empty();
+    return solver && solver->positions && solver->vertexCount > 0 && !patterns.clothVertexTable.empty()
+        && !patterns.clothTriangleTable.empty();
 }
 
 bool ClothController::IsSimulationReady() const
 {
-    return solver && solver->positions && !patterns.clothVertexTable.empty() && !patterns.clothTriangleTable.empty();
+    return IsBuilt();
 }
 
 } // namespace Tessaly

@@ -413,22 +413,4 @@ void ClothController::RemoveAllPins(bool onlySelected)
     ResetPickState();
 }
 
-void ClothController::UpdatePinFlags()
-{
-    for (size_t index = 0; index < patterns.size(); ++index) {
-        Pattern* pattern = patterns[index];
-        if (!pattern)
-            continue;
-        const std::vector<uint8_t> before = pattern->pinVertexMarks;
-        pattern->UpdatePinVertexMarks();
-        const int count = int(pattern->pinVertexMarks.size());
-        for (int v = 0; v < count; ++v) {
-            if (pattern->pinVertexMarks[size_t(v)])
-                HoldInSolver(*this, int(index), v);
-            else if (FlagAt(before, v))
-                FreeInSolverUnlessHeld(*this, int(index), v);
-        }
-    }
-}
-
 } // namespace Tessaly

@@ -301,7 +301,7 @@ void Library::StepScene(unsigned subSteps, float dt, unsigned mode, bool& animat
     Q_UNUSED(mode);
     animationEnded = false;
     if (IsClothActive())
-        currentClothController->PrepareSimulation(false);
+        currentClothController->PrepareCollision();
 
     for (unsigned step = 0; step < subSteps; ++step) {
         ClothController* cloth = currentClothController;

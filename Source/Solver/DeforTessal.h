@@ -9,6 +9,7 @@
 #include "Solver/SolverTypes.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -41,6 +42,8 @@ class DeforTessalTriangle : public PhysicalProperty
 public:
     // The rest shape of the flat triangle, its grain direction rotated onto the x axis.
     void SetRestShape(const Vector3& p0, const Vector3& p1, const Vector3& p2, float angleDegrees);
+    // The record of garment files before version 200; false on a short or unreadable one.
+    bool Read(FILE* file, int version);
 
     float restScaleWeft = 1.f;
     float restScaleWarp = 1.f;
@@ -82,6 +85,8 @@ public:
 
     // The hinge's share of the weft direction in the grain frame.
     void ComputeWeftShare(const Vector3* flatPoints, uint32_t i, uint32_t j, float angleDegrees);
+    // The record of garment files before version 200; false on a short or unreadable one.
+    bool Read(FILE* file, int version);
 
     float restBend = 0.f;
     float bendScale = 1.f;
@@ -253,6 +258,11 @@ public:
     // Triangle keys are local triangle << 32 | pattern index.
     void AssignLayers(const LayerPairMap& pairs, const std::vector<uint32_t>& patternTriangleCounts,
                       const std::map<uint64_t, int>& clothTriangleOf);
+
+    // The solver state of garment files before version 200. False on a damaged or truncated block;
+    // what was read so far is then of no use.
+    bool ReadText(FILE* file, int version, const std::vector<Mesh*>& bodies, const DeforTessalProperty* settings,
+                  uint32_t threads);
 
     // Set-up from the merged cloth mesh. The wing and tack arrays become the solver's.
     void Prepare(DeforTessalPrepareInput input);

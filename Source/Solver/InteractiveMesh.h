@@ -115,6 +115,9 @@ public:
     void Build(uint32_t vertexCount, const Vector3* positions, uint32_t triangleCount, const uint32_t* corners,
                uint32_t threadCount);
     void BuildRecords(uint32_t threadCount);
+    // The mesh block of old garment files with, in some versions, its thickness block; false when
+    // either cannot be read.
+    bool ReadText(FILE* file, int version, uint32_t threadCount);
     void BuildEdges();
     void BuildAdjacency();
     void AssignOwnership();

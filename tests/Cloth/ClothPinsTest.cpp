@@ -77,7 +77,6 @@ protected:
         for (int v = 0; v < 8; ++v)
             cloth.patterns.clothVertexTable[{ 0, v }] = v;
         cloth.patterns.clothTriangleTable[{ 0, 0 }] = 0;
-        cloth.vertexPositions.assign(24, 0.0f);
         cloth.solver = &solver;
     }
 
@@ -298,6 +297,7 @@ TEST_F(ClothPinsTest, TheSolverHoldsPinnedVerticesAndFreesThemUnlessSomethingEls
 {
     BuildSolver();
     Pattern partner(std::vector<Vector2> { { 0, 0 }, { 1, 0 }, { 1, 1 } });
+    Tessaly::Test::GiveMesh(partner, { { 0, 0 }, { 1, 0 }, { 1, 1 } }, { 0, 1, 2 });
     partner.pinVertexMarks.assign(3, 0);
     cloth.patterns.push_back(&partner);
 
@@ -315,6 +315,9 @@ TEST_F(ClothPinsTest, TheSolverHoldsPinnedVerticesAndFreesThemUnlessSomethingEls
 
     // Vertex 5 is also held by a pin of its seam partner, vertex 6 by a drag.
     pattern->vertexIdentities[5] = { { 1u, 0u } };
+    Pin* partnerPin = new Pin(0.0f, 0, 0, 0);
+    partner.pins.push_back(partnerPin);
+    partner.allPins.push_back(partnerPin);
     partner.pinVertexMarks[0] = 1;
     pattern->pinnedVertexMarks[6] = 1;
     cloth.RemovePins({ { 0, 5 }, { 0, 6 }, { 0, 1 } });

@@ -7,6 +7,7 @@
 #include "Solver/InteractiveMesh.h"
 
 #include "Support/LibraryFixture.h"
+#include "Support/SolverSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -87,15 +88,15 @@ public:
             lastParameters = *parameters;
         return true;
     }
-    void PrepareSimulation(bool force) override
+    void PrepareCollision() override
     {
         ++prepareCalls;
-        ClothController::PrepareSimulation(force);
+        ClothController::PrepareCollision();
     }
     // A built cloth: a simulation mesh and the pattern-to-cloth vertex maps.
     void Build()
     {
-        vertexPositions.assign(9, 0.0f);
+        Tessaly::Test::PrepareSheet(*solver, Tessaly::Test::MakeSheet(2, 2, 10.0f), Tessaly::Test::QuietSettings(), 1);
         patterns.clothVertexTable[{ 0, 0 }] = 0;
         patterns.clothTriangleTable[{ 0, 0 }] = 0;
     }
