@@ -271,7 +271,7 @@ TEST_F(ClothBuildTest, SimulateAndSetActiveFollowTheirRules)
     library.currentClothController = cloth.get();
     cloth->SetActive(true);
     cloth->SetActive(true);
-    EXPECT_EQ(editor->undoStack.size(), 1u);
+    EXPECT_EQ(editor->commandStack.size(), 1u);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(cloth->Simulate(0.01f, nullptr));
     EXPECT_NE(pieces[0]->Mesh3D::positions, before);
