@@ -84,6 +84,10 @@ TEST_F(MainWindowTest, EveryFormObjectIsNamedAsItsMember)
     EXPECT_EQ(w()->actionCapture_3D_Cloth_Window->text(), QStringLiteral("3D Window"));
     EXPECT_EQ(w()->action_QuarterTime ? w()->action_QuarterTime->text() : QString(), QStringLiteral("1/4x"));
     EXPECT_NE(w()->findChild<QAction*>(QStringLiteral("actionSelectUVGuide")), nullptr);
+    EXPECT_EQ(w()->menuLanguage->actions().size(), 12);
+    EXPECT_TRUE(w()->actionKorean->isCheckable());
+    EXPECT_EQ(w()->actionKorean->toolTip(), QStringLiteral("Korean"));
+    EXPECT_EQ(w()->action_QuarterTime->isCheckable(), true);
 }
 
 TEST_F(MainWindowTest, ThreeDGarmentWindowStandsLeftOfThe2DPatternWindow)
