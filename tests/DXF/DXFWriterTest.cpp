@@ -129,5 +129,31 @@ TEST_F(DXFWriterTest, GradedAstmFileReadsBackAsOnePiece)
     EXPECT_TRUE(loader->pieces[0].graded);
 }
 
+// The notch tick points across the outline in the editor's frame, so a turned piece turns its notches.
+TEST_F(DXFWriterTest, NotchAnglesFollowThePiecesRotation)
+{
+    Pattern* front = AddRectangle(QStringLiteral("Front"), 100.0f, 50.0f);
+    Line* bottom = nullptr;
+    for (Line* line : front->lines)
+        if (line->startPoint->position.y == line->endPoint->position.y && line->startPoint->position.x < line->endPoint->position.x)
+            bottom = line;
+    ASSERT_TRUE(bottom);
+    bottom->notches.emplace_back(bottom, 0.5f);
+    auto notchAngle = [&]() {
+        DXFWriter writer(DXFExportOptions(), &editor);
+        const QList<QByteArray> lines = writer.Build(QStringLiteral("x.dxf")).split('\n');
+        for (int i = 0; i + 9 < lines.size(); ++i)
+            if (lines[i].trimmed() == "POINT" && lines[i + 2].trimmed() == "4")
+                return lines[i + 8].trimmed().toDouble();
+        return -1.0;
+    };
+    const double straight = notchAngle();
+    front->UpdateBoundingBox(true);
+    front->Rotate(90.0f, front->GetBoundingBoxCenter(), false);
+    const double turned = notchAngle();
+    ASSERT_GE(straight, 0.0);
+    EXPECT_NEAR(std::fmod(turned - straight + 360.0, 360.0), 90.0, 1e-3);
+}
+
 } // namespace
 } // namespace Tessaly
