@@ -325,6 +325,101 @@ bool PatternList::BuildFromDxf(PatternEditor* editor, DXFLoader& loader, std::ve
     return true;
 }
 
+bool UpdatePatternFromDxfPiece(Pattern* pattern, const DXFBlock& piece)
+{
+    if (!pattern)
+        return false;
+    std::vector<std::vector<DXFSegment>> rows;
+    DXFBlock outlineOnly;
+    outlineOnly.outline = piece.outline;
+    outlineOnly.BuildSegmentLists(rows);
+    if (rows.empty())
+        return false;
+    const std::vector<DXFSegment>& row = rows.front();
+    if (row.size() != pattern->lines.size())
+        return false;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const Line* line = pattern->lines[i];
+        if (!line || !line->startPoint || line->curvePoints.size() != row[i].curvePoints.size())
+            return false;
+    }
+    pattern->UpdateBoundingBox(true);
+    const Vector2 centre = pattern->GetBoundingBoxCenter();
+    Vector2 low, high;
+    DXFPolylineBounds(piece.outline.points, low, high);
+    const Vector2 middle = (low + high) * 0.5f;
+    for (size_t i = 0; i < row.size(); ++i) {
+        Line* line = pattern->lines[i];
+        line->startPoint->position = row[i].start - middle;
+        line->startPoint->sizePositions.clear();
+        for (size_t k = 0; k < row[i].curvePoints.size(); ++k) {
+            line->curvePoints[k]->position = row[i].curvePoints[k] - middle;
+            line->curvePoints[k]->sizePositions.clear();
+        }
+        line->notches.clear();
+    }
+    pattern->localMatrix.m[6] = centre.x;
+    pattern->localMatrix.m[7] = centre.y;
+    pattern->UpdateGeometry(true);
+    if (!piece.notches.empty()) {
+        const Matrix3 world = pattern->GetWorldMatrix();
+        std::vector<Vector2> positions;
+        for (const DXFNotch& notch : piece.notches)
+            positions.push_back(TransformPoint2D(world, notch.position - middle));
+        pattern->AttachNotchesAtPositions(ToLocal(*pattern, positions), pattern->lines);
+    }
+    pattern->UpdateBoundingBox(true);
+    return true;
+}
+
+void PatternList::RefreshFromDxf(PatternEditor* editor, DXFLoader& loader, const QString& path,
+                                 std::vector<Pattern*>& added, const std::function<void(Pattern*)>& beforeChange)
+{
+    SetProgress(60);
+    const int groups = int(loader.pieces.size());
+    const int step = groups > 0 ? 60 / groups : 0;
+    int value = 30;
+    int32_t counter = 1;
+    for (size_t n = 0; n < loader.pieces.size(); ++n) {
+        const DXFPiece& group = loader.pieces[n];
+        if (group.blocks.empty())
+            continue;
+        value += step;
+        SetProgress(value);
+        for (DXFBlock entry : group.blocks) {
+            // The refresh reads the assembled outline as it is: a closing point that repeats the
+            // first is dropped here.
+            DXFPolyline& outline = entry.outline;
+            if (outline.points.size() > 3 && Length(outline.points.back() - outline.points.front()) < kDXFSamePoint) {
+                outline.points.pop_back();
+                outline.kinds.resize(outline.points.size());
+            }
+            if (outline.points.size() < 3 || outline.kinds.size() < 3)
+                continue;
+            std::vector<int32_t> kinds = outline.kinds;
+            kinds.resize(outline.points.size(), DXFVertexPoint);
+            Pattern temporary(outline.points, kinds);
+            if (!temporary.Validate(false))
+                continue;
+            Pattern* existing = nullptr;
+            for (Pattern* piece : *this)
+                if (piece && piece->GetName() == entry.pieceName) {
+                    existing = piece;
+                    break;
+                }
+            if (existing) {
+                if (beforeChange)
+                    beforeChange(existing);
+                UpdatePatternFromDxfPiece(existing, entry);
+            } else if (Pattern* made = AddPatternFromShape(editor, temporary, entry, path, int32_t(n), counter)) {
+                added.push_back(made);
+                AddDxfPieceContents(made, editor, loader, entry, false, path, counter, false);
+            }
+        }
+    }
+    SetProgress(100);
+}
+
 bool PatternList::ImportDxf(PatternEditor* editor, DXFLoader& loader, uint32_t startIndex, bool merge)
 {
     bool graded = false;

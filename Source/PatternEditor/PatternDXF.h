@@ -18,4 +18,9 @@ struct DXFBlock;
 void AddDxfPieceContents(Pattern* pattern, PatternEditor* editor, DXFLoader& loader, const DXFBlock& piece,
                          bool trace, const QString& source, int32_t& lineCounter, bool autoTrace);
 
+// Moves the pattern's outline points to the piece's outline, centred where the pattern's box centre
+// was, and puts the piece's notches on it. False, with the pattern unchanged, when the outline does
+// not have the pattern's lines and curve points.
+bool UpdatePatternFromDxfPiece(Pattern* pattern, const DXFBlock& piece);
+
 } // namespace Tessaly

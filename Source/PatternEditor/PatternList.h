@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -116,6 +117,11 @@ public:
     // Grades the loader's pieces by the rule file beside the drawing, or by their own sizes.
     void LoadGradeRules(PatternEditor* editor, DXFLoader& loader, bool merge, bool& graded);
     bool BuildFromDxf(PatternEditor* editor, DXFLoader& loader, std::vector<Vector2>& positions);
+    // Re-reads a drawing imported before: pieces of the same name take the new outline in place
+    // (keeping their centre), the others are added. beforeChange sees each piece before it changes,
+    // so the caller can record it for undo.
+    void RefreshFromDxf(PatternEditor* editor, DXFLoader& loader, const QString& path, std::vector<Pattern*>& added,
+                        const std::function<void(Pattern*)>& beforeChange);
     Pattern* AddPatternFromShape(PatternEditor* editor, Pattern& source, const DXFBlock& entry, const QString& text,
                                  int32_t groupIndex, int32_t& lineCounter);
 

@@ -158,5 +158,48 @@ TEST_F(PatternDXFTest, InchFileImportsInMillimetres)
     EXPECT_NEAR(cuff->boundingRectangle.maxX - cuff->boundingRectangle.minX, 254.0f, 1e-2f);
 }
 
+TEST_F(PatternDXFTest, RefreshMovesOutlinesInPlaceAndAddsNewPieces)
+{
+    const QString path = Fixture("pattern_program.dxf");
+    ASSERT_TRUE(Import(path));
+    Pattern* back = Find(QStringLiteral("Back"));
+    ASSERT_TRUE(back);
+    back->UpdateBoundingBox(true);
+    const Vector2 centre = back->GetBoundingBoxCenter();
+
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray bytes = original.readAll();
+    bytes.replace("180.0", "200.0");
+    bytes.replace("Piece name: \xc4rmel", "Piece name: Cuff");
+    QTemporaryDir folder;
+    const QString changedPath = folder.filePath(QStringLiteral("changed.dxf"));
+    QFile changed(changedPath);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write(bytes);
+    changed.close();
+
+    DXFLoadOptions options;
+    options.path = changedPath;
+    auto refreshed = LoadGarmentDXF(options, false);
+    ASSERT_TRUE(refreshed);
+    std::vector<Pattern*> added;
+    std::vector<Pattern*> seen;
+    editor.patterns.RefreshFromDxf(&editor, *refreshed, changedPath, added,
+                                   [&](Pattern* piece) { seen.push_back(piece); });
+    ASSERT_EQ(added.size(), 1u) << "the renamed piece is new";
+    EXPECT_EQ(added[0]->GetName(), QStringLiteral("Cuff"));
+    EXPECT_EQ(editor.patterns.size(), 4u);
+    EXPECT_EQ(seen.size(), 2u) << "Front and Back are updated in place";
+    back->UpdateBoundingBox(true);
+    EXPECT_NEAR(back->boundingRectangle.maxX - back->boundingRectangle.minX, 200.0f, 1e-3f);
+    EXPECT_NEAR(back->boundingRectangle.maxY - back->boundingRectangle.minY, 200.0f + 80.0f, 1e-3f);
+    EXPECT_NEAR(back->GetBoundingBoxCenter().x, centre.x, 1e-3f) << "the piece stays where it was";
+    EXPECT_NEAR(back->GetBoundingBoxCenter().y, centre.y, 1e-3f);
+    Pattern* front = Find(QStringLiteral("Front"));
+    ASSERT_TRUE(front);
+    EXPECT_EQ(CountNotches(*front), 2u);
+}
+
 } // namespace
 } // namespace Tessaly
