@@ -129,6 +129,24 @@ TEST_F(DXFWriterTest, GradedAstmFileReadsBackAsOnePiece)
     EXPECT_TRUE(loader->pieces[0].graded);
 }
 
+TEST_F(DXFWriterTest, BoundingBoxBlocks)
+{
+    AddRectangle(QStringLiteral("BoundingBox"), 100.0f, 50.0f);
+    AddRectangle(QStringLiteral("BoundingBox_0"), 10.0f, 10.0f);
+    DXFExportOptions options;
+    options.boundingBox = 1;
+    DXFWriter single(options, &editor);
+    const QByteArray bytes = single.Build(QStringLiteral("x.dxf"));
+    const qsizetype first = bytes.indexOf("  0\r\nBLOCK\r\n");
+    EXPECT_EQ(bytes.indexOf("  2\r\nBoundingBox_1\r\n"), first + 20) << "the first free name, first block";
+    EXPECT_GE(bytes.indexOf("  10\r\n130.000000\r\n  20\r\n80.000000\r\n"), 0) << "15 wider on every side";
+    options.boundingBox = 2;
+    DXFWriter separate(options, &editor);
+    const QByteArray boxes = separate.Build(QStringLiteral("x.dxf"));
+    EXPECT_GE(boxes.indexOf("  10\r\n-5.000000\r\n  20\r\n-5.000000\r\n"), 0);
+    EXPECT_GE(boxes.indexOf("  10\r\n105.000000\r\n  20\r\n55.000000\r\n"), 0);
+}
+
 // The notch tick points across the outline in the editor's frame, so a turned piece turns its notches.
 TEST_F(DXFWriterTest, NotchAnglesFollowThePiecesRotation)
 {
