@@ -33,6 +33,7 @@ namespace Tessaly {
 
 class Camera;
 class ClothController;
+struct DXFBlock;
 class Editor2D;
 class IndexBuffer;
 class SeamLinePair;
@@ -185,6 +186,8 @@ public:
     bool AreSegmentsOrdered() const;
     // A memo at a world point, attached to the piece's mesh.
     Memo* AddMemo(const QString& text, const Vector2& worldPoint);
+    // Name, quantity, category, annotations and grain angle of an imported DXF piece.
+    void ApplyDxfPieceAttributes(const DXFBlock& piece);
     // Outline lines of the piece, its internal shapes and its dummy shapes drop what they own.
     void DeleteLineOwnedObjects();
     // Walks the outline lines of the piece and its internal shapes; changes nothing.

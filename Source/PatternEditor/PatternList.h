@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -19,6 +20,9 @@ class QPainter;
 namespace Tessaly {
 
 class Camera;
+struct DXFBlock;
+class DXFLoader;
+class PatternEditor;
 class Editor2D;
 class Element;
 class Fabric;
@@ -106,6 +110,20 @@ public:
     bool Load(FILE* file, int version, Editor2D* editor, const QString& garmentPath, int32_t startIndex,
               int32_t ignored, bool merge, std::vector<Fabric*>& fabrics, int32_t fabricOffset,
               int32_t buttonStyleOffset, int32_t buttonholeStyleOffset, bool askAboutRedundantFabrics);
+
+    // ---- Pieces from a garment DXF file ----
+    // Adds the loader's pieces after the startIndex pieces the list holds; false when nothing was built.
+    bool ImportDxf(PatternEditor* editor, DXFLoader& loader, uint32_t startIndex, bool merge);
+    // Grades the loader's pieces by the rule file beside the drawing, or by their own sizes.
+    void LoadGradeRules(PatternEditor* editor, DXFLoader& loader, bool merge, bool& graded);
+    bool BuildFromDxf(PatternEditor* editor, DXFLoader& loader, std::vector<Vector2>& positions);
+    // Re-reads a drawing imported before: pieces of the same name take the new outline in place
+    // (keeping their centre), the others are added. beforeChange sees each piece before it changes,
+    // so the caller can record it for undo.
+    void RefreshFromDxf(PatternEditor* editor, DXFLoader& loader, const QString& path, std::vector<Pattern*>& added,
+                        const std::function<void(Pattern*)>& beforeChange);
+    Pattern* AddPatternFromShape(PatternEditor* editor, Pattern& source, const DXFBlock& entry, const QString& text,
+                                 int32_t groupIndex, int32_t& lineCounter);
 
     std::map<ClothKey, int32_t> clothVertexTable;
     std::map<ClothKey, int32_t> clothTriangleTable;
