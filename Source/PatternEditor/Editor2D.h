@@ -66,6 +66,11 @@ public:
     // ---- grain-line handle ----
     // The angle the grain-line handle shows, as last typed on a pattern's page.
     float grainLineEditAngle = 0.0f;
+    // ---- garment file ----
+    // The editor's section of a garment file: pieces, seam-line pairs, sub-layers, pipings,
+    // bastings, button links and the UV guide frame. False when a write failed or the garment holds
+    // something the section cannot store.
+    bool WriteGarmentSection(FILE* file);
 };
 
 } // namespace Tessaly

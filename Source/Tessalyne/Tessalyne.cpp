@@ -7,6 +7,7 @@
 #include "Tessalyne/InitializeApplication.h"
 #include "Tessalyne/KTStatusBar.h"
 #include "Tessalyne/KTTitleBar.h"
+#include "Tessalyne/QtView2D.h"
 #include "Tessalyne/TitleFrame.h"
 #include "Tessalyne/ViewHostWidgets.h"
 
@@ -56,16 +57,11 @@ Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, Initiali
 
     dummy2DWindow = new DummyMainFrame(nullptr, Qt::Widget, this);
     dummy2DWindow->setObjectName(QStringLiteral("Dummy2DWindow"));
-    auto* area2D = new QFrame(dummy2DWindow);
-    area2D->setObjectName(QStringLiteral("View2DArea"));
-    dummy2DWindow->setCentralWidget(area2D);
+    Create2DView();
 
     dummy3DWindow = new DummyMainFrame(nullptr, Qt::Widget, this);
     dummy3DWindow->setObjectName(QStringLiteral("Dummy3DWindow"));
-    view3D = std::make_unique<View3DBase>();
-    view3DWidget = new View3DWidget(View3DFormat(GraphicOptions::Instance().samples), dummy3DWindow, this);
-    view3DWidget->setObjectName(QStringLiteral("View3DWidget"));
-    dummy3DWindow->setCentralWidget(view3DWidget);
+    Create3DView();
 
     window2D = viewDock(QStringLiteral("Window2D"), dummyWindow, dummy2DWindow);
     window3D = viewDock(QStringLiteral("Window3D"), dummyWindow, dummy3DWindow);
@@ -75,8 +71,6 @@ Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, Initiali
     for (QWidget* inner : std::initializer_list<QWidget*> { dummyWindow, dummy2DWindow, dummy3DWindow })
         inner->show();
 
-    // The 3D view publishes the main frame.
-    SetMainFrame(this);
     TheLibrary().mainFrame = this;
 }
 
