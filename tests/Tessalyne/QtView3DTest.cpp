@@ -228,3 +228,32 @@ TEST_F(QtView3DTest, AFrameIsNotDrawnWhileDrawingIsDisabled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QtView3DTest, TheStartUpSceneIsTheShippedAvatarInTheMiddleOfTheView)
+{
+    if (Tessaly::Test::GLTestContext::noDisplay())
+        GTEST_SKIP() << "no display: run through scripts/test for the OpenGL tests";
+    // What the first tick asks of the main window.
+    g_mainWindow->InitializeScene();
+    ASSERT_NE(library.currentAvatar, nullptr) << "the asset folder's default avatar";
+    frame->resize(900, 800);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    g_mainWindow->dummyWindow->resize(600, 500);
+    QCoreApplication::processEvents();
+    const QImage picture = Draw();
+    ASSERT_FALSE(picture.isNull());
+    const QRgb middle = picture.pixel(picture.width() / 2, picture.height() / 3);
+    const QRgb corner = picture.pixel(2, 2);
+    EXPECT_NE(middle, corner) << "the avatar's chest is in the middle of the view";
+    EXPECT_GT(qRed(middle), qBlue(middle));
+    // A second call keeps the avatar it has.
+    Avatar* first = library.currentAvatar;
+    g_mainWindow->InitializeScene();
+    EXPECT_EQ(library.currentAvatar, first);
+    frame->grab().save(QStringLiteral("/tmp/views-window.png"));
+}
+
+} // namespace
