@@ -14,9 +14,14 @@
 #include "Ingredient/Action/AvatarWindowAction.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Pattern.h"
+#include "Common/AssetFolder.h"
+#include "Renderer/GraphicOptions.h"
+#include "Renderer/Shader.h"
 #include "Renderer/Text.h"
 
+#include <QFile>
 #include <QMutexLocker>
+#include <QOpenGLContext>
 #include <QObject>
 #include <QTimer>
 
@@ -35,6 +40,12 @@ constexpr int kRows = 9;
 constexpr int kColumns = 10;
 // The radius the first frame shows around the avatar's centre, in millimetres.
 constexpr float kAvatarFramingRadius = 1000.0f;
+// The scene program's sources inside the asset folder.
+const char* const kSceneVertexShader = "Source/Shader/KTVertexShader.h";
+const char* const kSceneFragmentShader = "Source/Shader/KTFragmentShader.h";
+// The program kind of the main scene program.
+constexpr int32_t kSceneProgramKind = 0;
+constexpr int kMaterialTextureUnits = 4;
 
 bool progressNoticeOpen()
 {
@@ -70,7 +81,19 @@ View3DBase::View3DBase()
     tickRate.last = tickClock.last;
 }
 
-View3DBase::~View3DBase() = default;
+View3DBase::~View3DBase()
+{
+    // Without a current context the OpenGL objects cannot be deleted; they go with the context.
+    if (shaders && !QOpenGLContext::currentContext())
+        for (auto& program : shaders->programs)
+            program.release();
+}
+
+void View3DBase::ReleaseGLResources()
+{
+    shaders.reset();
+    shadersTried = false;
+}
 
 void View3DBase::CreateTimer()
 {
@@ -446,14 +469,45 @@ void View3DBase::RenderScene(int width, int height)
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     if (IsGridVisible())
         DrawGrid();
+    glShader* program = SceneProgram();
+    if (program) {
+        program->Use();
+        program->SetUniform1i("bUseLight", 1);
+        program->SetUniform1i("bUseDoubleSidedLighting", 1);
+        SetFogRenderCode(0, nullptr);
+    }
     if (avatar && avatar->avatarNode) {
-        avatar->avatarNode->Draw(0, nullptr);
-        avatar->Draw(nullptr);
+        avatar->avatarNode->Draw(0, program);
+        avatar->Draw(program);
     }
     if (ClothController* cloth = library.currentClothController)
         if (cloth->renderNode)
-            cloth->renderNode->Draw(0, nullptr);
+            cloth->renderNode->Draw(0, program);
+    if (program)
+        glUseProgram(0);
     glDisable(GL_SCISSOR_TEST);
+}
+
+glShader* View3DBase::SceneProgram()
+{
+    if (!GraphicOptions::Instance().useShader || !CheckGLSLSupport())
+        return nullptr;
+    if (!shadersTried) {
+        shadersTried = true;
+        auto manager = std::make_unique<glShaderManager>();
+        const QString folder = GetAssetFolder();
+        const QByteArray vertex = QFile::encodeName(folder + QLatin1String(kSceneVertexShader));
+        const QByteArray fragment = QFile::encodeName(folder + QLatin1String(kSceneFragmentShader));
+        if (glShader* scene = manager->LoadFromFiles(vertex.constData(), fragment.constData())) {
+            scene->kind = kSceneProgramKind;
+            scene->Use();
+            for (int unit = 0; unit < kMaterialTextureUnits; ++unit)
+                scene->SetUniform1i(QStringLiteral("sTexture%1").arg(unit).toLatin1().constData(), unit);
+            glUseProgram(0);
+            shaders = std::move(manager);
+        }
+    }
+    return shaders ? shaders->FindProgramByKind(kSceneProgramKind) : nullptr;
 }
 
 void View3DBase::DrawGrid()

@@ -21,6 +21,8 @@ class AvatarWindowAction;
 class ClothController;
 class Kizket;
 class MainFrameBase;
+class glShader;
+class glShaderManager;
 
 // Ticks per second over a window of ticks, from a high-resolution counter.
 struct FrameRateCounter
@@ -86,8 +88,12 @@ public:
     // sets frameDrawn. Nothing while drawing is disabled.
     void DrawFrame(float width, float height);
     void DrawStatusOverlay();
-    // The avatar and the garment cloth through the camera, with the floor grid.
+    // The avatar and the garment cloth through the camera, with the floor grid; through the scene
+    // program while the user chose shaders.
     virtual void RenderScene(int width, int height);
+    // The main scene program, or null for fixed-function drawing (shaders off, no GLSL, or the
+    // sources failed to load).
+    glShader* SceneProgram();
 
     MainFrameBase* mainFrame = nullptr;
     FrameRateCounter tickClock;
@@ -145,6 +151,12 @@ public:
     const Avatar* framedAvatar = nullptr;
     // Ticks run so far.
     long long tickCount = 0;
+    // The scene's GLSL programs, made on the first frame drawn with shaders; null before, and
+    // after a failed load (then drawing stays fixed-function).
+    std::unique_ptr<glShaderManager> shaders;
+    bool shadersTried = false;
+    // Frees the programs; needs the view's context current.
+    void ReleaseGLResources();
 
     // The first tick's start-up runs once per process; tests put it back.
     static bool firstTick;

@@ -37,6 +37,12 @@ QtView3D::QtView3D(MainFrameBase* frame, QWidget* host, const QSurfaceFormat& fo
 QtView3D::~QtView3D()
 {
     SetTimerRunning(false);
+    // The programs go while their context is still there.
+    if (viewport && viewport->context()) {
+        viewport->makeCurrent();
+        ReleaseGLResources();
+        viewport->doneCurrent();
+    }
     if (mainFrame && g_mainFrame == mainFrame)
         SetMainFrame(nullptr);
     if (graphicsView)

@@ -32,7 +32,14 @@ View3DWidget::View3DWidget(const QSurfaceFormat& format, QWidget* parent, Tessal
     setAcceptDrops(true);
 }
 
-View3DWidget::~View3DWidget() = default;
+View3DWidget::~View3DWidget()
+{
+    if (ownView && context()) {
+        makeCurrent();
+        ownView->ReleaseGLResources();
+        doneCurrent();
+    }
+}
 
 QSurfaceFormat View3DWidget::DefaultFormat()
 {

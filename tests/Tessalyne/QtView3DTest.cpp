@@ -8,6 +8,7 @@
 #include "Avatar/DefaultAvatarScene.h"
 #include "Common/AppInfo.h"
 #include "Ingredient/Transformer.h"
+#include "Renderer/GraphicOptions.h"
 #include "Renderer/MatMesh.h"
 #include "Renderer/MatShape.h"
 #include "Support/GLTestContext.h"
@@ -61,6 +62,7 @@ protected:
     }
     void TearDown() override
     {
+        GraphicOptions::Instance().useShader = false;
         if (cloth) {
             cloth->patterns.clear();
             cloth->renderNode = nullptr;
@@ -177,33 +179,42 @@ TEST_F(QtView3DTest, TheMainWindowShowsTheAvatarAndTheGarmentInItsThreeDView)
     AddPiece(leftCentre, right, up, 160.0f, MakeMaterial(0.9f, 0.1f, 0.1f));
     AddPiece(rightCentre, right, up, 160.0f, MakeMaterial(0.1f, 0.8f, 0.1f));
 
-    view->frameDrawn = false;
-    const QImage picture = Draw();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(view->frameDrawn) << "a drawn frame releases the next tick";
-
-    // Corners: the background.
-    for (const QPoint corner : { QPoint(2, 2), QPoint(picture.width() - 3, 2) }) {
-        const QRgb pixel = picture.pixel(corner);
-        EXPECT_NEAR(qRed(pixel), 51, 2);
-        EXPECT_NEAR(qGreen(pixel), 77, 2);
-        EXPECT_NEAR(qBlue(pixel), 128, 2);
+    // The same objects with and without the scene's shaders, in two different pictures.
+    QImage pictures[2];
+    for (const bool shaders : { false, true }) {
+        SCOPED_TRACE(shaders ? "shaders" : "fixed function");
+        GraphicOptions::Instance().useShader = shaders;
+        view->frameDrawn = false;
+        const QImage picture = Draw();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(view->frameDrawn) << "a drawn frame releases the next tick";
+        EXPECT_EQ(view->SceneProgram() != nullptr, shaders);
+        pictures[shaders ? 1 : 0] = picture;
+        // Corners: the background.
+        for (const QPoint corner : { QPoint(2, 2), QPoint(picture.width() - 3, 2) }) {
+            const QRgb pixel = picture.pixel(corner);
+            EXPECT_NEAR(qRed(pixel), 51, 2);
+            EXPECT_NEAR(qGreen(pixel), 77, 2);
+            EXPECT_NEAR(qBlue(pixel), 128, 2);
+        }
+        // The chest between the pieces: only the avatar, lit body colour.
+        const QPoint body = PixelOf(picture, chest);
+        ASSERT_TRUE(picture.rect().contains(body));
+        const QRgb skin = picture.pixel(body);
+        EXPECT_GT(qRed(skin), 60);
+        EXPECT_GT(qRed(skin), qBlue(skin));
+        // Each piece's centre: its fabric colour, shaded.
+        const QRgb red = picture.pixel(PixelOf(picture, leftCentre));
+        EXPECT_GT(qRed(red), 100);
+        EXPECT_GT(qRed(red), 2 * qGreen(red));
+        EXPECT_GT(qRed(red), 2 * qBlue(red));
+        const QRgb green = picture.pixel(PixelOf(picture, rightCentre));
+        EXPECT_GT(qGreen(green), 100);
+        EXPECT_GT(qGreen(green), 2 * qRed(green));
+        EXPECT_GT(qGreen(green), 2 * qBlue(green));
     }
-    // The chest between the pieces: only the avatar, lit body colour.
-    const QPoint body = PixelOf(picture, chest);
-    ASSERT_TRUE(picture.rect().contains(body));
-    const QRgb skin = picture.pixel(body);
-    EXPECT_GT(qRed(skin), 60);
-    EXPECT_GT(qRed(skin), qBlue(skin));
-    // Each piece's centre: its fabric colour, shaded.
-    const QRgb red = picture.pixel(PixelOf(picture, leftCentre));
-    EXPECT_GT(qRed(red), 100);
-    EXPECT_GT(qRed(red), 2 * qGreen(red));
-    EXPECT_GT(qRed(red), 2 * qBlue(red));
-    const QRgb green = picture.pixel(PixelOf(picture, rightCentre));
-    EXPECT_GT(qGreen(green), 100);
-    EXPECT_GT(qGreen(green), 2 * qRed(green));
-    EXPECT_GT(qGreen(green), 2 * qBlue(green));
+    GraphicOptions::Instance().useShader = false;
+    EXPECT_NE(pictures[0], pictures[1]);
 
     int triangles = 0;
     int vertices = 0;
