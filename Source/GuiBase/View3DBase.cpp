@@ -166,9 +166,13 @@ void View3DBase::Tick()
 
     if (firstTick) {
         firstTick = false;
-        const bool progress = g_progressManager && !progressNoticeOpen() && g_workingMode != kPhysicalPropertyEmulatorMode;
-        if (progress)
+        // End only a report this tick began: a refused begin must not end someone else's.
+        bool progress = g_progressManager && !progressNoticeOpen() && g_workingMode != kPhysicalPropertyEmulatorMode;
+        if (progress) {
+            const size_t depth = g_progressManager->m_statusStack.size();
             g_progressManager->Begin(true);
+            progress = g_progressManager->m_statusStack.size() > depth;
+        }
         if (frame) {
             frame->InitializeScene();
             frame->RefreshTopStitchStyleWidgets();
@@ -316,8 +320,12 @@ void View3DBase::StepSimulation(float& frameEnd)
     if (!preparing && ClothNeedsPreparation(*cloth)) {
         preparing = true;
         prepareCount = 0;
-        if (progressShown)
+        prepareProgressBegun = false;
+        if (progressShown) {
+            const size_t depth = g_progressManager->m_statusStack.size();
             g_progressManager->Begin(false);
+            prepareProgressBegun = g_progressManager->m_statusStack.size() > depth;
+        }
     }
     float dt = 0.0f;
     unsigned count = 1;
@@ -347,8 +355,9 @@ void View3DBase::StepSimulation(float& frameEnd)
         if (prepareCount >= total) {
             MarkClothSewingDone(*cloth);
             preparing = false;
-            if (progressShown)
+            if (prepareProgressBegun && g_progressManager)
                 g_progressManager->End();
+            prepareProgressBegun = false;
         }
     } else {
         MarkClothSewingDone(*cloth);
@@ -365,8 +374,10 @@ void View3DBase::SetSimulationState(bool start, int)
     ClothController* cloth = library.currentClothController;
     if (!cloth)
         return;
-    if (cloth->IsActive() && preparing && g_progressManager && g_progressManager->IsShown())
+    if (cloth->IsActive() && preparing && prepareProgressBegun && g_progressManager && g_progressManager->IsShown()) {
         g_progressManager->End();
+        prepareProgressBegun = false;
+    }
     cloth->SetActive(start);
     if (!start) {
         if (preparing)

@@ -175,6 +175,8 @@ private:
     void ShowPrepareProgress(const QString& text, int percent);
     std::unique_ptr<QTimer> timer;
     int32_t foldTicks = 0;
+    // The preparation began a progress report of its own, which it ends.
+    bool prepareProgressBegun = false;
 };
 
 // The 1 ms tick's interval.
