@@ -1,47 +1,185 @@
 #pragma once
-// The base of the 3D views, and the state of the 3D view that the rest of the program reads and writes.
+// The toolkit-free half of the 3D window: the current 3D tool, the 1 ms tick that advances the
+// simulation at most once per drawn frame, and the drawing of every frame.
 
-#include "Common/FrameHandler.h"
+#include "Ingredient/Camera.h"
 
+#include <QMutex>
+#include <QString>
+
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QTimer;
+class QOpenGLWidget;
 
 namespace Tessaly {
 
+class Avatar;
 class AvatarWindowAction;
+class ClothController;
+class Kizket;
+class MainFrameBase;
+class glShader;
+class glShaderManager;
 
-// The base of the 3D views: holds the current 3D window tool and the 1 ms tick that simulates
-// and draws the scene.
+// Ticks per second over a window of ticks, from a high-resolution counter.
+struct FrameRateCounter
+{
+    int32_t count = 0;
+    int32_t window = 2;
+    float rate = 0.0f;
+    bool updated = false;
+    int64_t last = 0;
+    int64_t current = 0;
+    int64_t frequency = 1;
+
+    // Counts one tick; every window-th tick refreshes the rate from the counter values read.
+    void Advance(int64_t now, int64_t later);
+};
+
 class View3DBase
 {
 public:
     View3DBase();
     virtual ~View3DBase();
+    View3DBase(const View3DBase&) = delete;
+    View3DBase& operator=(const View3DBase&) = delete;
 
-    // Creates the 1 ms tick timer, connects it to the tick and starts it.
-    void CreateTimer();
-    // Starts (run) or stops the tick; nothing before the timer exists.
-    void SetTimerRunning(bool run);
-    bool IsTimerRunning() const;
-
+    // ---- the widget's half ----
     // Makes the view's OpenGL context current; true on success.
     virtual bool MakeCurrent() { return false; }
+    // The widget presents its frame buffer itself: nothing to swap.
+    virtual void SwapBuffers() { }
+    virtual int GetWidth() const { return viewWidth; }
+    virtual int GetHeight() const { return viewHeight; }
+    virtual void DrawGrid();
+    virtual bool IsGridVisible() const { return gridVisible; }
+    virtual void UpdateCursor() { }
+    // The 1 ms tick: creates and starts it, starts or stops it; nothing before it exists.
+    virtual void SetTimerRunning(bool run);
+    virtual void CreateTimer();
+    virtual bool IsTimerRunning() const;
+    // Asks for a redraw of the whole scene.
+    virtual void Repaint(bool force) { Q_UNUSED(force); }
+    virtual QOpenGLWidget* GetGLWidget() { return nullptr; }
+    virtual void OnNormalSimulation() { }
+    virtual void OnCompleteSimulation() { }
 
+    // ---- the tick ----
+    void Tick();
+    // One simulation step of the garment cloth; frameEnd receives the animation time aimed at.
+    void StepSimulation(float& frameEnd);
+    void SetSimulationState(bool start, int kind);
+    void RequestBatchSaveAtEnd(const QString& folder, int a, int b, float c, bool d, const QString& e, int f, int g);
+    // Queues a packet the local socket reader has checked; the queue owns it. Any thread.
+    void QueuePacket(std::unique_ptr<Kizket> packet);
+    size_t QueuedPacketCount();
+    // "remain time: h : m : s" for a number of seconds.
+    static QString FormatRemainTime(int seconds);
+    // "Poly Count: N tris, M verts".
+    static QString PolyCountText(int triangles, int vertices);
+    // The garment's counts for the status overlay: the pieces' triangles and 3D vertices.
+    virtual void ClothCounts(ClothController& cloth, int& triangles, int& vertices);
+
+    // ---- drawing ----
+    // One frame into the current context: the scene through the view's camera, the status overlay;
+    // sets frameDrawn. Nothing while drawing is disabled.
+    void DrawFrame(float width, float height);
+    void DrawStatusOverlay();
+    // The avatar and the garment cloth through the camera, with the floor grid; through the scene
+    // program while the user chose shaders.
+    virtual void RenderScene(int width, int height);
+    // The main scene program, or null for fixed-function drawing (shaders off, no GLSL, or the
+    // sources failed to load).
+    glShader* SceneProgram();
+
+    MainFrameBase* mainFrame = nullptr;
+    FrameRateCounter tickClock;
+    FrameRateCounter tickRate;
+    bool stereo = false;
+    int32_t viewHeight = 0;
+    int32_t viewWidth = 0;
+    bool saveAtEnd = false;
+    QString saveFolder;
+    int32_t saveArgA = 0;
+    int32_t saveArgB = 0;
+    float saveArgC = 0.0f;
+    bool saveArgD = false;
+    QString saveArgE;
+    int32_t saveArgF = 0;
+    int32_t saveArgG = 0;
+    bool showStatus = false;
+    double drawTime = 0.0;
+    uint32_t sampleCount = 0;
+    double phaseF = 0.0, phaseI = 0.0, phaseP = 0.0, phaseS = 0.0, phaseO = 0.0;
+    double stepTime = 0.0;
+    double averages[9] = {};
+    double samples[9][10] = {};
+    int32_t prepareCount = 0;
+    QString statusText;
+    QString remainText;
+    // The progress text and percentage of the preparation last shown.
+    QString prepareText;
+    int32_t preparePercent = -1;
+    QMutex queueMutex;
+    // The current 3D tool; not owned here while the tools live elsewhere.
     AvatarWindowAction* currentTool = nullptr;
+    bool preparing = false;
+    bool leftDown = false;
+    bool middleDown = false;
+    bool rightDown = false;
+    bool doubleClicked = false;
+    int32_t interactionState = 0;
+    std::vector<std::unique_ptr<Kizket>> packetQueue;
+    int32_t gizmoSpace = 1;
+    bool frameDrawn = true;
+    bool gridVisible = true;
+    uint8_t gridShade = 160;
+    uint8_t axisShade = 100;
+    uint8_t gridAlpha = 100;
+    uint8_t axisAlpha = 100;
 
     // Background of the 3D window: the texture switch and the clear colour (red, green, blue, alpha, 0-1).
     bool showBackgroundTexture = false;
     float backgroundColor[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-
-    // Ticks run so far; the scene step and drawing hang on OnTick.
+    // The view's camera; it frames the avatar from the front on the first drawn frame.
+    Camera camera;
+    bool cameraFramed = false;
+    // The avatar the camera last framed; not owned, only compared.
+    const Avatar* framedAvatar = nullptr;
+    // Ticks run so far.
     long long tickCount = 0;
+    // The scene's GLSL programs, made on the first frame drawn with shaders; null before, and
+    // after a failed load (then drawing stays fixed-function).
+    std::unique_ptr<glShaderManager> shaders;
+    bool shadersTried = false;
+    // Frees the programs; needs the view's context current.
+    void ReleaseGLResources();
+
+    // The first tick's start-up runs once per process; tests put it back.
+    static bool firstTick;
 
 protected:
-    virtual void OnTick() { }
+    // The garment's preparation (folding, then draping), through the garment cloth.
+    virtual bool ClothNeedsPreparation(ClothController& cloth);
+    virtual bool ClothHasUnfinishedFold(ClothController& cloth);
+    virtual bool ClothHasFoldAngle(ClothController& cloth);
+    virtual void SaveClothFoldStates(ClothController& cloth);
+    virtual void RestoreClothFoldStates(ClothController& cloth);
+    virtual void MarkClothSewingDone(ClothController& cloth);
+    virtual void SimulateClothSteps(ClothController& cloth, unsigned count, float dt, int mode);
 
 private:
+    void ShowPrepareProgress(const QString& text, int percent);
     std::unique_ptr<QTimer> timer;
+    int32_t foldTicks = 0;
+    // The preparation began a progress report of its own, which it ends.
+    bool prepareProgressBegun = false;
 };
+
+// The 1 ms tick's interval.
+constexpr int kTickIntervalMs = 1;
 
 } // namespace Tessaly

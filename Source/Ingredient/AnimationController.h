@@ -37,6 +37,8 @@ public:
     float endTime = 0.0f;
     bool loop = false;
     bool play = false;
+    // The garment simulation is being recorded over the motion.
+    bool recording = false;
     std::vector<AnimationInstance> instances;
 };
 

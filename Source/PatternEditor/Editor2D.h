@@ -313,6 +313,12 @@ public:
     // with the 3D garment reads and clears it.
     int32_t pendingSyncLevel = 0;
 
+    // ---- garment file ----
+    // The editor's section of a garment file: pieces, seam-line pairs, sub-layers, pipings,
+    // bastings, button links and the UV guide frame. False when a write failed or the garment holds
+    // something the section cannot store.
+    bool WriteGarmentSection(FILE* file);
+
 private:
     // The preparation of the synchronisation after push, undo and redo of the current command.
     void PrepareSynchronization(UnReFunction* command);

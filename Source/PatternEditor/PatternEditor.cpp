@@ -165,7 +165,7 @@ void PatternEditor::SetMode(int32_t mode)
                     { ToolMode::SegmentSewing, ToolMode::SegmentSewing1toN, ToolMode::FreeSewing,
                       ToolMode::FreeSewing1toN, ToolMode::SeamModify, ToolMode::SegmentStitching,
                       ToolMode::FreeStitching, ToolMode::EditStitch, ToolMode::FreeHem, ToolMode::SeamLineStitching }))
-            mainFrame->ShowTopstitchTab();
+            mainFrame->ShowTopStitchStyleTab();
         else
             mainFrame->ShowFabricTab();
     }

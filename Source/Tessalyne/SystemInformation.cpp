@@ -1,6 +1,7 @@
 #include "Tessalyne/SystemInformation.h"
 
 #include "Common/AppInfo.h"
+#include "Renderer/GraphicOptions.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -91,6 +92,8 @@ SystemInformation SystemInformation::Collect()
     info.privateIp = privateAddress();
     info.processor = processorName();
     info.memorySize = memoryText();
+    // The renderer string of the OpenGL report; empty before the 3D window set up its context.
+    info.graphicsCard = GLRendererName();
     info.resolution = resolutionText();
     return info;
 }

@@ -7,6 +7,7 @@
 #include "Tessalyne/InitializeApplication.h"
 #include "Tessalyne/KTStatusBar.h"
 #include "Tessalyne/KTTitleBar.h"
+#include "Tessalyne/QtView2D.h"
 #include "Tessalyne/TitleFrame.h"
 #include "Tessalyne/ViewHostWidgets.h"
 #include "KTWidget/KTMainDockWidget.h"
@@ -88,8 +89,6 @@ Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, Initiali
     m_PendingImportKind = 60;
     m_PendingSaveKind = 60;
 
-    // The 3D view publishes the main frame.
-    SetMainFrame(this);
     TheLibrary().mainFrame = this;
 }
 
@@ -147,11 +146,8 @@ void Tessalyne::InitWindowsAndDocks()
         layout->setContentsMargins(2, 2, 2, 2);
     }
 
-    view3D = std::make_unique<View3DBase>();
-    view3DWidget = new View3DWidget(View3DFormat(GraphicOptions::Instance().samples), dummy3DWindow, this);
-    view3DWidget->setObjectName(QStringLiteral("widget3d"));
-    m_GarmentViewLayout->addWidget(view3DWidget, 0, 0, 1, 1);
-    view3DWidget->installEventFilter(this);
+    Create2DView();
+    Create3DView();
     // A QMainWindow starts as a window of its own; as a child it must be shown once by hand.
     for (QWidget* inner : std::initializer_list<QWidget*> { dummyWindow, dummy2DWindow, dummy3DWindow })
         inner->show();

@@ -26,6 +26,9 @@ class QVBoxLayout;
 
 namespace Tessaly {
 
+class Avatar;
+class QtView2D;
+class View2DBase;
 class DummyMainFrame;
 class InitializeInterface;
 class KTMainDockWidget;
@@ -249,6 +252,24 @@ public slots:
     void On3DGridBrightness();
     void OnAvatarStyle();
     void OnClickedCloseButton();
+
+public:
+    // ---- main-frame operations of the views (TessalyneMainFrame.cpp) ----
+    // Builds the 3D window: the view, its graphics view and OpenGL viewport in the 3D area.
+    void Create3DView();
+    // Builds the 2D window: the pattern view with its editor in the 2D area.
+    void Create2DView();
+    View2DBase* Get2DView() override;
+    std::unique_ptr<QtView2D> view2D;
+    // The start-up scene: the shipped default avatar.
+    void InitializeScene() override;
+    QImage Capture3DImage(bool withAlpha, bool repaintFirst) override;
+    QPixmap Render3DThumbnail(const QSize& size) override;
+    // Writes the garment file; refuses an editor without patterns.
+    bool SaveGarmentAs(const QString& path, int kind, bool keepState) override;
+    // The avatar of the start-up scene; null until it is loaded. Its deleter takes it out of the
+    // Library and frees its scene nodes.
+    std::shared_ptr<Avatar> startAvatar;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,8 +3,8 @@
 
 #include "Tessalyne/ViewHostWidgets.h"
 
-#include "Avatar/Avatar.h"
 #include "Common/OpenGLVersion.h"
+#include "Renderer/GraphicOptions.h"
 #include "Ingredient/Library.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
@@ -14,15 +14,17 @@
 #include <QMenu>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
 
 #include <memory>
 
 namespace Tessaly {
 
-View3DWidget::View3DWidget(const QSurfaceFormat& format, QWidget* parent, Tessalyne* mainWindow)
+View3DWidget::View3DWidget(const QSurfaceFormat& format, QWidget* parent, Tessalyne* mainWindow, View3DBase* shown)
     : QOpenGLWidget(parent)
     , mainWindow(mainWindow)
+    , ownView(shown ? nullptr : std::make_unique<View3DBase>())
+    , view(shown ? shown : ownView.get())
+    , camera(view->camera)
 {
     setFormat(format);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -30,7 +32,14 @@ View3DWidget::View3DWidget(const QSurfaceFormat& format, QWidget* parent, Tessal
     setAcceptDrops(true);
 }
 
-View3DWidget::~View3DWidget() = default;
+View3DWidget::~View3DWidget()
+{
+    if (ownView && context()) {
+        makeCurrent();
+        ownView->ReleaseGLResources();
+        doneCurrent();
+    }
+}
 
 QSurfaceFormat View3DWidget::DefaultFormat()
 {
@@ -60,38 +69,23 @@ bool View3DWidget::TestOpenGL()
     return ok;
 }
 
+bool View3DWidget::EnsureGL()
+{
+    // The extension loader and the capability report, once the first context is current.
+    return InitializeGLExtensions() && GLEW_VERSION_1_3;
+}
+
+void View3DWidget::initializeGL()
+{
+    EnsureGL();
+}
+
 void View3DWidget::paintGL()
 {
-    float colour[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
-    if (mainWindow)
-        if (View3DBase* view = mainWindow->Get3DView())
-            for (int i = 0; i < 3; ++i)
-                colour[i] = view->backgroundColor[i];
-    QOpenGLFunctions* gl = context()->functions();
-    gl->glClearColor(colour[0], colour[1], colour[2], 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // The avatars through the view's camera, with their skeletons in x-ray.
-    Avatar* avatar = TheLibrary().currentAvatar;
-    if (!avatar || !avatar->avatarNode)
+    if (!EnsureGL() || !view)
         return;
-    static const bool glewReady = CheckOpenGLVersion();
-    if (!glewReady)
-        return;
-    if (!avatarFramed) {
-        camera.SetFrontView(3000.0f);
-        avatarFramed = true;
-    }
     const qreal ratio = devicePixelRatioF();
-    camera.SetViewport(0, 0, int(width() * ratio), int(height() * ratio));
-    camera.ApplyProjection(true);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    camera.ApplyView(false, false, true);
-    glEnable(GL_DEPTH_TEST);
-    avatar->avatarNode->Draw(0, nullptr);
-    avatar->Draw(nullptr);
-    glDisable(GL_SCISSOR_TEST);
+    view->DrawFrame(float(width() * ratio), float(height() * ratio));
 }
 
 DummyMainFrame::DummyMainFrame(QWidget* parent, Qt::WindowFlags flags, Tessalyne* mainWindow)

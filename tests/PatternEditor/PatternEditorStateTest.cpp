@@ -24,7 +24,7 @@ class PatternEditorStateTest : public Tessaly::Test::LibraryFixture
 class TabFrame : public MainFrameBase
 {
 public:
-    void ShowTopstitchTab() override { tabs.push_back("Topstitch"); }
+    void ShowTopStitchStyleTab() override { tabs.push_back("Topstitch"); }
     void ShowFabricTab() override { tabs.push_back("Fabric"); }
     std::vector<std::string> tabs;
 };

@@ -10,6 +10,8 @@ public:
 
     // Forgets the tool's current interaction (hover, drag, picked item).
     virtual void ResetState() { }
+    // Ends the tool's current interaction before a dialog or a file operation.
+    virtual void Finish() { }
 };
 
 } // namespace Tessaly

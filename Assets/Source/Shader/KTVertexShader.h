@@ -1,0 +1,22 @@
+// The scene program's vertex stage: eye-space position and normal for per-pixel lighting, the
+// vertex colour and the first texture coordinate, and a small depth offset.
+#version 120
+
+uniform float positionOffset;
+
+varying vec3 vEyePosition;
+varying vec3 vNormal;
+varying vec4 vColour;
+varying vec2 vTexCoord;
+
+void main()
+{
+    vec4 eye = gl_ModelViewMatrix * gl_Vertex;
+    vEyePosition = eye.xyz;
+    vNormal = gl_NormalMatrix * gl_Normal;
+    vColour = gl_Color;
+    vTexCoord = gl_MultiTexCoord0.xy;
+    gl_Position = gl_ProjectionMatrix * eye;
+    // Pulls overlays towards the eye by a fraction of the depth range.
+    gl_Position.z -= positionOffset * 0.0001 * gl_Position.w;
+}

@@ -1,0 +1,113 @@
+// The main window's side of the main-frame interface that concerns the views.
+
+#include "Tessalyne/Tessalyne.h"
+
+#include "Avatar/Avatar.h"
+#include "Avatar/AvatarRoot.h"
+#include "Common/AssetFolder.h"
+#include "Common/ColladaLoader/ColladaLoader.h"
+#include "Common/KTMessage.h"
+#include "GuiBase/GarmentWriter.h"
+#include "Ingredient/Library.h"
+#include "PatternEditor/Editor2D.h"
+#include "Renderer/GraphicOptions.h"
+#include "Tessalyne/QtView2D.h"
+#include "Tessalyne/QtView3D.h"
+#include "Tessalyne/ViewHostWidgets.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QFileInfo>
+#include <QGraphicsView>
+
+namespace Tessaly {
+
+namespace {
+
+// The avatar the program starts with, inside the asset folder.
+const char* const kDefaultAvatarFile = "Avatar/Body/Default_Avatar.dae";
+
+} // namespace
+
+void Tessalyne::Create3DView()
+{
+    auto* view = new QtView3D(this, dummy3DWindow, View3DFormat(GraphicOptions::Instance().samples));
+    view3D.reset(view);
+    view3DWidget = view->viewport;
+    view3DWidget->setObjectName(QStringLiteral("widget3d"));
+    view3DWidget->installEventFilter(this);
+    m_GarmentViewLayout->addWidget(view->graphicsView, 0, 0, 1, 1);
+}
+
+void Tessalyne::Create2DView()
+{
+    view2D = std::make_unique<QtView2D>(this, dummy2DWindow);
+    m_PatternViewLayout->addWidget(view2D->graphicsView, 0, 0, 1, 1);
+    TheLibrary().currentEditor = view2D->editor;
+}
+
+View2DBase* Tessalyne::Get2DView()
+{
+    return view2D.get();
+}
+
+void Tessalyne::InitializeScene()
+{
+    Library& library = TheLibrary();
+    if (library.currentAvatar)
+        return;
+    const QString path = QDir(GetAssetFolder()).filePath(QLatin1String(kDefaultAvatarFile));
+    if (!QFileInfo::exists(path))
+        return;
+    std::shared_ptr<Avatar> avatar(new Avatar, [](Avatar* gone) {
+        if (TheLibrary().currentAvatar == gone)
+            TheLibrary().currentAvatar = nullptr;
+        gone->Reset();
+        delete gone;
+    });
+    avatar->avatarNode = new Transformer3D(QStringLiteral("Avatar"));
+    avatar->avatarNode->drawsMarker = true;
+    ColladaLoader loader;
+    if (!loader.Load(path, true, 1.0f, false) || !loader.root)
+        return;
+    avatar->avatarNode->AddChild(loader.root);
+    loader.root->CompleteLoadedAvatar(path, QString());
+    avatar->editedAvatar = loader.root;
+    startAvatar = std::move(avatar);
+    library.currentAvatar = startAvatar.get();
+    if (View3DBase* view = Get3DView())
+        view->Repaint(true);
+}
+
+QImage Tessalyne::Capture3DImage(bool withAlpha, bool)
+{
+    auto* view = dynamic_cast<QtView3D*>(view3D.get());
+    if (!view)
+        return QImage();
+    const QImage picture = view->GrabFrame();
+    return withAlpha ? picture : picture.convertToFormat(QImage::Format_RGB32);
+}
+
+QPixmap Tessalyne::Render3DThumbnail(const QSize& size)
+{
+    View3DBase* view = Get3DView();
+    const QImage picture = Capture3DImageDefault(view && !view->showBackgroundTexture);
+    if (picture.isNull() || size.isEmpty())
+        return QPixmap();
+    return QPixmap::fromImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+bool Tessalyne::SaveGarmentAs(const QString& path, int, bool)
+{
+    PatternEditor* editor = view2D ? view2D->editor : nullptr;
+    if (editor && editor->patterns.empty()) {
+        ShowMessageBox(QStringLiteral("Failed to save. No patterns."));
+        return false;
+    }
+    const bool saved = SaveGarment(*this, path);
+    if (saved)
+        SetCurrentFileName(QFileInfo(path).fileName());
+    return saved;
+}
+
+} // namespace Tessaly
