@@ -14,12 +14,6 @@ float Degrees(float radians)
     return radians * 180.0f / kPi;
 }
 
-Vector3 Unit3(Vector3 v)
-{
-    Normalize3(v);
-    return v;
-}
-
 Vector2 Unit2(Vector2 v)
 {
     Normalize2(v);
@@ -369,6 +363,25 @@ Matrix4& InterpolateMatrix4(const Matrix4& a, const Matrix4& b, float t, Matrix4
     return out;
 }
 
+Vector3 Unit3(Vector3 v)
+{
+    Normalize3(v);
+    return v;
+}
+
+Matrix4 MatrixFromColumns(const Vector3& x, const Vector3& y, const Vector3& z, const Vector3& origin)
+{
+    Matrix4 out;
+    const Vector3 columns[4] = { x, y, z, origin };
+    for (int col = 0; col < 4; ++col) {
+        out.m[4 * col] = columns[col].x;
+        out.m[4 * col + 1] = columns[col].y;
+        out.m[4 * col + 2] = columns[col].z;
+        out.m[4 * col + 3] = col == 3 ? 1.0f : 0.0f;
+    }
+    return out;
+}
+
 Matrix4& MakeLookAtFrame(Matrix4& out, const Vector3& a, const Vector3& b, const Vector3& up)
 {
     const Vector3 z = Unit3(a - b);
@@ -377,13 +390,7 @@ Matrix4& MakeLookAtFrame(Matrix4& out, const Vector3& a, const Vector3& b, const
         u = Unit3({ 0.01f, 1.0f, 0.01f });
     const Vector3 y = Unit3(u - Dot(u, z) * z);
     const Vector3 x = Unit3(Cross(y, z));
-    const Vector3 columns[4] = { x, y, z, a };
-    for (int col = 0; col < 4; ++col) {
-        out.m[4 * col] = columns[col].x;
-        out.m[4 * col + 1] = columns[col].y;
-        out.m[4 * col + 2] = columns[col].z;
-        out.m[4 * col + 3] = col == 3 ? 1.0f : 0.0f;
-    }
+    out = MatrixFromColumns(x, y, z, a);
     return out;
 }
 

@@ -84,6 +84,10 @@ Quaternion SlerpQuaternion(float t, const Quaternion& q0, const Quaternion& q1);
 // Blends scale, rotation (short way) and translation separately; t = 0 gives a.
 Matrix4& InterpolateMatrix4(const Matrix4& a, const Matrix4& b, float t, Matrix4& out);
 // A frame at a whose Z axis points from b to a.
+// Unit length; (1, 0, 0) for a vector too short to give a direction (as Normalize3).
+Vector3 Unit3(Vector3 v);
+// The rigid frame with these axes and origin, column-major.
+Matrix4 MatrixFromColumns(const Vector3& x, const Vector3& y, const Vector3& z, const Vector3& origin);
 Matrix4& MakeLookAtFrame(Matrix4& out, const Vector3& a, const Vector3& b, const Vector3& up);
 // Rigid transform moving p1 to p2 + s·d2 and turning d1 onto the unit d2.
 Matrix4& MakeAlignTransform(Matrix4& out, const Vector3& p1, const Vector3& d1, const Vector3& p2, const Vector3& d2,

@@ -6,6 +6,7 @@
 #include "Geometry/GarmentRecordText.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Pan.h"
+#include "Ingredient/SharedQuadric.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamWriter>
@@ -86,8 +87,7 @@ void Arrangement::Draw(float diskRadius) const
         = volume->GetSurfaceFrame({ positionX * volume->GetPerimeter(), positionY * volume->height });
     glMultMatrixf(frame.m);
     glTranslatef(0.0f, 0.0f, offset + 1.0f);
-    static GLUquadric* quadric = gluNewQuadric();
-    gluDisk(quadric, 0.0, double(diskRadius), 30, 1);
+    gluDisk(SharedQuadric(), 0.0, double(diskRadius), 30, 1);
     glPopMatrix();
     glPopAttrib();
 }

@@ -1,6 +1,7 @@
 #include "Ingredient/Light.h"
 
 #include "Common/VectorMath.h"
+#include "Ingredient/SharedQuadric.h"
 #include "Ingredient/Camera.h"
 
 #include <GL/glew.h>
@@ -11,18 +12,6 @@
 namespace Tessaly {
 
 namespace {
-
-Vector3 NormalisedOr(const Vector3& v)
-{
-    const float length = Length(v);
-    return length < 1e-5f ? Vector3 { 1.0f, 0.0f, 0.0f } : v * (1.0f / length);
-}
-
-GLUquadric* SharedQuadric()
-{
-    static GLUquadric* quadric = gluNewQuadric();
-    return quadric;
-}
 
 void SetColumn(Matrix4& m, int c, const Vector3& v)
 {
@@ -51,11 +40,11 @@ Light::Light(const float (&position)[4], const float (&ambientColour)[4], const 
         Vector3 x;
         Vector3 y;
         if (std::fabs(d.x) < 0.99999f) {
-            y = NormalisedOr(Cross(d, { 1.0f, 0.0f, 0.0f }));
-            x = NormalisedOr(Cross(y, d));
+            y = Unit3(Cross(d, { 1.0f, 0.0f, 0.0f }));
+            x = Unit3(Cross(y, d));
         } else {
-            x = NormalisedOr(Cross({ 0.0f, 1.0f, 0.0f }, d));
-            y = NormalisedOr(Cross(d, x));
+            x = Unit3(Cross({ 0.0f, 1.0f, 0.0f }, d));
+            y = Unit3(Cross(d, x));
         }
         SetColumn(placement, 0, x);
         SetColumn(placement, 1, y);

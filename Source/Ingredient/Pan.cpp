@@ -20,28 +20,10 @@ namespace {
 
 constexpr int kFirstBinaryPanVersion = 3;
 
-Vector3 NormalisedOr(const Vector3& v, const Vector3& fallback = { 1.0f, 0.0f, 0.0f })
-{
-    const float length = Length(v);
-    return length < 1e-5f ? fallback : v * (1.0f / length);
-}
 
 Vector3 Column(const Matrix4& m, int c)
 {
     return { m.m[4 * c], m.m[4 * c + 1], m.m[4 * c + 2] };
-}
-
-Matrix4 FromColumns(const Vector3& x, const Vector3& y, const Vector3& z, const Vector3& origin)
-{
-    Matrix4 m;
-    const Vector3 columns[4] = { x, y, z, origin };
-    for (int c = 0; c < 4; ++c) {
-        m.m[4 * c] = columns[c].x;
-        m.m[4 * c + 1] = columns[c].y;
-        m.m[4 * c + 2] = columns[c].z;
-        m.m[4 * c + 3] = c == 3 ? 1.0f : 0.0f;
-    }
-    return m;
 }
 
 bool AllFinite(const Matrix4& m)
@@ -174,11 +156,11 @@ Matrix4 Pan::GetSurfaceFrame(const Vector2& uv) const
 {
     Vector2 q;
     const Vector3 p = ProfilePointAt(uv.x, q) ? TransformPoint4(localMatrix, { q.x, uv.y, q.y }) : Vector3 {};
-    const Vector3 axis = NormalisedOr(Column(localMatrix, 1));
+    const Vector3 axis = Unit3(Column(localMatrix, 1));
     Vector3 normal = p - Column(localMatrix, 3);
-    normal = NormalisedOr(normal - axis * Dot(normal, axis));
-    const Vector3 tangent = NormalisedOr(Cross(axis, normal));
-    return FromColumns(tangent, axis, normal, p);
+    normal = Unit3(normal - axis * Dot(normal, axis));
+    const Vector3 tangent = Unit3(Cross(axis, normal));
+    return MatrixFromColumns(tangent, axis, normal, p);
 }
 
 float Pan::ToPerimeterFraction(float u) const
@@ -192,10 +174,10 @@ float Pan::ToPerimeterFraction(float u) const
 
 void Pan::BuildJointFrame(const Vector3& position0, const Vector3& position1, const Vector3& hint)
 {
-    const Vector3 y = NormalisedOr(position1 - position0);
-    const Vector3 x = NormalisedOr(Cross(y, hint));
-    const Vector3 z = NormalisedOr(Cross(x, y));
-    jointFrame = FromColumns(x, y, z, (position0 + position1) * 0.5f);
+    const Vector3 y = Unit3(position1 - position0);
+    const Vector3 x = Unit3(Cross(y, hint));
+    const Vector3 z = Unit3(Cross(x, y));
+    jointFrame = MatrixFromColumns(x, y, z, (position0 + position1) * 0.5f);
 }
 
 void Pan::AttachToJoints(bool resetOffset, const JointMap& joints)
@@ -211,7 +193,7 @@ void Pan::AttachToJoints(bool resetOffset, const JointMap& joints)
     const Matrix4& world0 = first->second->worldMatrix;
     const Vector3 a = Column(world0, 3);
     const Vector3 b = Column(second->second->worldMatrix, 3);
-    BuildJointFrame(a, b, NormalisedOr(Column(world0, 1)));
+    BuildJointFrame(a, b, Unit3(Column(world0, 1)));
     if (resetOffset) {
         offsetMatrix = Matrix4::Identity();
         height = Length(b - a);

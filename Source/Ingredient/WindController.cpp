@@ -1,6 +1,7 @@
 #include "Ingredient/WindController.h"
 
 #include "Common/VectorMath.h"
+#include "Ingredient/SharedQuadric.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -10,22 +11,6 @@
 #include <ctime>
 
 namespace Tessaly {
-
-namespace {
-
-Vector3 NormalisedOr(const Vector3& v)
-{
-    const float length = Length(v);
-    return length < 1e-5f ? Vector3 { 1.0f, 0.0f, 0.0f } : v * (1.0f / length);
-}
-
-GLUquadric* SharedQuadric()
-{
-    static GLUquadric* quadric = gluNewQuadric();
-    return quadric;
-}
-
-} // namespace
 
 WindController::WindController()
 {
@@ -56,15 +41,9 @@ void WindController::RebuildFrame()
 {
     const Vector3 d { windDirection[0], windDirection[1], windDirection[2] };
     const Vector3 reference = std::fabs(d.y - 1.0f) < 1e-5f ? Vector3 { 1.0f, 0.0f, 0.0f } : Vector3 { 0.0f, 1.0f, 0.0f };
-    const Vector3 x = NormalisedOr(Cross(reference, d));
-    const Vector3 y = NormalisedOr(Cross(d, x));
-    const Vector3 columns[4] = { x, y, d, { windPosition[0], windPosition[1], windPosition[2] } };
-    for (int c = 0; c < 4; ++c) {
-        frame.m[4 * c] = columns[c].x;
-        frame.m[4 * c + 1] = columns[c].y;
-        frame.m[4 * c + 2] = columns[c].z;
-        frame.m[4 * c + 3] = c == 3 ? 1.0f : 0.0f;
-    }
+    const Vector3 x = Unit3(Cross(reference, d));
+    const Vector3 y = Unit3(Cross(d, x));
+    frame = MatrixFromColumns(x, y, d, { windPosition[0], windPosition[1], windPosition[2] });
 }
 
 void WindController::SyncFromFrame()
@@ -110,7 +89,7 @@ Vector3 WindController::TransformDirection(const Vector3& d) const
     const Vector3 turned { frame.m[0] * d.x + frame.m[4] * d.y + frame.m[8] * d.z,
                            frame.m[1] * d.x + frame.m[5] * d.y + frame.m[9] * d.z,
                            frame.m[2] * d.x + frame.m[6] * d.y + frame.m[10] * d.z };
-    return NormalisedOr(turned);
+    return Unit3(turned);
 }
 
 QStringList WindController::GetKindNames()

@@ -137,6 +137,9 @@ private:
                           const domCommon_float_or_param_type* transparency, ColladaTransparency& out);
     bool CreateTexture(const domCommon_color_or_texture_type_complexType::domTexture& element, int32_t kind,
                        ColladaTexture& out);
+    // A param reference: a matching setparam of the instance effect first, else the newparam.
+    template<typename FromSetParam, typename FromNewParam>
+    bool ResolveParam(const char* ref, FromSetParam fromSetParam, FromNewParam fromNewParam) const;
     bool ResolveFloat4Param(const char* ref, float (&out)[4]) const;
     bool ResolveFloatParam(const char* ref, float& out) const;
 
@@ -432,7 +435,8 @@ bool EffectReader::CreateTexture(const domCommon_color_or_texture_type_complexTy
     return true;
 }
 
-bool EffectReader::ResolveFloat4Param(const char* ref, float (&out)[4]) const
+template<typename FromSetParam, typename FromNewParam>
+bool EffectReader::ResolveParam(const char* ref, FromSetParam fromSetParam, FromNewParam fromNewParam) const
 {
     if (!ref)
         return false;
@@ -446,46 +450,43 @@ bool EffectReader::ResolveFloat4Param(const char* ref, float (&out)[4]) const
             if (!setparam->getRef() || std::string(setparam->getRef()) != ref)
                 continue;
             const domFx_basic_type_commonRef basic = setparam->getFx_basic_type_common();
-            if (basic && basic->getFloat4() && basic->getFloat4()->getValue().getCount() >= 4) {
-                for (size_t c = 0; c < 4; ++c)
-                    out[c] = Finite(basic->getFloat4()->getValue()[c]);
+            if (basic && fromSetParam(*basic))
                 return true;
-            }
         }
     }
-    const NewParam param = ViewNewParam(found);
-    if (!param.float4 || param.float4->getCount() < 4)
-        return false;
-    for (size_t c = 0; c < 4; ++c)
-        out[c] = Finite((*param.float4)[c]);
-    return true;
+    return fromNewParam(ViewNewParam(found));
+}
+
+bool EffectReader::ResolveFloat4Param(const char* ref, float (&out)[4]) const
+{
+    const auto copy = [&out](const domFloat4& values) {
+        if (values.getCount() < 4)
+            return false;
+        for (size_t c = 0; c < 4; ++c)
+            out[c] = Finite(values[c]);
+        return true;
+    };
+    return ResolveParam(
+        ref, [&](const domFx_basic_type_common& basic) { return basic.getFloat4() && copy(basic.getFloat4()->getValue()); },
+        [&](const NewParam& param) { return param.float4 && copy(*param.float4); });
 }
 
 bool EffectReader::ResolveFloatParam(const char* ref, float& out) const
 {
-    if (!ref)
-        return false;
-    daeElement* found = ResolveSid(std::string("./") + ref);
-    if (!found)
-        return false;
-    if (instanceEffect) {
-        const auto& setparams = instanceEffect->getSetparam_array();
-        for (size_t i = 0; i < setparams.getCount(); ++i) {
-            const auto* setparam = setparams[i].cast();
-            if (!setparam->getRef() || std::string(setparam->getRef()) != ref)
-                continue;
-            const domFx_basic_type_commonRef basic = setparam->getFx_basic_type_common();
-            if (basic && basic->getFloat()) {
-                out = Finite(basic->getFloat()->getValue(), out);
-                return true;
-            }
-        }
-    }
-    const NewParam param = ViewNewParam(found);
-    if (!param.hasValue)
-        return false;
-    out = Finite(param.value, out);
-    return true;
+    return ResolveParam(
+        ref,
+        [&out](const domFx_basic_type_common& basic) {
+            if (!basic.getFloat())
+                return false;
+            out = Finite(basic.getFloat()->getValue(), out);
+            return true;
+        },
+        [&out](const NewParam& param) {
+            if (!param.hasValue)
+                return false;
+            out = Finite(param.value, out);
+            return true;
+        });
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#include "Ingredient/SharedQuadric.h"
+
+#include <GL/glu.h>
+
+namespace Tessaly {
+
+GLUquadric* SharedQuadric()
+{
+    static GLUquadric* quadric = gluNewQuadric();
+    return quadric;
+}
+
+} // namespace Tessaly
