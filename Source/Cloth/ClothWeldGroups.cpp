@@ -298,20 +298,22 @@ void ClothController::BuildSeamCrossingGroups(bool nearOnly)
     }
 }
 
-bool ClothController::FindAnchoredWeldMember(const VertexPair& key, VertexPair& out) const
+namespace {
+
+// The first member of key's weld group that accepts; false for button heads and unknown keys.
+template<typename Representative, typename Accept>
+bool FirstAcceptedWeldMember(const PatternList& patterns, const ClothController::VertexPair& key,
+                             Representative representative, ClothController::VertexPair& out, Accept accept)
 {
     const Pattern* pattern = PatternOf(patterns, key.first);
     if (!pattern || dynamic_cast<const ButtonHead*>(pattern))
         return false;
-    const VertexPair r = FindWeldRepresentative(key);
+    const ClothController::VertexPair r = representative();
     const Pattern* owner = PatternOf(patterns, r.first);
     if (!owner || owner->vertexIdentities.empty() || r.second < 0 || size_t(r.second) >= owner->vertexIdentities.size())
         return false;
     for (const StoredKey& member : owner->vertexIdentities[size_t(r.second)]) {
-        const Pattern* memberPattern = PatternOf(patterns, int(member.first));
-        if (!memberPattern)
-            continue;
-        if (!memberPattern->IsActive() || Flag(memberPattern->pinVertexMarks, int(member.second))) {
+        if (accept(member)) {
             out = Plain(member);
             return true;
         }
@@ -319,22 +321,22 @@ bool ClothController::FindAnchoredWeldMember(const VertexPair& key, VertexPair& 
     return false;
 }
 
+} // namespace
+
+bool ClothController::FindAnchoredWeldMember(const VertexPair& key, VertexPair& out) const
+{
+    return FirstAcceptedWeldMember(
+        patterns, key, [&] { return FindWeldRepresentative(key); }, out, [&](const StoredKey& member) {
+            const Pattern* memberPattern = PatternOf(patterns, int(member.first));
+            return memberPattern
+                && (!memberPattern->IsActive() || Flag(memberPattern->pinVertexMarks, int(member.second)));
+        });
+}
+
 bool ClothController::FindPinnedWeldMember(const VertexPair& key, VertexPair& out) const
 {
-    const Pattern* pattern = PatternOf(patterns, key.first);
-    if (!pattern || dynamic_cast<const ButtonHead*>(pattern))
-        return false;
-    const VertexPair r = FindWeldRepresentative(key);
-    const Pattern* owner = PatternOf(patterns, r.first);
-    if (!owner || owner->vertexIdentities.empty() || r.second < 0 || size_t(r.second) >= owner->vertexIdentities.size())
-        return false;
-    for (const StoredKey& member : owner->vertexIdentities[size_t(r.second)]) {
-        if (IsVertexPinned(Plain(member))) {
-            out = Plain(member);
-            return true;
-        }
-    }
-    return false;
+    return FirstAcceptedWeldMember(patterns, key, [&] { return FindWeldRepresentative(key); }, out,
+                                   [&](const StoredKey& member) { return IsVertexPinned(Plain(member)); });
 }
 
 bool ClothController::IsVertexPinned(const VertexPair& key) const
