@@ -58,15 +58,12 @@ bool IsWritableFilePath(const QString& path)
     const QString folder = GetFolderPart(path);
     if (folder.isEmpty())
         return false;
-    if (QFileInfo::exists(path)) {
-        QString twin;
-        GetTempFilePathFor(path, twin);
-        FILE* file = std::fopen(QFile::encodeName(twin).constData(), "wb");
-        if (!file)
-            return false;
-        std::fclose(file);
-        return true;
-    }
+    // Every save writes a fresh file beside the target and renames it into place, so the folder
+    // must take a new file; the probe has a name of its own and removes itself. An existing
+    // target must be a writable file as well.
+    const QFileInfo target(path);
+    if (target.exists() && (!target.isFile() || !target.isWritable()))
+        return false;
     QString log;
     return TestReadWrite(folder, log);
 }

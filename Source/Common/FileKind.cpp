@@ -69,9 +69,9 @@ const char* const g_imageFileFilter
 
 int GetFileTypeFromExtension(QString path)
 {
+    // A name without any point is compared whole ("pac" is a garment); a path whose only point
+    // lies in a folder name compares text with a separator in it, which matches nothing.
     const int dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return -1;
     const QString extension = path.mid(dot + 1).toLower();
     if (extension.isEmpty())
         return -1;
@@ -127,7 +127,9 @@ int GetFileTypeFromFilter(QString filter)
     };
     const QString imageFilter = QStringLiteral("Image File (%1)").arg(QLatin1String(g_imageFileFilter));
     for (const auto& row : filterKinds) {
-        if (row.filter ? filter == QLatin1String(row.filter) : filter == imageFilter)
+        const bool same = row.filter ? filter.compare(QLatin1String(row.filter), Qt::CaseInsensitive) == 0
+                                     : filter.compare(imageFilter, Qt::CaseInsensitive) == 0;
+        if (same)
             return row.kind;
     }
     return 41;

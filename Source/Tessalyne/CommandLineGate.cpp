@@ -139,4 +139,90 @@ QStringList LoadCommandLineAccessTokens()
     return tokens;
 }
 
+bool IsAccessTokenArgument(const QString& argument, const QStringList& tokens)
+{
+    return IsAccessToken(argument, tokens);
+}
+
+QStringList SplitCommandString(const QString& command)
+{
+    return command.split(QLatin1Char('^'));
+}
+
+std::vector<float> BatchSettings::SizeValues() const
+{
+    std::vector<float> values;
+    for (const QString& group : sizeGroups) {
+        // "1705" reads 170.5; a shorter group keeps what it has.
+        const QString text = group.size() >= 2 ? group.left(std::min<qsizetype>(3, group.size() - 1)) + QLatin1Char('.')
+                + group.right(1)
+                                               : group;
+        bool ok = false;
+        const float value = text.toFloat(&ok);
+        if (ok)
+            values.push_back(value);
+    }
+    return values;
+}
+
+BatchSettings ParseBatchSwitches(const QStringList& list)
+{
+    BatchSettings batch;
+    auto numbers = [](const QString& value, int& first, int& second) {
+        const QStringList parts = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool ok1 = false;
+        bool ok2 = false;
+        const int a = parts.value(0).toInt(&ok1);
+        const int b = parts.value(1).toInt(&ok2);
+        // Two numbers or nothing: a value that is cut short changes neither.
+        if (ok1 && ok2) {
+            first = a;
+            second = b;
+        }
+    };
+    auto groups = [&batch](const QString& value) {
+        for (qsizetype i = 0; i < value.size(); i += 4)
+            batch.sizeGroups << value.mid(i, 4);
+    };
+    for (qsizetype i = 1; i < list.size(); ++i) {
+        const QString& name = list.at(i);
+        const QString value = i + 1 < list.size() ? list.at(i + 1) : QString();
+        if (name == QLatin1String("-o") || name == QLatin1String("-r") || name == QLatin1String("-p")
+            || name == QLatin1String("-s"))
+            batch.immediate.append({ name, value });
+        else if (name == QLatin1String("-clear") || name == QLatin1String("-e"))
+            batch.immediate.append({ name, QString() });
+        else if (name == QLatin1String("-Load_Avatar"))
+            batch.avatarPath = value;
+        else if (name == QLatin1String("-Load_Cloth"))
+            batch.garmentPath = value;
+        else if (name == QLatin1String("-Load_Textile_Coordination"))
+            batch.textileCoordinationPath = value;
+        else if (name == QLatin1String("-Save_Image"))
+            batch.imagePath = value;
+        else if (name == QLatin1String("-Save_Image_Size"))
+            numbers(value, batch.imageWidth, batch.imageHeight);
+        else if (name == QLatin1String("-Set_Camera"))
+            numbers(value, batch.cameraDistance, batch.cameraHeight);
+        else if (name == QLatin1String("-Save_Image_Angle"))
+            batch.angle = value.toFloat();
+        else if (name == QLatin1String("-Save_Images_In_8Directions"))
+            batch.eightDirections = true;
+        else if (name == QLatin1String("-Morph_Avatar"))
+            batch.morphTargetPath = value;
+        else if (name == QLatin1String("-Morph_Frame_Count"))
+            batch.morphFrameCount = value.toFloat();
+        else if (name == QLatin1String("-Load_Avatar_Size"))
+            groups(value);
+        else if (name == QLatin1String("-Load_Avatar_Size_Height_To_Neck")) {
+            groups(value);
+            batch.heightToNeck = true;
+        } else if (name == QLatin1String("-Load_Pose"))
+            batch.posePath = value;
+        else if (name == QLatin1String("-Hide_Avatar"))
+            batch.hideAvatar = true;
+    }
+    return batch;
+}
+
 } // namespace Tessaly

@@ -1,4 +1,5 @@
 #include "Tessalyne/Tessalyne.h"
+#include "Tessalyne/TessalyneSocket.h"
 
 #include "Common/AppInfo.h"
 #include "GuiBase/View3DBase.h"
@@ -90,6 +91,8 @@ Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, Initiali
     m_PendingSaveKind = 60;
 
     TheLibrary().mainFrame = this;
+    // Off unless the user turned it on and set its token.
+    commandServer = StartCommandSocket(this, this);
 }
 
 void Tessalyne::InitWindowsAndDocks()

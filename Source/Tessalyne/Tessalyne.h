@@ -32,6 +32,7 @@ class View2DBase;
 class DummyMainFrame;
 class InitializeInterface;
 class KTMainDockWidget;
+class KTServer;
 class TitleFrame;
 class View3DBase;
 class View3DWidget;
@@ -254,6 +255,29 @@ public slots:
     void OnClickedCloseButton();
 
 public:
+    // ---- the save road, the command line and the command socket (TessalyneFileOps.cpp,
+    // TessalyneCommandLine.cpp, TessalyneSocket.cpp) ----
+    bool SaveFileByKind(int kind, int silent, const QString& defaultName, bool exportObj) override;
+    // Writes the whole scene as a project; folder is remembered as the project folder.
+    bool SaveProjectFile(const QString& path, const QString& folder);
+    bool WriteAvatarFile(const QString& path, AvatarRoot* avatar, bool exportModel, bool askProperties);
+    bool MakeEnvironmentXMLFile(const QString& path);
+    void ExecuteKizket(Kizket* packet) override;
+    // Carries out the command line once, at the start of the scene.
+    void AppMessage(const QString& commandLine);
+    void BatchSaveImage(QString path, int width, int height, float angle, bool eightDirections, QString baseName,
+                        int cameraDistance, int cameraHeight) override;
+    void HideAvatar();
+    // Opens a file given by path; false when no such file exists.
+    bool OpenFileByPath(const QString& path);
+    // Asks for a writable save path until the user picks one or cancels (empty).
+    QString AskSavePath(const QString& folder, const QString& filter, const QStringList& extensions,
+                        QString* selectedFilter);
+    // The folder of the batch's status file and the program run to convert CAD files; settings.
+    QString batchStatusFolder;
+    bool m_TestFlag = false;
+    KTServer* commandServer = nullptr;
+
     // ---- main-frame operations of the views (TessalyneMainFrame.cpp) ----
     // Builds the 3D window: the view, its graphics view and OpenGL viewport in the 3D area.
     void Create3DView();
@@ -263,6 +287,7 @@ public:
     std::unique_ptr<QtView2D> view2D;
     // The start-up scene: the shipped default avatar.
     void InitializeScene() override;
+    void LoadStartAvatar();
     QImage Capture3DImage(bool withAlpha, bool repaintFirst) override;
     QPixmap Render3DThumbnail(const QSize& size) override;
     // Writes the garment file; refuses an editor without patterns.

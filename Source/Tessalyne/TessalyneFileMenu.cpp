@@ -5,6 +5,7 @@
 #include "Common/AppInfo.h"
 #include "Common/FileCheck.h"
 #include "Common/FileDialog.h"
+#include "Common/FileKind.h"
 #include "Common/FilePath.h"
 #include "Common/KTMessage.h"
 #include "Common/KTProgressManager.h"
@@ -285,20 +286,7 @@ void Tessalyne::OnOpenRecentFile()
 
 int Tessalyne::GetFileTypeFromExtension(const QString& path)
 {
-    static const struct
-    {
-        const char* extension;
-        int kind;
-    } kinds[] = { { "zprj", kProjectFileKind }, { "zpac", 0 }, { "pac", 0 },  { "png", 0 },  { "pacx", 31 },
-                  { "tco", 32 },                { "avt", 4 },  { "dae", 7 },  { "obj", 12 }, { "stl", 14 },
-                  { "pos", 3 },                 { "mtn", 2 },  { "anm", 8 },  { "dxf", 15 }, { "amx", 16 },
-                  { "cmp", 36 },                { "cmt", 37 }, { "fbx", 52 }, { "mc", 23 },  { "pc2", 24 },
-                  { "mdd", 25 } };
-    const QString extension = QFileInfo(path).suffix().toLower();
-    for (const auto& k : kinds)
-        if (extension == QLatin1String(k.extension))
-            return k.kind;
-    return -1;
+    return Tessaly::GetFileTypeFromExtension(path);
 }
 
 void Tessalyne::OpenFile(const QString& path)

@@ -53,6 +53,14 @@ View2DBase* Tessalyne::Get2DView()
 
 void Tessalyne::InitializeScene()
 {
+    LoadStartAvatar();
+    // The command line runs once, after the start-up scene stands.
+    if (!m_CommandLine.isEmpty())
+        AppMessage(m_CommandLine);
+}
+
+void Tessalyne::LoadStartAvatar()
+{
     Library& library = TheLibrary();
     if (library.currentAvatar)
         return;

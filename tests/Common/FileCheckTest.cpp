@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -75,6 +76,26 @@ TEST_F(FileCheckTest, WritableTestNeedsAFolderPart)
     writeAll(path("old.zprj"), "keep");
     EXPECT_TRUE(IsWritableFilePath(path("old.zprj")));
     EXPECT_EQ(readAll(path("old.zprj")), "keep");
+}
+
+TEST_F(FileCheckTest, WritableProbeLeavesNothingBehindAndRefusesLockedFilesAndFolders)
+{
+    writeAll(path("old.zprj"), "keep");
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(IsWritableFilePath(path("old.zprj")));
+    EXPECT_TRUE(IsWritableFilePath(path("other.zprj")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(path("locked")).isWritable()) // running as root: permissions do not hold
+        GTEST_SKIP() << "file permissions are not enforced for this user";
+    QFile::setPermissions(path("old.zprj"), QFile::ReadOwner);
+    EXPECT_FALSE(IsWritableFilePath(path("old.zprj")));
+    QFile::setPermissions(path("old.zprj"), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(IsWritableFilePath(path("locked/new.zprj")));
+    EXPECT_TRUE(QDir(path("locked")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(FileCheckTest, TypedBodyIsExtractedToTheTemporaryFolder)

@@ -43,7 +43,8 @@ TEST(FileKind, PathsMapToKindsByTheirLastExtensionInAnyCase)
         { "a.OBJ", 12 },   { "x.y.zprj", 27 }, { "abc.", -1 },   { "abc", -1 },    { "/dir.d/abc", -1 },
         { "s.pac", 0 },    { "s.ZPAC", 0 },    { "p.aam", 15 },  { "p.aama", 15 }, { "p.dxf", 15 },
         { "m.mtn", 2 },    { "b.dae", 7 },     { "f.zfab", 46 }, { "r.rdp", 59 },  { "x.unknown", -1 },
-        { "k.pacx", 31 },
+        { "k.pacx", 31 },  { "Look.ZPRJ", 27 }, { "a.PAC", 0 },   { "a.Pac", 0 },   { "a.tar.gz", -1 },
+        { "pac", 0 },      { "/w/pac", -1 },   { "/w.d/zprj", -1 }, { "", -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetFileTypeFromExtension(QString::fromLatin1(c.path)), c.kind) << c.path;
@@ -62,7 +63,11 @@ TEST(FileKind, FilterStringsMapBackToKindsAndUnknownFiltersAreTheLastUsed)
         { QStringLiteral("Zpac file (*.zpac)"), 29 },
         { QStringLiteral("Avatar Style (*.avt)"), 4 },
         { QStringLiteral("Fbx File(*.fbx)"), 52 },
-        { QStringLiteral("fbx file(*.fbx)"), 41 },
+        { QStringLiteral("fbx file(*.fbx)"), 52 },
+        { QStringLiteral("project file (*.zprj)"), 27 },
+        { QStringLiteral("Project file (*.Zprj)"), 27 },
+        { QStringLiteral("PACX File (*.Pacx)"), 31 },
+        { QStringLiteral("garment file (*.pac *.zpac *.png)"), 0 },
         { QStringLiteral("Image File (%1)").arg(QLatin1String(g_imageFileFilter)), 19 },
         { QString(), 41 },
     };

@@ -18,8 +18,8 @@ namespace {
 class PacketFrame : public MainFrameBase
 {
 public:
-    void ExecuteKizket(Kizket* packet) override { ran.push_back(packet->body); }
-    std::vector<QByteArray> ran;
+    void ExecuteKizket(Kizket* packet) override { ran.push_back(packet->commandId); }
+    std::vector<int32_t> ran;
 };
 
 // A garment whose preparation the test decides: with or without a fold to finish.
@@ -61,7 +61,7 @@ protected:
         g_workingMode = kSimulationMode;
         LibraryFixture::TearDown();
     }
-    static std::unique_ptr<Kizket> packet(const char* body) { return std::make_unique<Kizket>(QByteArray(body)); }
+    static std::unique_ptr<Kizket> packet(int32_t id) { return std::make_unique<Kizket>(id); }
 
     ClothController* cloth = nullptr;
 };
@@ -73,7 +73,7 @@ TEST_F(View3DBaseTest, WithoutADrawnFrameTheTickTakesNoPacketAndNoStep)
     view.mainFrame = &frame;
     view.needs = false;
     cloth->SetActive(false);
-    view.QueuePacket(packet("a"));
+    view.QueuePacket(packet(2667));
     view.frameDrawn = false;
     view.Tick();
     view.Tick();
@@ -90,8 +90,8 @@ TEST_F(View3DBaseTest, QueuedPacketsRunOnePerDrawnFrameInArrivalOrder)
     view.needs = false;
     // A running simulation asks for a redraw on every tick it advances.
     cloth->SetActive(true);
-    for (const char* body : { "first", "second", "third" })
-        view.QueuePacket(packet(body));
+    for (int32_t id : { 0, 334, 667 })
+        view.QueuePacket(packet(id));
     for (int frameNumber = 1; frameNumber <= 3; ++frameNumber) {
         view.frameDrawn = true; // the frame was drawn
         view.Tick();
@@ -100,7 +100,7 @@ TEST_F(View3DBaseTest, QueuedPacketsRunOnePerDrawnFrameInArrivalOrder)
         view.Tick();
         ASSERT_EQ(frame.ran.size(), size_t(frameNumber));
     }
-    EXPECT_EQ(frame.ran, (std::vector<QByteArray> { "first", "second", "third" }));
+    EXPECT_EQ(frame.ran, (std::vector<int32_t> { 0, 334, 667 }));
 }
 
 TEST_F(View3DBaseTest, NoPacketRunsWhileTheGarmentIsPrepared)
@@ -112,7 +112,7 @@ TEST_F(View3DBaseTest, NoPacketRunsWhileTheGarmentIsPrepared)
     view.frameDrawn = true;
     view.Tick(); // starts the preparation
     ASSERT_TRUE(view.preparing);
-    view.QueuePacket(packet("later"));
+    view.QueuePacket(packet(668));
     view.frameDrawn = true;
     view.Tick();
     EXPECT_TRUE(frame.ran.empty());

@@ -277,13 +277,16 @@ TEST_F(FileMenuTest, NewAndOpenProjectGoOnOnlyAfterASaveThatWasWritten)
     AnswerFileDialogs answer(project);
     MarkScene();
     w()->m_UnsavedChanges = true;
-    // "Save As": the save cannot be written here (no garment writer), so it counts as cancel.
+    // "Save As": the save fails here (the editor holds no pattern), so it counts as cancel.
     MessageSpy spy(4);
     w()->actionOpen_Project->trigger();
     EXPECT_TRUE(reader.bodies.isEmpty());
     w()->action_NewFile->trigger();
     ExpectSceneUntouched();
-    EXPECT_EQ(spy.messages().size(), 2);
+    int questions = 0;
+    for (const auto& message : spy.messages())
+        questions += message.text == QStringLiteral("File not saved. Do you want to save?");
+    EXPECT_EQ(questions, 2);
     EXPECT_EQ(spy.messages().first().text, QStringLiteral("File not saved. Do you want to save?"));
     // "No" goes on without saving.
     spy.setAnswer(1);
