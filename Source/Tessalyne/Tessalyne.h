@@ -276,6 +276,12 @@ public:
     // The folder of the batch's status file and the program run to convert CAD files; settings.
     QString batchStatusFolder;
     bool m_TestFlag = false;
+    // Whether the last load of the dispatcher read its file.
+    bool m_LastLoadSucceeded = false;
+    // Converts a Gerber, Lectra or Optitex file and loads the result as a garment.
+    bool LoadCadFile(int kind, bool add, QSettings* settings, const QString& path);
+    // Offers the autosave of an earlier run that ended without closing.
+    void OfferAutosaveRecovery();
     KTServer* commandServer = nullptr;
 
     // ---- main-frame operations of the views (TessalyneMainFrame.cpp) ----

@@ -6,6 +6,7 @@
 #include "Common/FileCheck.h"
 #include "Common/FileDialog.h"
 #include "Common/FileKind.h"
+#include "Tessalyne/CadConverter.h"
 #include "Common/FilePath.h"
 #include "Common/KTMessage.h"
 #include "Common/KTProgressManager.h"
@@ -68,6 +69,9 @@ const KindInfo kKinds[] = {
     { 32, "TCO File (*.tco)", "CurrentTCOFilePath" },
     { 36, "Camera Projection File (*.cmp)", "CurrentCameraFilePath" },
     { 37, "Camera Transformation File (*.cmt)", "CurrentCameraFilePath" },
+    { 38, "Gerber File (*.zip)", "CurrentGerberFilePath" },
+    { 39, "Lectra File (*.mdl)", "CurrentLectraFilePath" },
+    { 40, "Optitex 2D Cad File (*.dsn)", "CurrentOptitexFilePath" },
     { 52, "Fbx File(*.fbx)", "CurrentFBXFilePath" },
 };
 
@@ -199,6 +203,7 @@ void Tessalyne::OpenFileByKind(int kind, bool add, bool further)
 void Tessalyne::LoadFileByKind(int kind, bool add, QSettings* settings, const QString& folder, const QString& filter,
                                const QString& givenPath, bool)
 {
+    m_LastLoadSucceeded = false;
     if (!IsFileKindEnabled(kind))
         return;
     QString path = givenPath;
@@ -221,8 +226,37 @@ void Tessalyne::LoadFileByKind(int kind, bool add, QSettings* settings, const QS
         const bool loaded = LoadProjectFile(path, add);
         if (loaded && settings)
             settings->setValue(QStringLiteral("CurrentProjectFilePath"), GetFolderOfFile(path));
+        m_LastLoadSucceeded = loaded;
+    } else if (kind >= 38 && kind <= 40) {
+        m_LastLoadSucceeded = LoadCadFile(kind, add, settings, path);
     }
-    // The loaders of the other kinds come with the file operations of the main window.
+    // The loaders of the other kinds come with the scene loaders.
+}
+
+bool Tessalyne::LoadCadFile(int kind, bool add, QSettings* settings, const QString& path)
+{
+    QString folder = GetProcessTempFolder();
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    QString converted;
+    switch (ConvertCadFile(CadConverterConfig::Load(), path, folder, converted)) {
+    case CadConversion::ConverterMissing:
+        ShowTypedMessageBox(tr("The CAD converter module is missing. Please contact support."), 9);
+        return false;
+    case CadConversion::ConverterFailed:
+        ShowTypedMessageBox(tr("The CAD converter module failed. Please contact support."), 9);
+        return false;
+    case CadConversion::Converted:
+        break;
+    }
+    static const char* const keys[] = { "CurrentGerberFilePath", "CurrentLectraFilePath", "CurrentOptitexFilePath" };
+    if (settings)
+        settings->setValue(QLatin1String(keys[kind - 38]), GetFolderOfFile(path));
+    // The converted file is a PACX garment; the CAD file stays the garment's name.
+    LoadFileByKind(31, add, nullptr, QString(), QString(), converted, false);
+    SetCurrentFileName(QFileInfo(path).fileName());
+    RefreshObjectBrowser();
+    return true;
 }
 
 void Tessalyne::FillRecentFilesMenu()

@@ -13,6 +13,7 @@
 #include "Common/KTMessage.h"
 #include "Common/KTProgressManager.h"
 #include "Common/SaveFile.h"
+#include "Common/TempFolder.h"
 #include "GuiBase/GarmentWriter.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Library.h"
@@ -411,6 +412,34 @@ bool Tessalyne::SaveFileByKind(int kind, int silent, const QString& defaultName,
     // and nothing beside it: nothing is removed here.
     Q_UNUSED(wrote);
     return result;
+}
+
+// ---- autosave recovery ----
+
+void Tessalyne::OfferAutosaveRecovery()
+{
+    QStringList files;
+    if (!FindRecoverableAutosaves(files) || files.isEmpty())
+        return;
+    const QString autosave = files.last();
+    if (!QFileInfo(autosave).isFile())
+        return;
+    const bool running = Is3DViewTimerRunning();
+    Set3DViewTimer(false);
+    const QString folder = QFileInfo(autosave).absolutePath();
+    if (ShowTypedMessageBox(tr("Autosave file exists. Do you want to recover the Autosave file?"), 3) != 0) {
+        RemoveFolderTree(folder);
+    } else {
+        QSettings settings = PathSettings();
+        LoadFileByKind(0, false, &settings, QString(), QString(), autosave, false);
+        TheLibrary().currentFiles[CurrentGarmentFile].SetFilePath(QString());
+        m_UnsavedChanges = true;
+        settings.setValue(QStringLiteral("CurrentPacFilePath"), QString());
+        // A failed load keeps the autosave, so it is offered again at the next start.
+        if (m_LastLoadSucceeded)
+            RemoveFolderTree(folder);
+    }
+    Set3DViewTimer(running);
 }
 
 } // namespace Tessaly

@@ -4,6 +4,7 @@
 
 #include "Avatar/Avatar.h"
 #include "Avatar/AvatarRoot.h"
+#include "Common/AppInfo.h"
 #include "Common/AssetFolder.h"
 #include "Common/ColladaLoader/ColladaLoader.h"
 #include "Common/KTMessage.h"
@@ -11,6 +12,7 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
 #include "Renderer/GraphicOptions.h"
+#include "Tessalyne/CommandLineGate.h"
 #include "Tessalyne/QtView2D.h"
 #include "Tessalyne/QtView3D.h"
 #include "Tessalyne/ViewHostWidgets.h"
@@ -19,6 +21,7 @@
 #include <QGridLayout>
 #include <QFileInfo>
 #include <QGraphicsView>
+#include <QSettings>
 
 namespace Tessaly {
 
@@ -53,10 +56,24 @@ View2DBase* Tessalyne::Get2DView()
 
 void Tessalyne::InitializeScene()
 {
+    // The default project, unless the first argument names a file to open instead.
+    const QStringList list = SplitCommandString(m_CommandLine);
+    const bool loadDefault = list.size() < 2 || IsAccessTokenArgument(list.at(1), LoadCommandLineAccessTokens());
+    const QString project = QSettings(AppInfo::Instance().GetProductName(), QStringLiteral("Path"))
+                                .value(QStringLiteral("projectFilePath"))
+                                .toString();
+    if (loadDefault && project.isEmpty())
+        ShowMessageBox(tr("No Project file (ZPRJ) specified. Please specify the correct Project file path in the User "
+                          "Settings menu."));
+    if (loadDefault && !project.isEmpty())
+        LoadProjectFile(project, false);
+    // Without a project's avatar the scene starts with the shipped one.
     LoadStartAvatar();
     // The command line runs once, after the start-up scene stands.
     if (!m_CommandLine.isEmpty())
         AppMessage(m_CommandLine);
+    OfferAutosaveRecovery();
+    SelectInObjectBrowser(nullptr);
 }
 
 void Tessalyne::LoadStartAvatar()

@@ -5,6 +5,7 @@
 #include "Avatar/AvatarRoot.h"
 #include "Common/AssetFolder.h"
 #include "Common/FileDialog.h"
+#include "Common/TempFolder.h"
 #include "Common/TypedFile.h"
 #include "Common/ZipContainer.h"
 #include "GuiBase/Kizket.h"
@@ -319,4 +320,67 @@ TEST_F(FileOpsTest, ProjectPacketsSaveAndOpenAndEmptyPathsDoNothing)
         w()->ExecuteKizket(packet.get());
     }
     EXPECT_EQ(reader.bodies.size(), 1);
+}
+
+namespace {
+
+// An autosave of a run that ended without closing, in the autosave folder.
+QString PlantAutosave(const QString& processId)
+{
+    const QString root = QDir::cleanPath(GetProcessAutosaveFolder() + QStringLiteral("/.."));
+    QDir(root).mkpath(processId);
+    const QString path = root + QLatin1Char('/') + processId + QStringLiteral("/autosave.zpac");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("garment");
+    return path;
+}
+
+} // namespace
+
+TEST_F(FileOpsTest, TheSceneStartAsksForAMissingDefaultProjectUnlessAFileIsGiven)
+{
+    const QString text = QStringLiteral(
+        "No Project file (ZPRJ) specified. Please specify the correct Project file path in the User Settings menu.");
+    {
+        MessageSpy spy(1);
+        w()->InitializeScene();
+        int shown = 0;
+        for (const auto& message : spy.messages())
+            shown += message.text == text;
+        EXPECT_EQ(shown, 1);
+    }
+    {
+        FakeReader reader;
+        const QString project = Path(QStringLiteral("Given.ZPrj"));
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 project");
+        file.close();
+        MessageSpy spy(1);
+        w()->m_CommandLine = Command({ project });
+        w()->InitializeScene();
+        for (const auto& message : spy.messages())
+            EXPECT_NE(message.text, text);
+        EXPECT_EQ(reader.bodies.size(), 1);
+    }
+}
+
+TEST_F(FileOpsTest, AnAutosaveOfAnEndedRunIsOfferedAndNoThrowsItAway)
+{
+    const QString autosave = PlantAutosave(QStringLiteral("999999"));
+    MessageSpy spy(1);
+    w()->OfferAutosaveRecovery();
+    ASSERT_FALSE(spy.messages().isEmpty());
+    EXPECT_EQ(spy.messages().first().text, QStringLiteral("Autosave file exists. Do you want to recover the Autosave file?"));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(autosave).absolutePath()));
+
+    // "Yes" with a garment that cannot be read keeps the autosave for the next start.
+    const QString kept = PlantAutosave(QStringLiteral("999998"));
+    spy.setAnswer(0);
+    w()->OfferAutosaveRecovery();
+    EXPECT_TRUE(w()->m_UnsavedChanges);
+    if (!w()->m_LastLoadSucceeded)
+        EXPECT_TRUE(QFileInfo::exists(kept));
+    QDir(QFileInfo(kept).absolutePath()).removeRecursively();
 }
