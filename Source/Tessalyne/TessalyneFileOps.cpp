@@ -18,6 +18,8 @@
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Light.h"
+#include "Ingredient/SceneProp.h"
+#include "Ingredient/Texture.h"
 #include "Ingredient/WindController.h"
 #include "PatternEditor/Editor2D.h"
 #include "Tessalyne/ProjectFiles.h"
@@ -126,8 +128,17 @@ bool Tessalyne::MakeEnvironmentXMLFile(const QString& path)
             environment.wind = w;
             break;
         }
-    for (Transformer* child : library.root.children)
-        if (auto* light = dynamic_cast<Light*>(child)) {
+    View3DBase* view = Get3DView();
+    std::vector<Light*> lights;
+    if (view) {
+        lights = view->GetLights();
+    } else {
+        for (Transformer* child : library.root.children)
+            if (auto* light = dynamic_cast<Light*>(child))
+                lights.push_back(light);
+    }
+    for (Light* light : lights)
+        if (light) {
             EnvironmentLight l;
             l.directional = light->directional;
             l.on = light->on;
@@ -143,7 +154,7 @@ bool Tessalyne::MakeEnvironmentXMLFile(const QString& path)
     const DeforTessalProperty& solver = library.simulationProperties.solverParameters;
     environment.groundCollision = solver.groundCollision;
     environment.groundHeight = solver.groundHeight;
-    if (View3DBase* view = Get3DView()) {
+    if (view) {
         environment.backgroundShown = view->showBackgroundTexture;
         CopyColour(view->backgroundColor, environment.backgroundColor);
     }
@@ -265,6 +276,40 @@ bool Tessalyne::SaveProjectFile(const QString& path, const QString& folder)
         manifest.garmentPath = writer.Add({ ProjectMemberName(path, QStringLiteral("zpac")), QString(), {},
                                             [this](const QString& p) { return SaveGarment(*this, p); }, false });
         SetCurrentFileName(manifest.garmentPath);
+    }
+
+    // The background picture and the props travel from where they lie.
+    if (View3DBase* view = Get3DView())
+        if (view->backgroundTexture && IsNamedFile(view->backgroundTexture->GetFilePath()))
+            writer.Add({ QString(), view->backgroundTexture->GetFilePath(), {}, {}, true });
+    for (const auto& [id, prop] : library.sceneProps) {
+        const auto file = library.scenePropFiles.find(id);
+        if (!prop || file == library.scenePropFiles.end() || !IsNamedFile(file->second.path))
+            continue;
+        const QString source = file->second.path;
+        ManifestProp entry;
+        entry.fileName = writer.Add({ QString(), source, {}, {}, false });
+        if (prop->node)
+            std::copy(prop->node->localMatrix.m, prop->node->localMatrix.m + 16, entry.matrix.begin());
+        entry.parameter.scale = prop->scale;
+        entry.parameter.autoScale = prop->autoUnit;
+        for (int k = 0; k < 3; ++k) {
+            entry.parameter.axisSource[k] = prop->sourceAxis[k];
+            entry.parameter.invert[k] = prop->negate[k];
+        }
+        manifest.props.push_back(entry);
+        // An OBJ prop brings its own material file, or every material file of its folder.
+        if (source.right(4).compare(QLatin1String(".obj"), Qt::CaseInsensitive) == 0) {
+            const QString material = ChangeFileExtension(source, QStringLiteral("mtl"));
+            if (QFileInfo(material).isFile()) {
+                writer.Add({ QString(), material, {}, {}, true });
+            } else {
+                const QDir folder = QFileInfo(source).dir();
+                for (const QString& name : folder.entryList({ QStringLiteral("*.mtl") }, QDir::Files))
+                    if (QFileInfo(name).suffix() == QLatin1String("mtl"))
+                        writer.Add({ QString(), folder.filePath(name), {}, {}, true });
+            }
+        }
     }
 
     const SimulationProperties& simulation = library.simulationProperties;

@@ -9,6 +9,7 @@
 #include "Common/TypedFile.h"
 #include "Common/ZipContainer.h"
 #include "GuiBase/Kizket.h"
+#include "GuiBase/View3DBase.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Light.h"
 #include "Support/GLTestContext.h"
@@ -128,13 +129,14 @@ TEST_F(FileOpsTest, SaveProjectFromTheFileMenuWritesTheSceneAsAProject)
 {
     auto* light = new Light({ 0.0f, 0.0f, 1.0f, 0.0f }, { 1.0f, 1.0f, 1.0f, 1.0f }, { 0.5f, 0.5f, 0.5f, 1.0f },
                             { 0.0f, 0.0f, 0.0f, 1.0f }, false, true);
-    TheLibrary().root.AddChild(light);
+    View3DBase* view = w()->Get3DView();
+    ASSERT_NE(view, nullptr);
+    view->AddNode(light);
     const QString target = Path(QStringLiteral("a.b.ZPrj"));
     ScriptedDialogs dialogs({ target });
     MessageSpy spy;
     w()->actionSave_Project->trigger();
-    TheLibrary().root.RemoveChild(light);
-    delete light;
+    EXPECT_TRUE(view->RemoveNode(light));
 
     ASSERT_TRUE(QFileInfo(target).isFile());
     QFile file(target);
