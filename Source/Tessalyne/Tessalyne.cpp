@@ -93,6 +93,7 @@ Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, Initiali
     TheLibrary().mainFrame = this;
     // Off unless the user turned it on and set its token.
     commandServer = StartCommandSocket(this, this);
+    setAcceptDrops(true);
 }
 
 void Tessalyne::InitWindowsAndDocks()

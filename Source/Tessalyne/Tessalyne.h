@@ -304,6 +304,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Local files dropped on the window open by path.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void InitWindowsAndDocks();

@@ -22,6 +22,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -76,6 +80,25 @@ bool Tessalyne::OpenFileByPath(const QString& path)
         view->Repaint(true);
     m_isFileOpenProgress = false;
     return true;
+}
+
+void Tessalyne::dragEnterEvent(QDragEnterEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void Tessalyne::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) {
+            event->acceptProposedAction();
+            OpenFile(url.toLocalFile());
+            return;
+        }
 }
 
 // ---- the command line ----

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -385,4 +387,24 @@ TEST_F(FileOpsTest, AnAutosaveOfAnEndedRunIsOfferedAndNoThrowsItAway)
     if (!w()->m_LastLoadSucceeded)
         EXPECT_TRUE(QFileInfo::exists(kept));
     QDir(QFileInfo(kept).absolutePath()).removeRecursively();
+}
+
+TEST_F(FileOpsTest, AProjectDroppedOnTheWindowOpens)
+{
+    FakeReader reader;
+    const QString project = Path(QStringLiteral("Dropped.ZPrj"));
+    {
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 project");
+    }
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(project) });
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w(), &drop);
+    EXPECT_EQ(reader.bodies.size(), 1);
+    EXPECT_EQ(w()->m_CurrentProjectFile, project);
 }
