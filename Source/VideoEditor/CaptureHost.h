@@ -46,7 +46,8 @@ public:
     // Null deletes the recorder held; otherwise holds the given one without deleting the old.
     virtual void SetVideoRecorder(VideoObject* recorder) = 0;
     virtual VideoObject* GetVideoRecorder() = 0;
-    virtual void OpenVideoCaptureDialog(bool freeView, bool rememberGeometry) = 0;
+    // Opens the capture dialog again in its mode, keeping its size choice, for a new take.
+    virtual void ReopenVideoCaptureDialog() = 0;
     virtual void RestoreViewAfterCapture() = 0;
     // The dock holding the 3D window, the 3D view widget and the screen the window stands on.
     virtual KTMainDockWidget* Get3DViewDock() = 0;
