@@ -52,11 +52,13 @@ CaptureHost* HostOf(MainFrameBase* window)
     return dynamic_cast<CaptureHost*>(window);
 }
 
-QImage RenderFrame(MainFrameBase* window, View3DBase* view, const Matrix4& camera)
+QImage RenderFrame(MainFrameBase* window, View3DBase* view, const Matrix4& camera, QSize size = QSize())
 {
     view->camera.localMatrix = camera;
     CaptureHost* host = HostOf(window);
-    return host ? host->RenderTiled3DImage(view->GetWidth(), view->GetHeight(), false, true) : QImage();
+    if (!size.isValid())
+        size = QSize(view->GetWidth(), view->GetHeight());
+    return host ? host->RenderTiled3DImage(size.width(), size.height(), false, true) : QImage();
 }
 
 void ShowProgress(const QString& text, int percent)
@@ -190,7 +192,9 @@ bool VideoObject::SaveAvi(MainFrameBase* window, const QString& path)
     View3DBase* view = window ? window->Get3DView() : nullptr;
     if (!view || path.isEmpty())
         return false;
-    const cv::Size size(view->GetWidth(), view->GetHeight());
+    // 4:2:0 pictures have even sides: the writer would scale an odd frame down to the even size,
+    // so the frames are rendered at that size to begin with.
+    const cv::Size size(view->GetWidth() & ~1, view->GetHeight() & ~1);
     // The clip is written beside the target and renamed over it only once it is complete.
     const QFileInfo target(path);
     QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.completeBaseName()
@@ -218,7 +222,7 @@ bool VideoObject::SaveAvi(MainFrameBase* window, const QString& path)
     bool written = true;
     const size_t n = std::min(frameTimes.size(), cameraMatrices.size());
     for (size_t i = 0; i < n && written; ++i) {
-        QImage frame = RenderFrame(window, view, cameraMatrices[i]);
+        QImage frame = RenderFrame(window, view, cameraMatrices[i], QSize(size.width, size.height));
         if (frame.isNull())
             continue;
         frame = frame.convertToFormat(QImage::Format_RGB32);
