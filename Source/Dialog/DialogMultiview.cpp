@@ -586,7 +586,8 @@ DialogMultiview::DialogMultiview(QWidget* parent)
     HeightDoubleSpinBox->setObjectName(QStringLiteral("HeightDoubleSpinBox"));
     for (KTCustomDoubleSpinBox* box : { WidthDoubleSpinBox, HeightDoubleSpinBox }) {
         box->setDecimals(2);
-        box->setRange(10.0, 15000.0);
+        // Paper sizes in inches lie below 10: the smallest size is checked in pixels instead.
+        box->setRange(0.01, 15000.0);
         box->setValue(10.0);
         box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     }

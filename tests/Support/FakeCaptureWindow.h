@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace Tessaly::Test {
@@ -29,11 +30,13 @@ public:
     View3DBase* Get3DView() override { return &view; }
     void SetIconPanelState(const bool& on) override { iconPanels = on; }
 
-    // The colour of a camera: its first column and translation folded into 0-255.
+    // The colour of a camera: a hash of its matrix, rounded so that float noise does not count.
     static QColor CameraColour(const Matrix4& m)
     {
-        auto channel = [](float v) { return int(std::fabs(std::fmod(v * 97.0f, 255.0f))); };
-        return QColor(channel(m.m[0] + m.m[12]), channel(m.m[2] + m.m[13]), channel(m.m[8] + m.m[14]));
+        size_t hash = 0;
+        for (float v : m.m)
+            hash = hash * 1000003u ^ std::hash<long>()(std::lround(v * 100.0f));
+        return QColor(int(hash & 0xFF), int((hash >> 8) & 0xFF), int((hash >> 16) & 0xFF));
     }
 
     QImage RenderTiled3DImage(int width, int height, bool withAlpha, bool) override
