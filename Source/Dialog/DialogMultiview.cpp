@@ -1147,9 +1147,10 @@ void DialogMultiview::OnChangePreviewLayout(const QString& text)
 void DialogMultiview::OnRowValueChange(int value)
 {
     DisconnectControls();
-    const int total = std::max(1, int(TheLibrary().colorwayList.size()));
-    const int rows = std::min(value == 0 ? 1 : value, total);
-    const int columns = (total + rows - 1) / rows;
+    // No colourway lays out no view.
+    const int total = int(TheLibrary().colorwayList.size());
+    const int rows = total > 0 ? std::min(value == 0 ? 1 : value, total) : 0;
+    const int columns = total > 0 ? (total + rows - 1) / rows : 0;
     previewList->count = total;
     previewList->rows = rows;
     previewList->columns = columns;
@@ -1166,10 +1167,10 @@ void DialogMultiview::OnRowValueChange(int value)
 void DialogMultiview::OnColValueChange(int value, bool rebuild)
 {
     DisconnectControls();
-    // No colourway at all still lays out one view.
-    const int total = std::max(1, int(TheLibrary().colorwayList.size()));
-    const int columns = std::min(value == 0 ? 1 : value, total);
-    const int rows = (total + columns - 1) / columns;
+    // No colourway lays out no view.
+    const int total = int(TheLibrary().colorwayList.size());
+    const int columns = total > 0 ? std::min(value == 0 ? 1 : value, total) : 0;
+    const int rows = total > 0 ? (total + columns - 1) / columns : 0;
     previewList->count = total;
     previewList->rows = rows;
     previewList->columns = columns;
@@ -1259,13 +1260,13 @@ void DialogMultiview::ComposeViews(QImage& target, const QString& file, bool col
     }
 }
 
-void DialogMultiview::SaveMultiviewImage()
+bool DialogMultiview::SaveMultiviewImage()
 {
     MainFrameBase* frame = FrameOf(mainWindow);
     CaptureHost* host = HostOf(mainWindow);
     View3DBase* view = ViewOf(mainWindow);
     if ((mode != kMultiview && mode != kColorway) || !frame || !host)
-        return;
+        return true;
     frame->SetIconPanelState(false);
     const bool status = view ? view->showStatus : false;
     if (view) {
@@ -1283,11 +1284,13 @@ void DialogMultiview::SaveMultiviewImage()
     if (report)
         g_progressManager->Begin(true);
     lastComposed = QImage();
+    bool saved = true;
     if (!composed.isNull()) {
         const int dotsPerMetre = int(float(ppi) * 39.37008f);
         composed.setDotsPerMeterX(dotsPerMetre);
         composed.setDotsPerMeterY(dotsPerMetre);
-        if (!composed.save(outputFile))
+        saved = composed.save(outputFile);
+        if (!saved)
             ShowMessageBox(tr("Failed to save the image file."));
         lastComposed = composed;
     }
@@ -1297,6 +1300,7 @@ void DialogMultiview::SaveMultiviewImage()
     frame->Resume3DViewTimer();
     if (view)
         view->showStatus = status;
+    return saved;
 }
 
 void DialogMultiview::RestoreWindowAfterCapture(bool restoreCamera)
@@ -1367,7 +1371,12 @@ void DialogMultiview::OnAcceptedDialog()
     settings.sync();
     if (mode == kMultiview || mode == kColorway) {
         UpdatePixelSize();
-        SaveMultiviewImage();
+        // A picture that could not be written leaves the dialog open for another try.
+        if (!SaveMultiviewImage()) {
+            ConnectControls();
+            show();
+            return;
+        }
         RestoreWindowAfterCapture(true);
     }
     accept();

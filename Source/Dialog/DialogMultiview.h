@@ -129,7 +129,8 @@ public:
     void DisconnectControls();
     void ConnectControls();
     void RenderFinalViews();
-    void SaveMultiviewImage();
+    // False when the composed picture could not be written (the user was told).
+    bool SaveMultiviewImage();
     void RefreshPreviews();
     void FillLayoutCombo();
 

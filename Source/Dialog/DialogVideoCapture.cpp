@@ -388,6 +388,14 @@ void DialogVideoCapture::OnStartRecording()
             host->CreateFreeViewRecorder(dockRect);
         else
             host->CreateTurntableRecorder(dockRect, std::trunc(duration), counterClockwise);
+        // Without a recording (the reason was reported) the dialog stays ready for another try.
+        if (!host->GetVideoRecorder()) {
+            if (MainFrameBase* frame = Frame())
+                frame->SetIconPanelState(true);
+            const QSignalBlocker block(startBtn);
+            startBtn->setChecked(false);
+            return;
+        }
     }
     ApplyModeLayout();
     sizeFrame->hide();

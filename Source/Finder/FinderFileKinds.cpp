@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QStringList>
@@ -113,6 +115,21 @@ QPixmap* LoadImageThumbnail(const QString& path)
             *pixmap = pixmap->scaledToWidth(70, Qt::SmoothTransformation);
     }
     return pixmap;
+}
+
+QString LibraryDropPath(const QMimeData* data, bool fromOwnWidget)
+{
+    if (!data)
+        return QString();
+    if (fromOwnWidget && data->hasHtml()) {
+        const QString path = data->html().trimmed();
+        if (!path.isEmpty() && QFileInfo(path).isAbsolute())
+            return path;
+    }
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
 }
 
 } // namespace Tessaly

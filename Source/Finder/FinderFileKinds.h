@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QMimeData;
 class QPixmap;
 
 namespace Tessaly {
@@ -28,5 +29,10 @@ QString GetFileKindIconName(const QString& suffix);
 // The image file scaled so that its longer side is 70 pixels; null when the file is missing or
 // cannot be read whole. The caller owns it.
 QPixmap* LoadImageThumbnail(const QString& path);
+
+// The file a drop into the views carries: the path in the HTML text of a drag that started in one
+// of our own widgets, else the first local file among the URLs; empty for anything else. Text from
+// other programs is never taken as a path.
+QString LibraryDropPath(const QMimeData* data, bool fromOwnWidget);
 
 } // namespace Tessaly

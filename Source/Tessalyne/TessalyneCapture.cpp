@@ -6,6 +6,7 @@
 #include "Common/AppInfo.h"
 #include "Common/AssetFolder.h"
 #include "Common/FileDialog.h"
+#include "Common/FilePath.h"
 #include "Common/FrameHandler.h"
 #include "Common/KTMessage.h"
 #include "Common/KTProgressManager.h"
@@ -15,6 +16,7 @@
 #include "Dialog/DialogVideoCapture.h"
 #include "Dialog/PatternSnapShot.h"
 #include "Finder/Finder.h"
+#include "Finder/FinderFileKinds.h"
 #include "Ingredient/Library.h"
 #include "KTWidget/KTMainDockWidget.h"
 #include "PatternEditor/Editor2D.h"
@@ -24,6 +26,7 @@
 #include "Tessalyne/ViewHostWidgets.h"
 
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QOpenGLFramebufferObject>
@@ -82,6 +85,53 @@ QSettings PathSettings()
     return QSettings(AppInfo::Instance().GetProductName(), QStringLiteral("Path"));
 }
 
+// A fresh folder for a recording; every way of failing is reported, so a capture that cannot
+// record never looks as if it did.
+bool RecordingFolder(QString& folder)
+{
+    folder.clear();
+    const QString processFolder = GetProcessTempFolder();
+    const QString candidate = processFolder.isEmpty() ? QString() : NextNumberedSubfolder(processFolder);
+    QString log;
+    if (candidate.isEmpty() || !CreateFolder(candidate) || !TestReadWrite(candidate, log)) {
+        KT_REPORT_ERROR(QStringLiteral("There is no read/write permission in - %1, log=%2").arg(candidate, log),
+                        QStringLiteral("E12014"));
+        return false;
+    }
+    folder = candidate;
+    return true;
+}
+
+// Takes the library's files dropped into a view: added to the scene as the kind their suffix names.
+class LibraryDropFilter : public QObject
+{
+public:
+    LibraryDropFilter(Tessalyne* window)
+        : QObject(window)
+        , window(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return QObject::eventFilter(watched, event);
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = LibraryDropPath(drop->mimeData(), drop->source() != nullptr);
+        if (!DragDropEnabled || path.isEmpty() || !IsSupportedFileExtension(GetFileExtension(path).toLower()))
+            return QObject::eventFilter(watched, event);
+        drop->acceptProposedAction();
+        if (type == QEvent::Drop)
+            window->LoadFileOfKind(window->GetFileTypeFromExtension(path), path);
+        return true;
+    }
+
+private:
+    Tessalyne* window = nullptr;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- windows
@@ -101,6 +151,11 @@ void Tessalyne::CreateCaptureWindows()
     capture.videoCapture->hide();
     capture.preview = new DialogPreviewWindow(this);
     capture.preview->hide();
+    auto* drops = new LibraryDropFilter(this);
+    if (auto* view = dynamic_cast<QtView3D*>(view3D.get()); view && view->graphicsView)
+        view->graphicsView->viewport()->installEventFilter(drops);
+    if (view2D && view2D->graphicsView)
+        view2D->graphicsView->viewport()->installEventFilter(drops);
 }
 
 KTMainDockWidget* Tessalyne::Get3DViewDock()
@@ -512,7 +567,7 @@ void Tessalyne::ReopenVideoCaptureDialog()
 void Tessalyne::CreateFreeViewRecorder(const QRect& rect)
 {
     QString folder;
-    if (capture.recorder || !GetWritableTempFolder(folder))
+    if (capture.recorder || !RecordingFolder(folder))
         return;
     capture.recorder = std::make_unique<VideoObject>(folder + QStringLiteral("tmpVidoe.avi"), rect);
 }
@@ -520,7 +575,7 @@ void Tessalyne::CreateFreeViewRecorder(const QRect& rect)
 void Tessalyne::CreateTurntableRecorder(const QRect& rect, float duration, bool counterClockwise)
 {
     QString folder;
-    if (capture.recorder || !GetWritableTempFolder(folder))
+    if (capture.recorder || !RecordingFolder(folder))
         return;
     capture.recorder = std::make_unique<VideoObject>(folder + QStringLiteral("tmpVidoe.avi"), std::trunc(duration),
                                                      rect, !counterClockwise);

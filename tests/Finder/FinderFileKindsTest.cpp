@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -64,4 +66,20 @@ TEST(FinderFileKinds, ImageThumbnailsHaveALongerSideOf70)
         EXPECT_EQ(thumbnail->size(), QSize(c.tw, c.th));
     }
     EXPECT_EQ(LoadImageThumbnail(dir.filePath(QStringLiteral("missing.png"))), nullptr);
+}
+
+TEST(FinderFileKinds, DroppedPathsComeFromOurOwnDragsOrLocalFiles)
+{
+    QMimeData html;
+    html.setHtml(QStringLiteral("/home/user/Garment/Shirt.zpac"));
+    EXPECT_EQ(LibraryDropPath(&html, true), QStringLiteral("/home/user/Garment/Shirt.zpac"));
+    // Text from another program is not a path.
+    EXPECT_TRUE(LibraryDropPath(&html, false).isEmpty());
+    QMimeData remote;
+    remote.setUrls({ QUrl(QStringLiteral("https://example.com/Shirt.zpac")) });
+    EXPECT_TRUE(LibraryDropPath(&remote, false).isEmpty());
+    QMimeData local;
+    local.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/Coat.zprj")) });
+    EXPECT_EQ(LibraryDropPath(&local, false), QStringLiteral("/tmp/Coat.zprj"));
+    EXPECT_TRUE(LibraryDropPath(nullptr, true).isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "Tessalyne/TessalyneFixture.h"
 
+#include "Tessalyne/QtView3D.h"
+
 #include "Common/FileDialog.h"
 #include "Dialog/DialogMultiview.h"
 #include "Dialog/DialogPreviewWindow.h"
@@ -17,6 +19,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDropEvent>
+#include <QGraphicsView>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
@@ -187,4 +193,27 @@ TEST_F(TessalyneCaptureTest, VideoCaptureIsRefusedOutsideSimulationAndAnimation)
     ASSERT_EQ(spy.messages().size(), 1);
     EXPECT_EQ(spy.messages()[0].text, QStringLiteral("Video Capture is only available on Simulation and Animation mode."));
     g_workingMode = kSimulationMode;
+}
+
+TEST_F(TessalyneCaptureTest, TheViewsTakeLocalFilesButNotTextFromOtherPrograms)
+{
+    auto* view = dynamic_cast<QtView3D*>(w()->Get3DView());
+    ASSERT_TRUE(view);
+    QWidget* target = view->graphicsView->viewport();
+    QMimeData text;
+    text.setHtml(QStringLiteral("/tmp/Ghost.zpac"));
+    QDropEvent dropText(QPointF(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropText);
+    EXPECT_TRUE(spy.messages().isEmpty());
+
+    QMimeData file;
+    file.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/no-such-folder/Ghost.zpac")) });
+    QDragEnterEvent enterFile(QPoint(10, 10), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enterFile);
+    EXPECT_TRUE(enterFile.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    // The file went to the main window's loader, which tells that it is not there.
+    EXPECT_FALSE(spy.messages().isEmpty());
 }
