@@ -81,6 +81,7 @@ Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, Initiali
         table[size_t(off)].enabled = false;
 
     InitWindowsAndDocks();
+    CreateCaptureWindows();
     RemoveEmptySectionTitles();
     FillRecentFilesMenu();
     m_RestoreSimulationQualityPending = true;

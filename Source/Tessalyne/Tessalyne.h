@@ -4,7 +4,9 @@
 #include "Common/ProgramMode.h"
 #include "GuiBase/MainFrameBase.h"
 #include "KTWidget/TessalyneInterface.h"
+#include "Tessalyne/TessalyneCapture.h"
 #include "Tessalyne/TessalyneForm.h"
+#include "VideoEditor/CaptureHost.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -58,7 +60,8 @@ void SetProjectReader(ProjectReader reader);
 // The project file kind of the menus and the command line.
 inline constexpr int kProjectFileKind = 27;
 
-class Tessalyne : public QMainWindow, public MainFrameBase, public Ui::TessalyneClass, public TessalyneInterface
+class Tessalyne : public QMainWindow, public MainFrameBase, public Ui::TessalyneClass, public TessalyneInterface,
+                  public CaptureHost
 {
     Q_OBJECT
 
@@ -301,6 +304,50 @@ public:
     // The avatar of the start-up scene; null until it is loaded. Its deleter takes it out of the
     // Library and frees its scene nodes.
     std::shared_ptr<Avatar> startAvatar;
+
+
+public:
+    // ---- library browser and captures (TessalyneCapture.cpp) ----
+    // The "Library" dock with its browser, and the capture dialogs.
+    void CreateCaptureWindows();
+    QImage RenderTiled3DImage(int width, int height, bool withAlpha, bool keepCaptureSwitches) override;
+    QImage RenderTiledPatternImage(float tileWidth, float tileHeight, float pixelsPerUnit);
+    bool SavePatternLayoutImage(float pixelsPerUnit, const QString& path);
+    bool SavePatternsScreenCapture(float pixelsPerUnit) override;
+    void SetCaptureFrame(bool on, bool centred, int width, int height) override;
+    void SetCaptureLock(bool on) override;
+    void ComposeMultiviewImage(const QString& file, QImage& target, bool multiview, bool colourway) override;
+    void SetSnapshotPaper(float width, float height, bool fabricTexture, bool graphic, bool noFrame) override;
+    void RefitPatternView() override;
+    void LeavePatternSnapshot() override;
+    // The 3D window saved as one picture (kind 18), a multiview (43) or one view per colourway (44).
+    bool SaveCaptureByKind(int kind, const QString& path);
+    void OpenVideoCaptureDialog(bool freeView, bool rememberGeometry);
+    void CreateFreeViewRecorder(const QRect& rect) override;
+    void CreateTurntableRecorder(const QRect& rect, float duration, bool counterClockwise) override;
+    void SetRecording(bool on) override;
+    bool IsVideoFrameDue();
+    bool IsRecordingPending();
+    void CaptureVideoFrame(float step) override;
+    void StopRecording() override;
+    void FinishRecording();
+    bool IsVideoCaptureShown() override;
+    void DeleteVideoRecorder() override;
+    void SetVideoRecorder(VideoObject* recorder) override;
+    VideoObject* GetVideoRecorder() override { return capture.recorder.get(); }
+    void ReopenVideoCaptureDialog() override;
+    void RestoreViewAfterCapture() override;
+    KTMainDockWidget* Get3DViewDock() override;
+    QWidget* Get3DViewWidget() override;
+    int GetScreenNumber() override;
+    // The main frame's names for the recording operations of the 3D tick.
+    bool ShouldCaptureVideoFrame() override { return IsVideoFrameDue(); }
+    bool IsVideoRecording() override { return IsRecordingPending(); }
+    void SetVideoRecording(bool on) override { SetRecording(on); }
+    void FinishVideoCaptureAndPreview() override { FinishRecording(); }
+    void FinishVideoCapture() override { StopRecording(); }
+    void OnExecFreeViewVideoCaptureDialog();
+    CaptureState capture;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -5,7 +5,6 @@
 namespace Tessaly {
 
 void Tessalyne::OpenClothFileInfoBox() { }
-void Tessalyne::OnFileSave2DScreenCapture() { }
 void Tessalyne::OnEditUndo() { }
 void Tessalyne::OnEditRedo() { }
 void Tessalyne::OnEditCut() { }

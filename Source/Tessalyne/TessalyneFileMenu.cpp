@@ -471,17 +471,7 @@ void Tessalyne::OnExportPointCache() { SaveKind(24); }
 void Tessalyne::OnExportLightWaveMDDCache() { SaveKind(26); }
 void Tessalyne::OnExportMayaMaxMDDCache() { SaveKind(25); }
 void Tessalyne::OnExportOBJAnimation() { SaveKind(20); }
-void Tessalyne::OnFileSave3DScreen() { SaveKind(18); }
-void Tessalyne::OnFileSaveMultiViewCapture() { SaveKind(43); }
 void Tessalyne::OnFileSaveHtml() { SaveKind(56); }
 
-void Tessalyne::OnExecTurntableVideoCaptureDialog()
-{
-    if (g_workingMode != kSimulationMode && g_workingMode != kAnimationMode) {
-        ShowMessageBox(tr("Video Capture is only available on Simulation and Animation mode."));
-        return;
-    }
-    // The video capture dialog comes with the main window's capture commands.
-}
 
 } // namespace Tessaly
