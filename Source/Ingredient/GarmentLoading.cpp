@@ -260,6 +260,12 @@ bool LoadGarmentFile(const GarmentLoadRequest& request, const GarmentScene& scen
         *request.history = history;
     progress(QObject::tr("Loading Cloth"), 40);
     if (version <= kLastSolverMarkerVersion) {
+        // The record before may stop at its line end.
+        int c = std::fgetc(file);
+        while (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            c = std::fgetc(file);
+        if (c != EOF)
+            std::ungetc(c, file);
         QByteArray line;
         if (!readLine(file, line) || line != "DeforTessal")
             return corrupted();
