@@ -17,6 +17,7 @@
 #include "Ingredient/Transformer.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
+#include "Renderer/MatShape.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,8 +252,16 @@ bool LoadGarmentFile(const GarmentLoadRequest& request, const GarmentScene& scen
     Library& library = TheLibrary();
     if (!editor->LoadPatterns(file, unsigned(version), options, false, request.passThrough))
         return false;
-    if (library.currentClothController)
-        library.RemoveClothController(library.currentClothController);
+    if (ClothController* old = library.currentClothController) {
+        // The former cloth leaves the scene with its pieces' shapes.
+        if (old->renderNode)
+            for (Pattern* pattern : old->patterns)
+                if (pattern && pattern->matShape && pattern->matShape->sceneParent == old->renderNode) {
+                    old->renderNode->RemoveSceneObject(pattern->matShape);
+                    pattern->matShape->MinusRefer();
+                }
+        library.RemoveClothController(old);
+    }
     editor->garmentState = state;
     if (request.garmentText)
         *request.garmentText = garmentText;

@@ -110,6 +110,7 @@ protected:
         for (float x0 : { 0.0f, 300.0f }) {
             auto* piece = new Pattern(std::vector<Vector2> { { x0, 0 }, { x0 + 200, 0 }, { x0 + 200, 300 }, { x0, 300 } });
             piece->PlusRefer();
+            GiveSquareMesh(*piece, x0, 0.0f, 200.0f);
             source.patterns.push_back(piece);
         }
         clothNode.name = QStringLiteral("Cloth");
@@ -185,6 +186,7 @@ TEST_F(GarmentLoadingTest, EveryContainerFormOpensIntoTheEditorWithAClothInTheSc
         EXPECT_EQ(target.patterns.size(), 2u);
         ASSERT_NE(library.currentClothController, nullptr);
         EXPECT_EQ(library.currentClothController->patterns.size(), 2u);
+        EXPECT_EQ(clothNode.sceneObjects.size(), 2u) << "the pieces' shapes hang under \"Cloth\"";
         EXPECT_EQ(library.currentFiles[CurrentGarmentFile].path, file);
         ASSERT_EQ(history.size(), 1u);
         EXPECT_EQ(history[0].patternCount, 2);
