@@ -150,8 +150,8 @@ bool LoadGarmentFile(const GarmentLoadRequest& request, const GarmentScene& scen
     PatternEditor* editor = request.editor;
     if (!editor)
         return false;
-    // Only opening a garment is built; adding to the open one is not.
-    if (request.add)
+    // Adding to an empty editor is opening; adding beside open patterns is not built.
+    if (request.add && !editor->patterns.empty())
         return false;
     progress(QObject::tr("Loading Cloth"), 1);
 
@@ -313,12 +313,23 @@ bool LoadGarmentFile(const GarmentLoadRequest& request, const GarmentScene& scen
             return corrupted();
     }
 
+    // 13. An added garment goes to its place.
+    if (request.add && cloth) {
+        for (Pattern* pattern : editor->patterns)
+            if (pattern)
+                for (Vector3& position : pattern->Mesh3D::positions)
+                    position = position + request.offset;
+        cloth->SyncClothFromPatterns();
+        cloth->UpdateRenderShapes(std::vector<Pattern*>(editor->patterns.begin(), editor->patterns.end()));
+    }
+
     // 14 - 17.
     if (cannotFit && library.currentAvatar)
         ShowMessageBox(QObject::tr("Cannot fit the garment to Avatar. Avatar Size data not found. Please load the "
                                    "Avatar Size data."));
     progress(QObject::tr("Loading Cloth"), 90);
-    library.currentFiles[CurrentGarmentFile].SetFilePath(request.inProject ? QStringLiteral("NULL") : request.path);
+    if (!request.add)
+        library.currentFiles[CurrentGarmentFile].SetFilePath(request.inProject ? QStringLiteral("NULL") : request.path);
     if (cloth)
         cloth->ClearSimulationData();
 
