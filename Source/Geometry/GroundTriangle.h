@@ -20,6 +20,8 @@ public:
                        float thickness, std::vector<VertexSolidTriangleCollision>& contacts) override;
 
     float height = 0.0f;
+    // Whether the cloth collides with the ground.
+    bool collision = true;
 };
 
 } // namespace Tessaly

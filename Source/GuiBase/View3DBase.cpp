@@ -73,6 +73,7 @@ void FrameRateCounter::Advance(int64_t now, int64_t later)
 }
 
 View3DBase::View3DBase()
+    : camera(*currentCamera)
 {
     const int64_t frequency = TheLibrary().stepTiming.counterFrequency;
     tickClock.frequency = frequency;
@@ -93,6 +94,7 @@ void View3DBase::ReleaseGLResources()
 {
     shaders.reset();
     shadersTried = false;
+    SceneGraph::ReleaseGLResources();
 }
 
 void View3DBase::CreateTimer()
@@ -435,6 +437,7 @@ void View3DBase::DrawFrame(float width, float height)
         return;
     viewWidth = int32_t(width);
     viewHeight = int32_t(height);
+    SetSize(viewWidth, viewHeight);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glClearColor(backgroundColor[0], backgroundColor[1], backgroundColor[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -3,6 +3,7 @@
 // simulation at most once per drawn frame, and the drawing of every frame.
 
 #include "Ingredient/Camera.h"
+#include "Ingredient/SceneGraph.h"
 
 #include <QMutex>
 #include <QString>
@@ -39,21 +40,23 @@ struct FrameRateCounter
     void Advance(int64_t now, int64_t later);
 };
 
-class View3DBase
+class View3DBase : public SceneGraph
 {
 public:
     View3DBase();
-    virtual ~View3DBase();
+    ~View3DBase() override;
     View3DBase(const View3DBase&) = delete;
     View3DBase& operator=(const View3DBase&) = delete;
 
     // ---- the widget's half ----
     // Makes the view's OpenGL context current; true on success.
-    virtual bool MakeCurrent() { return false; }
+    bool MakeCurrent() override { return false; }
     // The widget presents its frame buffer itself: nothing to swap.
-    virtual void SwapBuffers() { }
-    virtual int GetWidth() const { return viewWidth; }
-    virtual int GetHeight() const { return viewHeight; }
+    void SwapBuffers() override { }
+    QOpenGLContext* GetContext() override { return nullptr; }
+    // The view's 2D overlay over the scene: none here.
+    void Draw2DOverlay() override { }
+    bool IsOverlayOn() const override { return false; }
     virtual void DrawGrid();
     virtual bool IsGridVisible() const { return gridVisible; }
     virtual void UpdateCursor() { }
@@ -134,18 +137,14 @@ public:
     int32_t interactionState = 0;
     std::vector<std::unique_ptr<Kizket>> packetQueue;
     int32_t gizmoSpace = 1;
-    bool frameDrawn = true;
     bool gridVisible = true;
     uint8_t gridShade = 160;
     uint8_t axisShade = 100;
     uint8_t gridAlpha = 100;
     uint8_t axisAlpha = 100;
 
-    // Background of the 3D window: the texture switch and the clear colour (red, green, blue, alpha, 0-1).
-    bool showBackgroundTexture = false;
-    float backgroundColor[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-    // The view's camera; it frames the avatar from the front on the first drawn frame.
-    Camera camera;
+    // The scene's first camera; it frames the avatar from the front on the first drawn frame.
+    Camera& camera;
     bool cameraFramed = false;
     // The avatar the camera last framed; not owned, only compared.
     const Avatar* framedAvatar = nullptr;
@@ -155,7 +154,7 @@ public:
     // after a failed load (then drawing stays fixed-function).
     std::unique_ptr<glShaderManager> shaders;
     bool shadersTried = false;
-    // Frees the programs; needs the view's context current.
+    // Frees the programs and the scene's GL resources; needs the view's context current.
     void ReleaseGLResources();
 
     // The first tick's start-up runs once per process; tests put it back.

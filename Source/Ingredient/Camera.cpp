@@ -290,6 +290,11 @@ void Camera::SetOrientation(const Vector3& axis, float angle)
     StorePlacement(p);
 }
 
+void Camera::RotateInPlace(const Vector3& axis, float angle)
+{
+    RotateAround(angle, GetEye(), axis);
+}
+
 void Camera::RotateAround(float angle, const Vector3& pivot, const Vector3& axis)
 {
     Matrix4 toPivot;

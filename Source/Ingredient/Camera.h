@@ -45,6 +45,8 @@ public:
     void SetPosition(const Vector3& eye);
     void MoveBy(const Vector3& offset);
     void SetOrientation(const Vector3& axis, float angle);
+    // Turns the view about the axis through the eye.
+    void RotateInPlace(const Vector3& axis, float angle);
     void RotateAround(float angle, const Vector3& pivot, const Vector3& axis);
     // A dolly scaled by the depth of the target, at least 10 each way.
     void Zoom(float amount);

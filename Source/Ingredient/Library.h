@@ -14,6 +14,9 @@
 #include "Ingredient/Pan.h"
 #include "Ingredient/SelectedElement.h"
 #include "Ingredient/Shape.h"
+#include "Geometry/GroundTriangle.h"
+#include "Ingredient/RenderProperties.h"
+#include "Ingredient/SceneProp.h"
 #include "Ingredient/SimulationProperties.h"
 #include "Ingredient/Texture.h"
 #include "Ingredient/Transformer.h"
@@ -30,6 +33,7 @@ class QPixmap;
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -37,6 +41,7 @@ namespace Tessaly {
 
 class Avatar;
 class Editor2D;
+class SceneGraph;
 class MainFrameBase;
 class WindController;
 
@@ -96,8 +101,36 @@ public:
     virtual void ReleaseVector(std::vector<Element*>& elements);
 
     void InitializeMembers();
+    // Once at application start: the start-up counters and the top-stitch style store.
+    void StartUp();
+    // Once when the 3D scene starts: GL resources, preset lists, default elements, root names.
+    void SetUpScene();
+    void CreateGLResources();
+    void LoadPresetLists();
+    void CreateDefaultElements();
+    // Once per run: which graphic features the device has; each missing one is switched off with
+    // its message.
+    void CheckGraphicCapabilities(SceneGraph& scene);
     // Empties every list, deleting what the lists own; run at quit and again by the destructor.
     void ReleaseAll();
+
+    // ---- render and simulation settings ----
+    // The size preset / simulation preset of that name, -1 when none.
+    int32_t FindRenderPresetIndex(const QString& presetName) const;
+    void ApplyRenderPreset(int32_t index);
+    int32_t FindSimulationPresetIndex(const QString& presetName) const;
+    void ApplySimulationPreset(int32_t index);
+    void LoadSimulationPresets();
+    void LoadRenderPresets();
+
+    // Loads a picture as a texture of the texture list; null when it cannot be read.
+    Texture* AddTexture(const QString& path, const QString& textureName);
+
+    // ---- scene props ----
+    void RegisterSceneProp(int32_t id, const QString& path);
+    void ClearSceneProps();
+    // The element id of the index-th prop's node in id order; 0 past the end.
+    int32_t GetScenePropIdAt(int32_t index) const;
 
     Editor2D* GetPatternEditor() const;
 
@@ -172,6 +205,20 @@ public:
     TopStitchStylePropertyLibrary topStitchStyleLibrary;
     SimulationProperties simulationProperties;
     SimulationProperties savedSimulationProperties;
+    std::vector<SimulationProperties> simulationPresets;
+    RenderProperties renderProperties;
+    std::vector<RenderProperties> renderPresets;
+    // The ground plane the cloth collides with.
+    GroundTriangle groundTriangle;
+    // The start-up values: the working-folder counter and the second start-up value.
+    int32_t workingFolderCounter = 0;
+    int32_t startUpValue = 0;
+    // Graphic features found by the once-per-run check: shader, shadow map, normal map, vertex buffer.
+    bool graphicCapabilities[4] = { false, false, false, false };
+    bool graphicCapabilitiesChecked = false;
+    // The loaded props by id, with the file each came from.
+    std::map<int32_t, std::unique_ptr<SceneProp>> sceneProps;
+    std::map<int32_t, FileInfoRecord> scenePropFiles;
     StepTiming stepTiming;
     AnimationController recordingAnimationController;
     int arrangementType = 1;

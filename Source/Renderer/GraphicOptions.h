@@ -41,6 +41,8 @@ bool CheckGLSLSupport();
 // The driver's renderer string as the report printed it ("" before the report): the graphics card
 // name of the crash and error reports.
 QByteArray GLRendererName();
+// Whether an OpenGL context is current on this thread.
+bool IsGLContextCurrent();
 // Whether one blank-separated word of the extension string equals the name.
 bool IsExtensionListed(const char* extensions, const char* name);
 

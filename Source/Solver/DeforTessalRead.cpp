@@ -90,6 +90,22 @@ bool ReadThicknessBlock(FILE* file, InteractiveMesh& mesh)
     return Word(file, "/InteractiveMesh");
 }
 
+// A block's element count: a labelled number in text, a u32 in binary; either way the rest of the
+// file must be able to hold that many elements.
+bool ReadBlockCount(FILE* file, bool text, const char* label, uint64_t textBytesEach, uint64_t binaryBytesEach,
+                    uint32_t& count)
+{
+    if (text) {
+        int32_t stored = 0;
+        if (!ReadTextLabelledInt(file, label, stored) || stored < 0
+            || !CountFits(file, uint64_t(stored), textBytesEach))
+            return false;
+        count = uint32_t(stored);
+        return true;
+    }
+    return ReadU32(file, count) && CountFits(file, count, binaryBytesEach);
+}
+
 } // namespace
 
 bool DeforTessalTriangle::Read(FILE* file, int version)
@@ -318,15 +334,8 @@ bool DeforTessal::ReadText(FILE* file, int version, const std::vector<Mesh*>& bo
                 solverTriangles[t].edgeSprings[k] = int(triangleRecords[t].edgeIds[k]);
 
     uint32_t count = 0;
-    if (text) {
-        int32_t stored = 0;
-        if (!ReadTextLabelledInt(file, "BendingWingCount:", stored) || stored < 0
-            || !CountFits(file, uint64_t(stored), 26 * kTextNumberBytes))
-            return false;
-        count = uint32_t(stored);
-    } else if (!ReadU32(file, count) || !CountFits(file, count, 105)) {
+    if (!ReadBlockCount(file, text, "BendingWingCount:", 26 * kTextNumberBytes, 105, count))
         return false;
-    }
     std::vector<BendingWing> readWings(count);
     for (BendingWing& wing : readWings) {
         if (!wing.Read(file, version))
@@ -338,17 +347,10 @@ bool DeforTessal::ReadText(FILE* file, int version, const std::vector<Mesh*>& bo
             return false;
     }
 
-    if (text) {
-        int32_t stored = 0;
-        int32_t seams = 0;
-        if (!ReadTextLabelledInt(file, "SpringCount:", stored) || stored < 0
-            || !ReadTextLabelledInt(file, "SeamSpringCount:", seams)
-            || !CountFits(file, uint64_t(stored), 6 * kTextNumberBytes))
-            return false;
-        count = uint32_t(stored);
-    } else if (!ReadU32(file, count) || !CountFits(file, count, 33)) {
+    int32_t seams = 0;
+    if (!ReadBlockCount(file, text, "SpringCount:", 6 * kTextNumberBytes, 33, count)
+        || (text && !ReadTextLabelledInt(file, "SeamSpringCount:", seams)))
         return false;
-    }
     std::vector<DeforTessalSpring> readSprings(count);
     for (DeforTessalSpring& spring : readSprings) {
         if (!spring.ReadFromFile(file, version))

@@ -296,6 +296,29 @@ void InteractiveMesh::DetectProximities(InteractiveMesh& other, bool vertexTrian
                 }
             });
         }
+        // Threads append in the order they finish; sorted lists make the response (and so the
+        // whole step) the same for any thread count.
+#pragma omp for schedule(static) nowait
+        for (int v = 0; v < nv; ++v) {
+            auto& list = vertexRecords[v].proximities;
+            std::sort(list.begin(), list.end(),
+                      [](const VertexTriangleProximity& a, const VertexTriangleProximity& b) {
+                          return a.triangle < b.triangle;
+                      });
+        }
+#pragma omp for schedule(static) nowait
+        for (int e = 0; e < ne; ++e) {
+            auto& list = edgeRecords[e].proximities;
+            std::sort(list.begin(), list.end(),
+                      [](const EdgeEdgeProximity& a, const EdgeEdgeProximity& b) { return a.edge < b.edge; });
+        }
+#pragma omp for schedule(static)
+        for (int t = 0; t < nt; ++t) {
+            auto& list = triangleRecords[t].intersections;
+            std::sort(list.begin(), list.end(), [](const TriangleEdgeIntersection& a, const TriangleEdgeIntersection& b) {
+                return a.edge < b.edge;
+            });
+        }
     }
     BuildIntersectionPaths();
     AveragePathDirections();

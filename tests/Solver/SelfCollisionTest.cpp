@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <tuple>
+#include <vector>
 
 using namespace Tessaly;
 using namespace Tessaly::Test;
@@ -366,9 +368,9 @@ TEST(SelfCollisionSteps, TwoStackedPiecesOnASphereEndWithoutCrossings)
     EXPECT_GT(solver.positions[offset + middle].y, solver.positions[middle].y);
 }
 
-// From one state, one step finds the same contacts with one thread and with several.
-// Disabled: with 4 threads a run sometimes finds one vertex-triangle proximity more than with 1 (open fault).
-TEST(SelfCollisionSteps, DISABLED_ContactsDoNotDependOnTheThreadCount)
+// From one state, forty steps find the same contacts and end in the same positions with one thread
+// and with several.
+TEST(SelfCollisionSteps, ContactsAndPositionsDoNotDependOnTheThreadCount)
 {
     const auto run = [](uint32_t threads) {
         GroundTriangle ground;
@@ -397,11 +399,16 @@ TEST(SelfCollisionSteps, DISABLED_ContactsDoNotDependOnTheThreadCount)
             for (const EdgeEdgeProximity& p : solver.edgeRecords[e].proximities)
                 contacts.insert({ 3, int(e), int(p.edge) });
         }
-        return contacts;
+        return std::make_pair(contacts, std::vector<Vector3>(solver.positions.get(),
+                                                             solver.positions.get() + solver.vertexCount));
     };
     const auto one = run(1);
-    EXPECT_FALSE(one.empty());
-    EXPECT_EQ(one, run(4));
+    const auto four = run(4);
+    EXPECT_FALSE(one.first.empty());
+    EXPECT_EQ(one.first, four.first);
+    // Bitwise: contacts found in another order would sum their responses in another order.
+    ASSERT_EQ(one.second.size(), four.second.size());
+    EXPECT_EQ(0, std::memcmp(one.second.data(), four.second.data(), one.second.size() * sizeof(Vector3)));
 }
 
 namespace {

@@ -43,7 +43,7 @@ TEST_F(ViewHostWidgetsTest, ThreeDViewShowsTheAvatarThroughItsCamera)
     const QRgb pixel = picture.pixel(at);
     EXPECT_GT(qRed(pixel), 60);
     EXPECT_GT(qRed(pixel), qBlue(pixel));
-    EXPECT_EQ(qRed(picture.pixel(3, 3)), 0) << "the background is the view's clear colour";
+    EXPECT_EQ(qRed(picture.pixel(3, 3)), 102) << "the background is the scene's grey clear colour";
     view.close();
 }
 
