@@ -169,9 +169,11 @@ bool ReadEnvironmentXml(const QString& path, const EnvironmentTarget& target)
             target.simulationRoot->AddChild(readLight(element, version, target));
         } else if (tag == QLatin1String("DoesHandleGroundCollision")) {
             library.simulationProperties.solverParameters.groundCollision = boolValue(element);
+            library.groundTriangle.collision = boolValue(element);
         } else if (tag == QLatin1String("GroundHeight")) {
             const float height = floatAttribute(element, QStringLiteral("Value"));
             library.simulationProperties.solverParameters.groundHeight = height;
+            library.groundTriangle.SetHeight(height);
             if (target.groundHeight)
                 *target.groundHeight = height;
         } else if (tag == QLatin1String("IsBackgroundTextureShown")) {

@@ -8,6 +8,7 @@
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
 #include "Ingredient/Light.h"
+#include "Ingredient/SceneGraph.h"
 #include "Ingredient/WindController.h"
 #include "PatternEditor/Editor2D.h"
 #include "Support/MessageSpy.h"
@@ -252,6 +253,23 @@ TEST_F(ProjectLoadingTest, AVersion9ProjectOpensAvatarGarmentPropsAndEnvironment
     EXPECT_TRUE(spy.messages().isEmpty()) << spy.messages().front().text.toStdString();
     // Nothing is left beside the project, and its private folder is gone.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ProjectLoadingTest, TheSceneOpensAProjectsGarmentUnderClothAndItsLightsUnderTheRoot)
+{
+    SceneGraph scene;
+    ASSERT_TRUE(scene.LoadProjectMeta(request.archivePath, &target, &history, &garmentText, true, false, Vector3()));
+    EXPECT_EQ(target.patterns.size(), 2u);
+    ASSERT_EQ(scene.FindNode(QStringLiteral("Cloth")), scene.clothNode);
+    EXPECT_EQ(scene.clothNode->sceneObjects.size(), 2u);
+    EXPECT_EQ(scene.GetLights().size(), 1u);
+    EXPECT_FLOAT_EQ(scene.backgroundColor[1], 1.0f);
+    for (Light* light : scene.GetLights()) {
+        scene.root->RemoveChild(light);
+        delete light;
+    }
+    if (ClothController* cloth = library.currentClothController)
+        library.RemoveClothController(cloth);
 }
 
 TEST_F(ProjectLoadingTest, AMergedProjectAddsAvatarsAndGarmentAtTheOffsetOnly)
