@@ -30,8 +30,6 @@ namespace Tessaly {
 
 namespace {
 
-// The typed-file kind of compressed garments.
-constexpr int kZpacTypedKind = 0;
 // The editor state a save through the main frame records.
 constexpr int32_t kSavedEditorState = 3;
 
@@ -78,6 +76,8 @@ bool SaveClothFile(MainFrameBase& frame, const QString& pacPath, std::set<QStrin
     ok = ok && WriteValue(f, int32_t(frame.fileHistory.size()));
     for (const ClothFileInfo& record : frame.fileHistory)
         ok = ok && record.Write(f);
+    // The editor's description texts.
+    ok = ok && editor->garmentDescription.Write(f);
 
     // Colourways: their count and the current one.
     ok = ok && WriteValue(f, int32_t(library.colorwayList.size())) && WriteValue(f, int32_t(library.currentColorwayIndex));
@@ -135,7 +135,7 @@ bool SaveGarment(MainFrameBase& frame, const QString& path)
         ShowMessageBox(QStringLiteral("Failed to save ZPAC file on Header Creation") + QStringLiteral(" : ") + path);
         return false;
     }
-    TypedFile typed(path, TypedFile::QFileBackEnd, kZpacTypedKind, QStringLiteral("w"));
+    TypedFile typed(path, TypedFile::QFileBackEnd, kGarmentTypedKind, QStringLiteral("w"));
     if (!typed.TakeBodyFromFile(archive) || !typed.WriteWithQFile()) {
         ShowMessageBox(QStringLiteral("Failed to save ZPAC file on Header Creation") + QStringLiteral(" : ") + path);
         return false;

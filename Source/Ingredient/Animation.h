@@ -1,7 +1,10 @@
 #pragma once
 // Animations applied by the animation controller.
 
+#include "Common/Vector.h"
 #include "Ingredient/Element.h"
+
+#include <vector>
 
 namespace Tessaly {
 
@@ -21,6 +24,7 @@ public:
     {
         Q_UNUSED(dt);
         lastAppliedTime = localTime;
+        ApplyKeys(localTime);
         if (changed)
             *changed = true;
     }
@@ -37,6 +41,14 @@ public:
         const float next = NextFrameTime(localTime);
         return next >= 0.0f && next <= localTime + dt;
     }
+
+    // Vertex-cache keys: the target's positions at each key time, in time order. Applying shows
+    // the last key not after the local time on the target.
+    void SetKeys(InteractiveMesh* mesh, std::vector<std::vector<Vector3>> frames, std::vector<float> times);
+    void ApplyKeys(float localTime);
+    std::vector<std::vector<Vector3>> keyFrames;
+    std::vector<float> keyTimes;
+    InteractiveMesh* keyTarget = nullptr;
 
     bool isRecordedGarment = true;
     InteractiveMesh* collisionMesh = nullptr;

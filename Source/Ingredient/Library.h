@@ -261,6 +261,14 @@ public:
     int mouseModifiers = 0;
     std::set<int> keysDown;
     int32_t topStitchStyleLoadOffset = 0;
+    // The options of the last vertex-cache import whose data file opened; projects store them.
+    struct CacheImportRecord
+    {
+        ModelParameter parameters;
+        float framesPerSecond = 30.0f;
+        float timeScale = 1.0f;
+        QString shapeName = QStringLiteral("NULL");
+    } lastCacheImport;
 
     // Colourways as the pattern model sees them: their count and order, and per colourway the
     // grain-line placements of every pattern.

@@ -174,9 +174,6 @@ void SceneGraph::StartScene(const QString& projectPath, PatternEditor* editor, s
         OpenStartUpProject(projectPath, editor, history, garmentInfo);
 }
 
-// The project reader replaces this with the start-up project's load.
-void SceneGraph::OpenStartUpProject(const QString&, PatternEditor*, std::vector<ClothFileInfo>*, QString*) { }
-
 std::vector<Light*> SceneGraph::GetLights() const
 {
     std::vector<Light*> lights;

@@ -18,7 +18,9 @@ class Camera;
 class ClothFileInfo;
 class FBXLoader;
 class Framebuffer;
+class InteractiveMesh;
 class Light;
+class ModelParameter;
 class PartialPhysicalPropertyHelper;
 class PatternEditor;
 class RenderProperties;
@@ -81,6 +83,24 @@ public:
     // Opens a project as the start-up project (the project reader's part).
     void OpenStartUpProject(const QString& projectPath, PatternEditor* editor, std::vector<ClothFileInfo>* history,
                             QString* garmentInfo);
+    // ---- files that fill the scene ----
+    // A garment file into the editor, its cloth under "Cloth"; false on every reported failure.
+    bool LoadGarmentFile(const QString& path, PatternEditor* editor, bool add, std::vector<ClothFileInfo>* history,
+                         QString* garmentInfo, bool fitToAvatar, bool unused, bool inProject, bool passThrough,
+                         const Vector3& offset);
+    // Wind, lights, ground and background from a project's environment description.
+    bool LoadEnvironmentXml(const QString& path);
+    // The archive of a project (its extracted body or the file itself), whole or merged at the offset.
+    bool LoadProjectMeta(const QString& archivePath, PatternEditor* editor, std::vector<ClothFileInfo>* history,
+                         QString* garmentInfo, bool garmentOption, bool merge, const Vector3& offset);
+    // Vertex caches onto the target mesh; nothing without one.
+    void ImportMayaCache(const QString& path, InteractiveMesh* target, const ModelParameter& parameters,
+                         float timeScale);
+    void ImportPointCache(const QString& path, InteractiveMesh* target, const ModelParameter& parameters,
+                          float framesPerSecond);
+    void ImportMddCache(const QString& path, InteractiveMesh* target, const ModelParameter& parameters,
+                        float timeScale, bool restFrame);
+    void FrontViewAfterImport(size_t animationsBefore);
     // Presets 0-3 (2, 2, 3, 3 lights); any other value only removes the lights.
     void CreateDefaultLights(int32_t preset);
     void SetLightsVisible(bool visible);

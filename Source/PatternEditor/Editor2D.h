@@ -20,7 +20,9 @@ class QWidget;
 
 namespace Tessaly {
 
+class Fabric;
 class FabricLibrary;
+struct DXFLoadOptions;
 class MainFrameBase;
 class Pattern;
 class TopStitchStylePropertyLibrary;
@@ -318,6 +320,17 @@ public:
     // bastings, button links and the UV guide frame. False when a write failed or the garment holds
     // something the section cannot store.
     bool WriteGarmentSection(FILE* file);
+    // Opens the garment section of a garment file (kind 0 of the options, not added to the open
+    // garment) from the stream at the file's version. Everything is read before the open garment is
+    // touched: a damaged section shows "Failed to load. Corrupted file." when interactive and leaves
+    // the editor, the fabrics and the colourways as they were. Other kinds and adding are not read
+    // here and answer false.
+    bool LoadPatterns(FILE* file, unsigned version, const DXFLoadOptions& options, bool offerSizes, bool interactive);
+    // What the last opened garment loaded; each element holds one reference while listed here.
+    ClothItems loadedContents;
+    std::vector<Fabric*> loadedFabrics;
+    // The state value a garment file stores for the editor.
+    int32_t garmentState = 0;
 
 private:
     // The preparation of the synchronisation after push, undo and redo of the current command.

@@ -8,6 +8,7 @@
 #include "Common/PrivateTemporaryFolder.h"
 #include "Common/TypedFile.h"
 #include "GuiBase/ClothFileInfo.h"
+#include "Common/StringScrambler.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View2DBase.h"
 #include "PatternEditor/Editor2D.h"
@@ -224,7 +225,10 @@ TEST(ClothFileInfoTest, TheWrittenAuthorIsTestAndTheRecordInMemoryKeepsItsOwn)
     QString text;
     ASSERT_TRUE(ReadLengthPrefixedString(in, text));
     std::fclose(in);
-    EXPECT_EQ(text, QStringLiteral("3 test 274 0.0.0.0 "));
+    QString plain;
+    DecodeScrambledText(text, plain);
+    const QString stored = QStringLiteral("3 test 274 0.0.0.0 ");
+    EXPECT_EQ(plain, stored + Md5HexOfText(stored));
 }
 
 TEST(ClothFileInfoTest, ASaveBySameUserGrowsTheLastRecordAndAnotherUserAppends)
