@@ -250,6 +250,10 @@ public:
     std::unique_ptr<Shape2D> previewShape;
 };
 
+// How the pattern window draws the pieces in a tool mode: the pattern list's draw kind and whether
+// outlines go first.
+void PatternDrawKindForMode(int32_t mode, int& kind, bool& outline);
+
 // The colours of new sewing pairs, taken in turn.
 inline constexpr int kSewingColourCount = 23;
 extern const uint8_t kSewingColours[kSewingColourCount][3];

@@ -40,7 +40,86 @@ void gridLines(float left, float right, float bottom, float top, float spacing)
     glEnd();
 }
 
+// The window's fixed GL state: blending and smoothing, one white-grey light from the viewer, and a
+// plain material for fills without a fabric material.
+void initPatternWindowGL()
+{
+    glDepthRange(0.0, 1.0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glPointSize(4.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const GLfloat direction[4] = { 0.0f, 0.0f, 1.0f, 0.0f };
+    const GLfloat light[4] = { 0.83f, 0.83f, 0.83f, 1.0f };
+    glLightfv(GL_LIGHT0, GL_POSITION, direction);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, light);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, light);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, light);
+    glEnable(GL_LIGHT0);
+    glPopMatrix();
+    const GLfloat ambient[4] = { 0.3f, 0.3f, 0.3f, 1.0f };
+    const GLfloat diffuse[4] = { 0.7f, 0.7f, 0.7f, 1.0f };
+    const GLfloat none[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0.0f);
+}
+
 } // namespace
+
+void PatternDrawKindForMode(int32_t mode, int& kind, bool& outline)
+{
+    switch (mode) {
+    case ToolMode::SegmentSewing:
+    case ToolMode::SegmentSewing1toN:
+    case ToolMode::FreeSewing:
+    case ToolMode::FreeSewing1toN:
+    case ToolMode::SeamModify:
+        kind = 2;
+        outline = false;
+        return;
+    case ToolMode::ChangeToCurve:
+    case ToolMode::TransformShape:
+        kind = 5;
+        break;
+    case ToolMode::CreateTextureShape:
+    case ToolMode::SegmentStitching:
+    case ToolMode::FreeStitching:
+    case ToolMode::EditStitch:
+    case ToolMode::FreeHem:
+    case ToolMode::SeamLineStitching:
+        kind = 2;
+        break;
+    case ToolMode::TraceShape:
+        kind = 6;
+        break;
+    case ToolMode::EditGrainLine:
+        kind = 4;
+        break;
+    case ToolMode::AddPoint:
+        kind = 0;
+        outline = false;
+        return;
+    default:
+        kind = 0;
+        break;
+    }
+    outline = true;
+}
 
 void PatternEditor::DrawGrid(float left, float right, float bottom, float top, float pixelSize) const
 {
@@ -48,6 +127,11 @@ void PatternEditor::DrawGrid(float left, float right, float bottom, float top, f
     if (!(spacing > 0.0f) || !(pixelSize > 0.0f))
         return;
     const float cellPixels = spacing / pixelSize;
+    // Grid lines stay one crisp pixel wide.
+    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
     glLineWidth(1.0f);
     if (cellPixels > kFineGridMinPixels) {
         glColor3fv(kFineGridColour);
@@ -59,6 +143,7 @@ void PatternEditor::DrawGrid(float left, float right, float bottom, float top, f
         major *= float(kCellsPerMajorLine);
     glColor3fv(kMajorGridColour);
     gridLines(left, right, bottom, top, major);
+    glPopAttrib();
 }
 
 void PatternEditor::DrawLabels(float) const
@@ -85,6 +170,7 @@ void PatternEditor::DrawWindow(int width, int height)
     const float pixelSize = 2.0f * camera.halfWidth / float(width);
 
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    initPatternWindowGL();
     glViewport(0, 0, width, height);
     glClearColor(kBackgroundColour[0] / 255.0f, kBackgroundColour[1] / 255.0f, kBackgroundColour[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -95,12 +181,13 @@ void PatternEditor::DrawWindow(int width, int height)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
 
     if (showGrid)
         DrawGrid(left, right, bottom, top, pixelSize);
-    Draw2D(pixelSize);
+    int kind = 0;
+    bool outline = true;
+    PatternDrawKindForMode(toolMode, kind, outline);
+    patterns.DrawPatterns2D(displayFlags, true, kind, outline, &camera, false, true, true);
     if (showSeamLines)
         for (SeamLinePair* pair : seamLinePairs)
             if (pair && pair->userVisible)

@@ -45,13 +45,13 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 const Vector2 kCentre { 150.0f, 50.0f };
 
-class PatternWindowTest : public Test::PatternFixture
+class PatternWindowTest : public Tessaly::Test::PatternFixture
 {
 protected:
     void SetUp() override
     {
         PatternFixture::SetUp();
-        if (Test::GLTestContext::noDisplay())
+        if (Tessaly::Test::GLTestContext::noDisplay())
             GTEST_SKIP() << "no display: run through scripts/test for the OpenGL tests";
         view = std::make_unique<QtView2D>(&frame, nullptr);
         frame.view2D = view.get();
@@ -133,7 +133,7 @@ protected:
     Frame frame;
     std::unique_ptr<QtView2D> view;
     PatternEditor* editor = nullptr;
-    Test::MessageSpy spy;
+    Tessaly::Test::MessageSpy spy;
 };
 
 TEST_F(PatternWindowTest, TheWindowShowsBackgroundGridPiecesAndLabels)
@@ -164,6 +164,8 @@ TEST_F(PatternWindowTest, TheWindowShowsBackgroundGridPiecesAndLabels)
     }
 
     const QImage image = Grab();
+    if (qEnvironmentVariableIsSet("TESSALYNE_KEEP_PICTURES"))
+        image.save(QStringLiteral("/tmp/pattern_window.png"));
     // The outline of "Front" along x = 0, away from grid lines of either spacing.
     int outline = 0;
     for (int dx = -1; dx <= 1; ++dx) {
