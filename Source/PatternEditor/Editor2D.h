@@ -336,6 +336,8 @@ public:
     void DrawWindow(int width, int height);
     void DrawGrid(float left, float right, float bottom, float top, float pixelSize) const;
     void DrawLabels(float pixelSize) const;
+    // "difference (first / second)" of the pending sewing's two sides, beside the cursor.
+    void DrawPendingSewingLength(float pixelSize) const;
 
     // ---- tool modes ----
     // Switches the tool mode; the current mode again changes nothing.

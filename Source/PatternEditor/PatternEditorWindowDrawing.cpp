@@ -8,6 +8,7 @@
 
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/SeamLinePair.h"
+#include "Renderer/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,8 @@ const float kFineGridColour[3] = { 186.0f / 255.0f, 186.0f / 255.0f, 186.0f / 25
 const float kMajorGridColour[3] = { 168.0f / 255.0f, 168.0f / 255.0f, 168.0f / 255.0f };
 const float kConstructionColour[3] = { 0.0f, 0.0f, 0.0f };
 const float kRubberBandColour[3] = { 0.2f, 0.2f, 0.2f };
+// Millimetres: the two sides of a sewing being built count as matching below one inch apart.
+constexpr float kSewingLengthTolerance = 25.4f;
 
 void gridLines(float left, float right, float bottom, float top, float spacing)
 {
@@ -155,6 +158,33 @@ void PatternEditor::DrawLabels(float) const
             pattern->DrawName();
 }
 
+void PatternEditor::DrawPendingSewingLength(float pixelSize) const
+{
+    if (sewingLines.empty() || !sewingLines.front()->firstSeamLine.IsValid())
+        return;
+    if (GlobalText(kLabelFontSize2D).HasError())
+        return;
+    float first = 0.0f;
+    float second = 0.0f;
+    for (const auto& pending : sewingLines) {
+        if (pending->firstSeamLine.IsValid())
+            first += pending->firstSeamLine.GetLength();
+        if (pending->secondSeamLine.IsValid())
+            second += pending->secondSeamLine.GetLength();
+    }
+    const float difference = first - second;
+    const QString text = QStringLiteral("%1 (%2 / %3)")
+                             .arg(double(difference), 0, 'f', 2)
+                             .arg(double(first), 0, 'f', 2)
+                             .arg(double(second), 0, 'f', 2);
+    // Blue while the sides differ by less than an inch, else red.
+    if (std::fabs(difference) < kSewingLengthTolerance)
+        glColor3f(10.0f / 255.0f, 22.0f / 255.0f, 190.0f / 255.0f);
+    else
+        glColor3f(1.0f, 0.0f, 0.0f);
+    Text::DrawWideText2D(cursorPos.x + 20.0f * pixelSize, cursorPos.y - 45.0f * pixelSize, text.toStdWString());
+}
+
 void PatternEditor::DrawWindow(int width, int height)
 {
     width = std::max(1, width);
@@ -202,6 +232,13 @@ void PatternEditor::DrawWindow(int width, int height)
             glVertex2f(p.x, p.y);
         glVertex2f(cursorPos.x, cursorPos.y);
         glEnd();
+    }
+    if (toolMode == ToolMode::SegmentSewing || toolMode == ToolMode::SegmentSewing1toN) {
+        const int32_t kind = (shiftHeld || toolMode == ToolMode::SegmentSewing1toN) ? 3 : 1;
+        for (const auto& pending : sewingLines)
+            if (pending && pending->show)
+                pending->DrawInPattern(kind, false, true, &camera, false);
+        DrawPendingSewingLength(pixelSize);
     }
     if (rubberBand) {
         glColor3fv(kRubberBandColour);
