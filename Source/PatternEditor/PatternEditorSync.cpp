@@ -7,7 +7,6 @@
 #include "Common/KTProgressManager.h"
 #include "Common/ProgramMode.h"
 #include "GuiBase/MainFrameBase.h"
-#include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Autosave.h"
 #include "Ingredient/Library.h"
@@ -178,8 +177,7 @@ bool PatternEditor::SynchronizeTo3D(bool full)
     ShowSyncProgress(QStringLiteral("Synchronization: Complete"), 90);
     endProgress();
     ClearPendingSyncLevels(full);
-    if (View2DBase* view2D = mainFrame->Get2DView())
-        view2D->Repaint();
+    mainFrame->RefreshViews();
     if (view3D)
         view3D->Repaint(false);
     return true;

@@ -112,6 +112,14 @@ bool Tessalyne::SaveGarmentAs(const QString& path, int, bool)
     return saved;
 }
 
+void Tessalyne::RefreshViews()
+{
+    if (view2D)
+        view2D->Repaint();
+    if (view3D)
+        view3D->Repaint(false);
+}
+
 bool Tessalyne::SaveGarmentFile(const QString& path, const QString&)
 {
     // The writer places its own thumbnail beside the garment.
