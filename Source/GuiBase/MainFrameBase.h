@@ -164,6 +164,13 @@ public:
         return false;
     }
     virtual void SaveFileKind4() { SaveFileByKind(4, 0, QString(), false); }
+    // Writes the garment (".zpac") with its thumbnail beside it; shows its own failures.
+    virtual bool SaveGarmentFile(const QString& path, const QString& thumbnailPath)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(thumbnailPath);
+        return false;
+    }
     virtual void OpenFileByKind(int, bool, bool) { }
     // The answer to "save the changes?" (2 cancels); 3 when there is nothing to save.
     virtual int AskSaveChanges() { return 3; }

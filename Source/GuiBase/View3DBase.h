@@ -22,6 +22,8 @@ class AvatarWindowAction;
 class ClothController;
 class Kizket;
 class MainFrameBase;
+class Pattern;
+class PatternEditor;
 class glShader;
 class glShaderManager;
 
@@ -85,6 +87,11 @@ public:
     static QString PolyCountText(int triangles, int vertices);
     // The garment's counts for the status overlay: the pieces' triangles and 3D vertices.
     virtual void ClothCounts(ClothController& cloth, int& triangles, int& vertices);
+
+    // ---- the garment cloth ----
+    // Replaces the garment cloth by a new one built from the editor's garment (removes it when the
+    // editor has no pieces); the listed pieces' meshes are built in it. The display state carries over.
+    void RecreateCloth(PatternEditor* editor, const std::vector<Pattern*>& patterns, int unused);
 
     // ---- drawing ----
     // One frame into the current context: the scene through the view's camera, the status overlay;

@@ -13,7 +13,9 @@
 #include "PatternEditor/Shape2DList.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QWidget;
@@ -25,9 +27,12 @@ class FabricLibrary;
 struct DXFLoadOptions;
 class MainFrameBase;
 class Pattern;
+class SeamLine;
+class SeamLinePair;
 class TopStitchStylePropertyLibrary;
 class UnReFunction;
 class UnReMultipleOperations;
+class VirtualSeamPointPair;
 
 // The tool modes of both 2D editors; the numbers are stored and handed back, so they never change.
 // 23 and 40 to 42 are no modes; 24 to 28 belong to the sketch editor only.
@@ -182,6 +187,9 @@ public:
     void RecordPatternListChange(const PatternList& patterns, bool select, UnReMultipleOperations* composite);
     void RecordTackAdded(Basting* tack);
     void RecordButtonFasteningAdded(ButtonArbiter* fastening);
+    // Adds the new sewing pairs as one level-5 step; false (nothing added, the pairs untouched) when
+    // they overlap sewing already there.
+    virtual bool RecordSeamLinePairsAdded(const std::vector<SeamLinePair*>& pairs);
     // The selection box and pivot around the selected shapes, curved patterns left out.
     void FitSelectionToSelected();
 
@@ -244,6 +252,14 @@ public:
     std::unique_ptr<Shape2D> previewShape;
 };
 
+// How the pattern window draws the pieces in a tool mode: the pattern list's draw kind and whether
+// outlines go first.
+void PatternDrawKindForMode(int32_t mode, int& kind, bool& outline);
+
+// The colours of new sewing pairs, taken in turn.
+inline constexpr int kSewingColourCount = 23;
+extern const uint8_t kSewingColours[kSewingColourCount][3];
+
 class PatternEditor : public Editor2D
 {
 public:
@@ -262,6 +278,68 @@ public:
     void Undo() override;
     void Redo() override;
     void Reset() override;
+
+    // ---- synchronisation with the 3D garment ----
+    // The level to apply: with full the higher of the pending level and the command's.
+    int32_t ComputeSyncLevel(bool full, int32_t position) const;
+    void ClearPendingSyncLevels(bool full);
+    // Brings the garment cloth up to date: incremental for the current command's pieces, full for
+    // everything since the last full one. False when the sewing preparation refused the garment.
+    bool SynchronizeTo3D(bool full);
+    // The bodies of one undo or redo step, with the synchronisation that follows.
+    void UndoCommand(UnReFunction* command, bool bottom);
+    void RedoCommand(UnReFunction* command);
+    // The progress texts of a synchronisation go to the progress window.
+    virtual void ShowSyncProgress(const QString& text, int percent);
+    // Pairs with a seam line on a piece whose pending update level is 5 or more.
+    void CollectPairsOfChangedPatterns(std::vector<SeamLinePair*>& out) const;
+
+    // ---- sewing preparation ----
+    // Validates and prepares the pieces and pairs for a new cloth and meshes the pieces.
+    bool PrepareClothRebuild(bool full, const std::vector<Pattern*>& patterns, const std::vector<SeamLinePair*>& pairs);
+    bool PrepareSewing(bool full, const std::vector<Pattern*>& patterns, const std::vector<SeamLinePair*>& pairs);
+    // Two consecutive outline points of a piece crossed (the outline folds back over itself between
+    // them); the user is told which.
+    bool HasCrossedPoints(const std::vector<Pattern*>& patterns);
+    // Boundary edges that touch or cross fail with the message set; internal-line ends within 0.5
+    // of another line are welded onto it.
+    bool ValidatePatternOutlines(const std::vector<Pattern*>& patterns, QString& message);
+    // Break parameters and virtual seam point pairs where internal lines end on other lines.
+    void CreateVirtualSeamPoints(const std::vector<Pattern*>& patterns, const std::vector<SeamLinePair*>& pairs);
+    void ClearVirtualSeamPointPairs(Pattern* pattern);
+    // The lock of a piece: a locked piece is never selected in the pattern window.
+    bool IsLocked(const Shape2D* shape) const { return lockedShapes.count(shape) != 0; }
+    void SetLocked(const Shape2D* shape, bool on);
+    // False when a candidate covers the same outline stretch as another seam line: with report the
+    // user is told and nothing changes, without it the candidate is disabled.
+    bool ValidateSeamLinePairs(const std::vector<SeamLinePair*>& candidates, bool report);
+    // True when adding the candidates must be refused (the user was told).
+    bool HasOverlappingSewing(const std::vector<SeamLinePair*>& candidates);
+    bool RecordSeamLinePairsAdded(const std::vector<SeamLinePair*>& pairs) override;
+
+    // ---- mouse in the pattern window (world points in millimetres) ----
+    void OnMousePress(const Vector2& world, int32_t& cursor, bool doubleClickIn);
+    void OnMouseMove(const Vector2& world, int32_t& cursor, bool leftDown);
+    void OnMouseRelease(const Vector2& world, int32_t& cursor);
+    // n view pixels in model units: 2n times the half-width over the viewport width.
+    float PixelsToModel(float pixels) const;
+    // The shape under the point within six pixels, patterns from the top of the list down.
+    Shape2D* PickShape(const Vector2& point, int32_t flags);
+    // Selects the unlocked pieces wholly inside the band (without add the others are deselected
+    // first) and records the change against the snapshot taken before.
+    void SelectInRubberBand(const Selection& before, bool add);
+    // Pushes one UnReSelection when the snapshots differ.
+    void RecordSelectionChange(const Selection& before);
+    // The segment-sewing seam line over the whole outline line picked on the shape.
+    bool FixSegmentSeamLine(SeamLine& line, Shape2D* shape, const Vector2& world);
+
+    // ---- drawing of the pattern window ----
+    // The whole window into the current GL context of width x height pixels.
+    void DrawWindow(int width, int height);
+    void DrawGrid(float left, float right, float bottom, float top, float pixelSize) const;
+    void DrawLabels(float pixelSize) const;
+    // "difference (first / second)" of the pending sewing's two sides, beside the cursor.
+    void DrawPendingSewingLength(float pixelSize) const;
 
     // ---- tool modes ----
     // Switches the tool mode; the current mode again changes nothing.
@@ -314,6 +392,15 @@ public:
     // Set when a command's preparation raised the pending synchronisation; the synchronisation
     // with the 3D garment reads and clears it.
     int32_t pendingSyncLevel = 0;
+    // The sewing pairs a sewing tool has built so far; owned until they are recorded.
+    std::vector<std::unique_ptr<SeamLinePair>> sewingLines;
+    // The selection when the rubber band started.
+    Selection rubberBandStart;
+    // Per piece, the places where its internal lines meet other lines, found before meshing.
+    std::map<const Pattern*, std::vector<std::unique_ptr<VirtualSeamPointPair>>> virtualSeamPointPairs;
+    std::set<const Shape2D*> lockedShapes;
+    // The pattern window's background.
+    static constexpr uint8_t kBackgroundColour[3] = { 199, 199, 199 };
 
     // ---- garment file ----
     // The editor's section of a garment file: pieces, seam-line pairs, sub-layers, pipings,
@@ -331,10 +418,6 @@ public:
     std::vector<Fabric*> loadedFabrics;
     // The state value a garment file stores for the editor.
     int32_t garmentState = 0;
-
-private:
-    // The preparation of the synchronisation after push, undo and redo of the current command.
-    void PrepareSynchronization(UnReFunction* command);
 };
 
 } // namespace Tessaly

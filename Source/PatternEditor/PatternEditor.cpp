@@ -9,6 +9,7 @@
 #include "PatternEditor/DummyShape2D.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/UndoFunctions.h"
+#include "PatternEditor/VirtualSeamPoint.h"
 
 #include <QWidget>
 
@@ -108,6 +109,9 @@ void PatternEditor::Reset()
     seamLinePairs.lastPair = nullptr;
     seamLinePairs.lastPairSecondLine = nullptr;
     fixedSeamLineCount = 0;
+    sewingLines.clear();
+    rubberBand = false;
+    rubberBandStart.clear();
     pressRangeParameter = 0.0f;
     stitchPreview = stitchPairPreview = false;
     // A rotation about a fixed centre leaves its centre as the pivot.

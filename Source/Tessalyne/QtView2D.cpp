@@ -7,9 +7,11 @@
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
+#include "Renderer/GraphicOptions.h"
 #include "Tessalyne/ViewHostWidgets.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QGraphicsView>
 #include <QOpenGLWidget>
 #include <QPainter>
@@ -52,7 +54,7 @@ QtView2D::QtView2D(MainFrameBase* mainFrame, QWidget* host)
     graphicsView->setFrameShape(QFrame::NoFrame);
     graphicsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     graphicsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport = new QOpenGLWidget();
+    viewport = new View2DWidget(this);
     viewport->setFormat(View3DWidget::DefaultFormat());
     viewport->setObjectName(QStringLiteral("View2DWidget"));
     graphicsView->setViewport(viewport);
@@ -68,7 +70,22 @@ QtView2D::~QtView2D()
         graphicsView->setScene(nullptr);
     if (TheLibrary().currentEditor == editor)
         TheLibrary().currentEditor = nullptr;
+    if (editor && editor->parent == &TheLibrary().root)
+        TheLibrary().root.RemoveChild(editor);
     editor = nullptr;
+}
+
+View2DWidget::View2DWidget(QtView2D* ownerIn)
+    : owner(ownerIn)
+{
+}
+
+void View2DWidget::paintGL()
+{
+    if (!owner || !owner->editor || !InitializeGLExtensions())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    owner->editor->DrawWindow(int(width() * ratio), int(height() * ratio));
 }
 
 void QtView2D::Repaint()
@@ -102,29 +119,11 @@ void QtView2D::drawBackground(QPainter* painter, const QRectF&)
     const qreal ratio = viewport->devicePixelRatioF();
     viewWidth = int(viewport->width() * ratio);
     viewHeight = int(viewport->height() * ratio);
+    if (!InitializeGLExtensions())
+        return;
     painter->beginNativePainting();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glViewport(0, 0, viewWidth, viewHeight);
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const double halfHeight = worldHalfWidth * double(std::max(1, viewHeight)) / double(std::max(1, viewWidth));
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(worldCentre.x() - worldHalfWidth, worldCentre.x() + worldHalfWidth, worldCentre.y() - halfHeight,
-            worldCentre.y() + halfHeight, -1000.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
     if (editor)
-        editor->Draw2D(float(2.0 * worldHalfWidth / std::max(1, viewWidth)));
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
+        editor->DrawWindow(viewWidth, viewHeight);
     painter->endNativePainting();
 }
 
@@ -156,6 +155,10 @@ void QtView2D::mousePressEvent(QGraphicsSceneMouseEvent* event)
     pressNotMoved = true;
     RecordInputWords(event);
     lastScenePosition = event->scenePos();
+    if (event->button() == Qt::LeftButton) {
+        editor->OnMousePress(ToWorld(event->scenePos()), cursorCode, false);
+        ApplyCursor(cursorCode);
+    }
     editor->dragActive = true;
     editor->panActive = false;
     Finish();
@@ -170,6 +173,10 @@ void QtView2D::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
     if (!editor)
         return;
     RecordInputWords(event);
+    if (event->button() == Qt::LeftButton) {
+        editor->OnMousePress(ToWorld(event->scenePos()), cursorCode, true);
+        ApplyCursor(cursorCode);
+    }
     Finish();
 }
 
@@ -194,7 +201,10 @@ void QtView2D::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     lastScenePosition = position;
     TheLibrary().mouseModifiers
         = int(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
-    if (editor->dragActive && (event->buttons() & Qt::LeftButton))
+    const bool leftDown = (event->buttons() & Qt::LeftButton) != 0;
+    editor->OnMouseMove(ToWorld(position), cursorCode, leftDown);
+    ApplyCursor(cursorCode);
+    if (editor->dragActive && leftDown)
         editor->panActive = true;
     Repaint();
 }
@@ -207,9 +217,54 @@ void QtView2D::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     event->accept();
     if (!editor)
         return;
+    if (event->button() == Qt::LeftButton)
+        editor->OnMouseRelease(ToWorld(event->scenePos()), cursorCode);
     editor->dragActive = false;
     editor->panActive = false;
     Finish();
+}
+
+void QtView2D::keyPressEvent(QKeyEvent* event)
+{
+    if (editor && event->key() == Qt::Key_Escape) {
+        editor->CancelCurrentStep();
+        event->accept();
+        Finish();
+        return;
+    }
+    QGraphicsScene::keyPressEvent(event);
+}
+
+Vector2 QtView2D::ToWorld(const QPointF& scenePosition) const
+{
+    if (!editor || !graphicsView || !viewport)
+        return {};
+    const QPoint pixel = graphicsView->mapFromScene(scenePosition);
+    const int width = std::max(1, viewport->width());
+    const int height = std::max(1, viewport->height());
+    Camera& camera = editor->camera;
+    camera.viewportWidth = width;
+    camera.viewportHeight = height;
+    camera.halfHeight = camera.halfWidth * float(height) / float(width);
+    const Vector3 eye = camera.GetEye();
+    const float x = eye.x - camera.halfWidth + 2.0f * camera.halfWidth * (float(pixel.x()) + 0.5f) / float(width);
+    const float y = eye.y + camera.halfHeight - 2.0f * camera.halfHeight * (float(pixel.y()) + 0.5f) / float(height);
+    return { x, y };
+}
+
+void QtView2D::ApplyCursor(int32_t id)
+{
+    if (!graphicsView)
+        return;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (id) {
+    case 5: shape = Qt::SizeBDiagCursor; break;
+    case 6: shape = Qt::SizeVerCursor; break;
+    case 7: shape = Qt::SizeFDiagCursor; break;
+    case 8: shape = Qt::SizeHorCursor; break;
+    default: break;
+    }
+    graphicsView->viewport()->setCursor(shape);
 }
 
 } // namespace Tessaly

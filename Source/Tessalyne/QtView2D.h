@@ -2,20 +2,36 @@
 // The 2D pattern window: a graphics scene that owns the pattern editor and hands it the window's
 // mouse input, shown in a graphics view whose viewport is an OpenGL widget.
 
+#include "Common/Vector.h"
 #include "GuiBase/View2DBase.h"
 
 #include <QGraphicsScene>
+#include <QOpenGLWidget>
 #include <QPointF>
 
 #include <memory>
 
 class QGraphicsView;
-class QOpenGLWidget;
 
 namespace Tessaly {
 
 class MainFrameBase;
 class PatternEditor;
+
+class QtView2D;
+
+// The 2D view's OpenGL viewport; a grab of its frame buffer draws the pattern window as the view does.
+class View2DWidget : public QOpenGLWidget
+{
+public:
+    explicit View2DWidget(QtView2D* owner);
+
+protected:
+    void paintGL() override;
+
+private:
+    QtView2D* owner = nullptr;
+};
 
 class QtView2D : public QGraphicsScene, public View2DBase
 {
@@ -34,9 +50,11 @@ public:
 
     QGraphicsView* graphicsView = nullptr;
     QOpenGLWidget* viewport = nullptr;
-    // The world window shown: centre and half extents in millimetres.
-    QPointF worldCentre { 0.0, 0.0 };
-    double worldHalfWidth = 1000.0;
+    // A point of the scene in the pattern plane (millimetres), through the editor's 2D camera.
+    Vector2 ToWorld(const QPointF& scenePosition) const;
+    // The view shows the cursor of the id the editor handed back: 5 to 8 the size cursors, any
+    // other the arrow.
+    void ApplyCursor(int32_t id);
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -45,6 +63,7 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RecordInputWords(QGraphicsSceneMouseEvent* event);

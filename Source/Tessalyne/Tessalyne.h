@@ -301,6 +301,8 @@ public:
     QPixmap Render3DThumbnail(const QSize& size) override;
     // Writes the garment file; refuses an editor without patterns.
     bool SaveGarmentAs(const QString& path, int kind, bool keepState) override;
+    bool SaveGarmentFile(const QString& path, const QString& thumbnailPath) override;
+    void RefreshViews() override;
     // The avatar of the start-up scene; null until it is loaded. Its deleter takes it out of the
     // Library and frees its scene nodes.
     std::shared_ptr<Avatar> startAvatar;

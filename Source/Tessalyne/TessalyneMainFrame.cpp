@@ -47,6 +47,8 @@ void Tessalyne::Create2DView()
     view2D = std::make_unique<QtView2D>(this, dummy2DWindow);
     m_PatternViewLayout->addWidget(view2D->graphicsView, 0, 0, 1, 1);
     TheLibrary().currentEditor = view2D->editor;
+    // The editor is the 2D scene's node under the scene root.
+    TheLibrary().root.AddChild(view2D->editor);
 }
 
 View2DBase* Tessalyne::Get2DView()
@@ -133,6 +135,20 @@ bool Tessalyne::SaveGarmentAs(const QString& path, int, bool)
     if (saved)
         SetCurrentFileName(QFileInfo(path).fileName());
     return saved;
+}
+
+void Tessalyne::RefreshViews()
+{
+    if (view2D)
+        view2D->Repaint();
+    if (view3D)
+        view3D->Repaint(false);
+}
+
+bool Tessalyne::SaveGarmentFile(const QString& path, const QString&)
+{
+    // The writer places its own thumbnail beside the garment.
+    return SaveGarment(*this, path);
 }
 
 } // namespace Tessaly
