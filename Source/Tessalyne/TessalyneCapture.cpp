@@ -375,14 +375,15 @@ void Tessalyne::OnFileSaveMultiViewCapture()
 
 void Tessalyne::OnFileSave2DScreenCapture()
 {
-    if (!view2D || !window2D || !window2D->isVisible()) {
+    if (!view2D || !view2D->editor || !window2D || !window2D->isVisible()) {
         ShowMessageBox(tr("Failed to capture the Snapshot. Please show the 2D Pattern window."));
         return;
     }
     capture.snapshotActive = true;
     capture.savedLayout = saveState();
-    capture.savedCentre = view2D->worldCentre;
-    capture.savedHalfWidth = view2D->worldHalfWidth;
+    const Camera& camera = view2D->editor->camera;
+    capture.savedCentre = QPointF(camera.GetEye().x, camera.GetEye().y);
+    capture.savedHalfWidth = camera.halfWidth;
     capture.patternSnapshot->UpdatePaperFrame();
     RefitPatternView();
     capture.patternSnapshot->show();
@@ -400,15 +401,16 @@ void Tessalyne::SetSnapshotPaper(float width, float height, bool fabricTexture, 
 
 void Tessalyne::RefitPatternView()
 {
-    if (!view2D || !window2D || !window2D->isVisible())
+    if (!view2D || !view2D->editor || !window2D || !window2D->isVisible())
         return;
     // The paper sits centred on what the pattern window shows; the window is fitted around it.
-    const QPointF centre = view2D->worldCentre;
-    const float height = capture.paperHeight >= 1.0f ? capture.paperHeight : float(view2D->worldHalfWidth);
+    Camera& camera = view2D->editor->camera;
+    const QPointF centre(camera.GetEye().x, camera.GetEye().y);
+    const float height = capture.paperHeight >= 1.0f ? capture.paperHeight : camera.halfWidth;
     capture.paperX = float(centre.x()) - capture.paperWidth / 2.0f;
     capture.paperY = float(centre.y()) - height / 2.0f;
     const double aspect = double(std::max(1, view2D->viewHeight)) / double(std::max(1, view2D->viewWidth));
-    view2D->worldHalfWidth = std::max(double(capture.paperWidth) / 2.0, double(height) / 2.0 / aspect) * 1.1;
+    camera.halfWidth = float(std::max(double(capture.paperWidth) / 2.0, double(height) / 2.0 / aspect) * 1.1);
     view2D->Repaint();
 }
 
@@ -419,9 +421,11 @@ void Tessalyne::LeavePatternSnapshot()
     capture.snapshotActive = false;
     if (!capture.savedLayout.isEmpty())
         restoreState(capture.savedLayout);
-    if (view2D) {
-        view2D->worldCentre = capture.savedCentre;
-        view2D->worldHalfWidth = capture.savedHalfWidth;
+    if (view2D && view2D->editor) {
+        Camera& camera = view2D->editor->camera;
+        const Vector3 eye = camera.GetEye();
+        camera.SetPosition({ float(capture.savedCentre.x()), float(capture.savedCentre.y()), eye.z });
+        camera.halfWidth = float(capture.savedHalfWidth);
         view2D->Repaint();
     }
 }
