@@ -16,6 +16,8 @@
 #include "Support/PatternFixture.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
@@ -299,19 +301,26 @@ TEST_F(PatternPageTest, ChoosingAFabricChangesOnlyThePiecesUsingAnotherOneAsOneC
     chooser.SetObjects({ first, second });
     const std::vector<Fabric*> listed = chooser.ListedFabrics();
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[size_t(chooser.comboBoxFabricList->currentIndex())], first < second ? fabric : other);
+    // The first piece in address order is shown.
+    Pattern* shownPiece = std::min(first, second);
+    Pattern* otherPiece = std::max(first, second);
+    const int shown = chooser.comboBoxFabricList->currentIndex();
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(listed[size_t(shown)], shownPiece->GetFabric());
     EXPECT_EQ(StackSize(), 0u);
 
-    chooser.comboBoxFabricList->setCurrentIndex(1);
-    EXPECT_EQ(first->GetFabric(), other);
-    EXPECT_EQ(second->GetFabric(), other);
+    Fabric* before = shownPiece->GetFabric();
+    Fabric* target = otherPiece->GetFabric();
+    chooser.comboBoxFabricList->setCurrentIndex(1 - shown);
+    EXPECT_EQ(shownPiece->GetFabric(), target);
+    EXPECT_EQ(otherPiece->GetFabric(), target);
     ASSERT_EQ(StackSize(), 1u);
     auto* command = dynamic_cast<UnReChangeFabric*>(editor->commandStack[0].get());
     ASSERT_NE(command, nullptr);
-    EXPECT_EQ(command->pieces, std::vector<Pattern*> { first });
+    EXPECT_EQ(command->pieces, std::vector<Pattern*> { shownPiece });
     editor->Undo();
-    EXPECT_EQ(first->GetFabric(), fabric);
-    EXPECT_EQ(second->GetFabric(), other);
+    EXPECT_EQ(shownPiece->GetFabric(), before);
+    EXPECT_EQ(otherPiece->GetFabric(), target);
 }
 
 TEST_F(PatternPageTest, OpeningPhysicalValuesReappliesThemAndAFailedSaveSaysSo)

@@ -241,16 +241,18 @@ TEST_F(PropertyFieldTest, SelectAllWithSameValueComparesWithTheFirstBoundObjectA
     Pattern* b = MakePiece(3.0f);
     Pattern* c = MakePiece(2.0f);
     auto field = MakeCollisionField(true);
-    b->Select();
+    b->lines[0]->Select();
     field->SetObjects(Bound({ a, b }));
     ASSERT_TRUE(field->SelectAllWithSameValue());
     EXPECT_TRUE(a->IsSelected());
     EXPECT_TRUE(c->IsSelected());
     EXPECT_FALSE(b->IsSelected());
+    EXPECT_FALSE(b->lines[0]->IsSelected());
     ASSERT_EQ(StackSize(), 1u);
     editor->Undo();
-    EXPECT_TRUE(b->IsSelected());
-    EXPECT_FALSE(a->IsSelected());
+    // A shape's selection comes back as its parts.
+    EXPECT_TRUE(b->lines[0]->IsSelected());
+    EXPECT_FALSE(a->lines[0]->IsSelected());
 }
 
 TEST_F(PropertyFieldTest, TheNameFieldCommitsOnlyChangedNonEmptyText)
