@@ -56,6 +56,12 @@ template<typename F> void FillWithTwin(Shape2D& shape, F write)
     }
 }
 
+// Truncation of a shown whole number after a small epsilon, so that a stored 0.9 shows 90, not 89.
+int32_t TruncateShown(float value)
+{
+    return int32_t(value + (value >= 0.0f ? 1e-3f : -1e-3f));
+}
+
 float UnitFactor()
 {
     return MillimetresPerUnit(int(TheLibrary().lengthUnit));
@@ -76,7 +82,7 @@ void Shape2D::FillSelectedLineElastic(bool on)
 
 std::vector<int32_t> Shape2D::GetSelectedLineElasticStrength()
 {
-    return Gather<int32_t>(*this, [](const Line& l) { return int32_t(l.elasticStrength / 1000000.0f); });
+    return Gather<int32_t>(*this, [](const Line& l) { return TruncateShown(l.elasticStrength / 1000000.0f); });
 }
 
 void Shape2D::FillSelectedLineElasticStrength(int32_t millions)
@@ -87,7 +93,7 @@ void Shape2D::FillSelectedLineElasticStrength(int32_t millions)
 
 std::vector<int32_t> Shape2D::GetSelectedLineElasticRatio()
 {
-    return Gather<int32_t>(*this, [](const Line& l) { return int32_t(l.elasticRatio * 100.0f); });
+    return Gather<int32_t>(*this, [](const Line& l) { return TruncateShown(l.elasticRatio * 100.0f); });
 }
 
 void Shape2D::FillSelectedLineElasticRatio(int32_t percent)
@@ -181,7 +187,7 @@ void Shape2D::SetFoldStrengthLevel(int32_t level)
 
 int32_t Shape2D::GetFoldAngleDegrees() const
 {
-    return 180 - int32_t(std::asin(foldAngle) / -kPiF * 360.0f);
+    return 180 - TruncateShown(std::asin(foldAngle) / -kPiF * 360.0f);
 }
 
 void Shape2D::SetFoldAngleDegrees(int32_t degrees)

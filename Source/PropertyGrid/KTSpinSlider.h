@@ -179,7 +179,7 @@ public:
         std::vector<T> values;
         this->template CollectValues<X, T>(values, this->objects, this->getter);
         if (!values.empty()) {
-            this->form.spinBox->setValue(int(values.front()));
+            this->form.spinBox->setValue(ShownWhole(values.front()));
             this->ShowRow(true);
         } else {
             this->ShowRow(false);
@@ -283,7 +283,7 @@ public:
         this->UpdateTextStyle();
         const std::vector<T> flat = FlatLineValues(this->objects, lineGetter);
         if (!flat.empty()) {
-            this->form.spinBox->setValue(int(flat.front()));
+            this->form.spinBox->setValue(ShownWhole(flat.front()));
             this->ShowRow(true);
         } else {
             this->ShowRow(false);

@@ -47,6 +47,16 @@ template<typename T> bool SameValue(const T& a, const T& b)
         return a == b;
 }
 
+// A value shown as a whole number: truncated after a small epsilon, so that a stored 0.9 x 100
+// shows 90 rather than 89, while 85.7 still shows 85.
+template<typename T> int ShownWhole(T value)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return int(value + (value >= T(0) ? T(1e-3) : T(-1e-3)));
+    else
+        return int(value);
+}
+
 } // namespace Tessaly
 
 class KTSubPropertyItemT

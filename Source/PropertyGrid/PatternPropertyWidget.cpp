@@ -36,6 +36,12 @@ float UnitFactor()
     return MillimetresPerUnit(int(TheLibrary().lengthUnit));
 }
 
+// The stored strength times 5 after a small epsilon: a strength set from level 3 shows 3 again.
+int FoldStrengthShown(const Shape2D& shape)
+{
+    return int(shape.innerBKScale * 5.0f + 1e-3f);
+}
+
 // Values of the lines selected on the shapes themselves, for the mixed test of per-line rows;
 // nothing when the first shape has no line of its own selected.
 template<typename T, typename F>
@@ -190,9 +196,9 @@ void PatternPropertyWidget::BuildRows()
     // ---- Fold ----
     foldGroup = AddTitle(tr("Fold"), titleColour);
     foldStrength = new KTSpinSliderT<Shape2D, int>([](Shape2D* s, const int& v) { s->SetFoldStrengthLevel(v); },
-                                                   [](Shape2D* s) { return s->GetFoldStrengthLevel(); },
+                                                   [](Shape2D* s) { return FoldStrengthShown(*s); },
                                                    tr("Fold Strength"), true, 0, this);
-    foldStrength->collector = FoldCollector([](const Shape2D& s) { return s.GetFoldStrengthLevel(); });
+    foldStrength->collector = FoldCollector([](const Shape2D& s) { return FoldStrengthShown(s); });
     foldStrength->SetRange(0, 100);
     AddSubItem(foldGroup, foldStrength, true);
     foldAngle = new KTSpinSliderT<Shape2D, int>([](Shape2D* s, const int& v) { s->SetFoldAngleDegrees(v); },
@@ -229,13 +235,13 @@ void PatternPropertyWidget::BuildRows()
     elasticItem = AddSubItem(selectedLineGroup, elastic, true);
     elasticStrength = new KTSpinSliderVT<int>([](Shape2D* s, int v) { s->FillSelectedLineElasticStrength(v); },
                                               [](Shape2D* s) { return s->GetSelectedLineElasticStrength(); },
-                                              LineCollector<int>([](const Line& l) { return int(l.elasticStrength / 1000000.0f); }),
+                                              LineCollector<int>([](const Line& l) { return int(l.elasticStrength / 1000000.0f + 1e-3f); }),
                                               tr("Strength"), true, 0, this);
     elasticStrength->SetRange(1, 100);
     AddSubItem(elasticItem, elasticStrength, true);
     elasticRatio = new KTSpinSliderVT<int>([](Shape2D* s, int v) { s->FillSelectedLineElasticRatio(v); },
                                            [](Shape2D* s) { return s->GetSelectedLineElasticRatio(); },
-                                           LineCollector<int>([](const Line& l) { return int(l.elasticRatio * 100.0f); }),
+                                           LineCollector<int>([](const Line& l) { return int(l.elasticRatio * 100.0f + 1e-3f); }),
                                            tr("Ratio"), true, 0, this);
     elasticRatio->SetRange(0, 200);
     AddSubItem(elasticItem, elasticRatio, true);

@@ -326,4 +326,21 @@ TEST_F(PropertyFieldTest, ThePageMixinHandsEachObjectOnceAndNothingForAnEmptySel
     EXPECT_TRUE(util.selection.empty());
 }
 
+TEST_F(PropertyFieldTest, WholeNumbersShownAfterTruncationReadBackWhatWasSet)
+{
+    Pattern* a = MakePiece(0.0f);
+    a->lines[0]->Select();
+    struct Case
+    {
+        float ratio;
+        int shown;
+    };
+    for (const Case& c : { Case { 0.9f, 90 }, Case { 0.857f, 85 }, Case { 0.29f, 29 }, Case { 1.0f, 100 } }) {
+        a->lines[0]->elasticRatio = c.ratio;
+        EXPECT_EQ(a->GetSelectedLineElasticRatio(), std::vector<int32_t> { c.shown }) << c.ratio;
+    }
+    EXPECT_EQ(ShownWhole(2.7f), 2);
+    EXPECT_EQ(ShownWhole(0.29f * 100.0f), 29);
+}
+
 } // namespace
