@@ -1,5 +1,8 @@
 #include "PatternEditor/UndoParameterFunctions.h"
 
+#include "Ingredient/Material.h"
+#include "Ingredient/Texture.h"
+
 #include "GuiBase/MainFrameBase.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
@@ -189,6 +192,55 @@ void UnReSelection::Undo(Editor2D*)
 void UnReSelection::Redo(Editor2D*)
 {
     Restore(after);
+}
+
+// ---- textures ----
+
+UnReChangeFaceMaterialTexture::UnReChangeFaceMaterialTexture(Editor2D*, std::vector<Material*> changed,
+                                                             std::vector<Material*> sameImage,
+                                                             std::vector<Texture*> previous,
+                                                             std::vector<Texture*> made, int kind, int face)
+    : materials(std::move(changed))
+    , sameImageMaterials(std::move(sameImage))
+    , oldTextures(std::move(previous))
+    , newTextures(std::move(made))
+    , textureKind(kind)
+    , faceIndex(face)
+{
+}
+
+UnReChangeFaceMaterialTexture::~UnReChangeFaceMaterialTexture()
+{
+    for (const auto* list : { &oldTextures, &newTextures })
+        for (Texture* texture : *list)
+            if (texture && texture->referCount > 0)
+                texture->MinusRefer();
+}
+
+void UnReChangeFaceMaterialTexture::Apply(const std::vector<Texture*>& textures)
+{
+    for (size_t i = 0; i < materials.size() && i < textures.size(); ++i) {
+        if (!materials[i])
+            continue;
+        if (textures[i])
+            materials[i]->SetTexture(textures[i]);
+        else
+            materials[i]->RemoveTexture(textureKind);
+    }
+    if (g_mainFrame) {
+        g_mainFrame->RebuildFabricList();
+        g_mainFrame->RefreshColorwayList();
+    }
+}
+
+void UnReChangeFaceMaterialTexture::Undo(Editor2D*)
+{
+    Apply(oldTextures);
+}
+
+void UnReChangeFaceMaterialTexture::Redo(Editor2D*)
+{
+    Apply(newTextures);
 }
 
 } // namespace Tessaly

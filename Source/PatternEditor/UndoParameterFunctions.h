@@ -167,4 +167,31 @@ private:
     static void Restore(const Selection& selection);
 };
 
+class Material;
+class Texture;
+
+// New textures of one kind on several materials; undo puts each material's old texture back (or
+// removes the kind where there was none). Holds one reference to every texture it names.
+class UnReChangeFaceMaterialTexture : public UnReFunction
+{
+public:
+    UnReChangeFaceMaterialTexture(Editor2D* editor, std::vector<Material*> materials,
+                                  std::vector<Material*> sameImageMaterials, std::vector<Texture*> oldTextures,
+                                  std::vector<Texture*> newTextures, int textureKind, int faceIndex);
+    ~UnReChangeFaceMaterialTexture() override;
+
+    void Undo(Editor2D* editor) override;
+    void Redo(Editor2D* editor) override;
+
+    std::vector<Material*> materials;
+    std::vector<Material*> sameImageMaterials;
+    std::vector<Texture*> oldTextures;
+    std::vector<Texture*> newTextures;
+    int textureKind = 0;
+    int faceIndex = 0;
+
+private:
+    void Apply(const std::vector<Texture*>& textures);
+};
+
 } // namespace Tessaly

@@ -5,6 +5,8 @@
 #include "GuiBase/View2DBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Library.h"
+#include "Ingredient/Material.h"
+#include "Ingredient/Texture.h"
 #include "KTWidget/KTPropertyItem.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Shape2D.h"
@@ -107,6 +109,60 @@ void KTSubPropertyItemT::RepaintViews()
         view->Repaint();
     if (View3DBase* view = frame->Get3DView())
         view->Repaint(false);
+}
+
+void KTSubPropertyItemT::CollectMaterials(std::vector<Material*>& out, const std::vector<Element*>& elements,
+                                          unsigned selector)
+{
+    for (Element* element : elements) {
+        unsigned face = selector;
+        if (Material* material = element ? element->GetMaterial(&face) : nullptr)
+            out.push_back(material);
+    }
+}
+
+bool KTSubPropertyItemT::AssignTexture(const std::vector<Material*>& materials,
+                                       const std::vector<Material*>& sameImageMaterials, const QString& path,
+                                       int faceIndex, bool undo, int textureKind)
+{
+    if (materials.empty() && sameImageMaterials.empty())
+        return false;
+    if (std::find(materials.begin(), materials.end(), nullptr) != materials.end()) {
+        ktAssert(false, kPropertyItemSource, 1336);
+        return false;
+    }
+    // Every image is loaded before any material changes: a failed load leaves them all as they were.
+    std::vector<std::unique_ptr<Texture>> loaded;
+    for (size_t i = 0; i < materials.size(); ++i) {
+        auto texture = std::make_unique<Texture>();
+        if (!texture->LoadImage(path, QString()))
+            return false;
+        texture->kind = textureKind;
+        loaded.push_back(std::move(texture));
+    }
+    Library& library = TheLibrary();
+    std::vector<Texture*> oldTextures;
+    std::vector<Texture*> newTextures;
+    for (size_t i = 0; i < materials.size(); ++i) {
+        Texture* old = materials[i]->FindTexture(textureKind);
+        if (undo && old)
+            old->PlusRefer();
+        oldTextures.push_back(old);
+        Texture* made = loaded[i].release();
+        library.textureList.push_back(made);
+        materials[i]->SetTextureAtImageSize(made);
+        made->PlusRefer();
+        newTextures.push_back(made);
+    }
+    if (g_mainFrame)
+        g_mainFrame->RebuildFabricList();
+    if (undo && CurrentPatternEditor())
+        PushCommand(std::make_unique<UnReChangeFaceMaterialTexture>(CurrentPatternEditor(), materials,
+                                                                    sameImageMaterials, oldTextures, newTextures,
+                                                                    textureKind, faceIndex));
+    if (g_mainFrame)
+        g_mainFrame->RefreshColorwayList();
+    return true;
 }
 
 void KTSubPropertyItemT::RebindDependents()

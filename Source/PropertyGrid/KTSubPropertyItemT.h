@@ -25,6 +25,7 @@ class QWidget;
 namespace Tessaly {
 
 class Editor2D;
+class Material;
 class Shape2D;
 
 template<typename X, typename T> using PropertyGetter = std::function<T(X*)>;
@@ -82,6 +83,14 @@ public:
     void ShowRow(bool show);
     // Asks the main frame's 2D and 3D views to repaint.
     static void RepaintViews();
+    // Appends each element's material for the selector, skipping none.
+    static void CollectMaterials(std::vector<Tessaly::Material*>& out, const std::vector<Tessaly::Element*>& elements,
+                                 unsigned selector);
+    // Loads the image once per material first; only when every load worked are the textures set on
+    // the materials, with undo as one command. False, and nothing touched, when a load fails.
+    bool AssignTexture(const std::vector<Tessaly::Material*>& materials,
+                       const std::vector<Tessaly::Material*>& sameImageMaterials, const QString& path, int faceIndex,
+                       bool undo, int textureKind);
 
     // Every bound element that is an X, then (with includeTwins) the twin of each that has one.
     template<typename X> static void CollectObjects(std::vector<Tessaly::Element*> bound, std::vector<X*>& out,

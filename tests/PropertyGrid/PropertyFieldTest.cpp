@@ -1,3 +1,5 @@
+#include "Ingredient/Material.h"
+#include "Ingredient/Texture.h"
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
@@ -341,6 +343,30 @@ TEST_F(PropertyFieldTest, WholeNumbersShownAfterTruncationReadBackWhatWasSet)
     }
     EXPECT_EQ(ShownWhole(2.7f), 2);
     EXPECT_EQ(ShownWhole(0.29f * 100.0f), 29);
+}
+
+TEST_F(PropertyFieldTest, AssignTextureLoadsTheImageBeforeTouchingAnyMaterial)
+{
+    Material first;
+    Material second;
+    KTSubPropertyItemT item;
+    EXPECT_FALSE(item.AssignTexture({ &first, &second }, {}, QStringLiteral("/no/such/picture.png"), 0, true, 0));
+    EXPECT_EQ(first.FindTexture(0), nullptr);
+    EXPECT_EQ(StackSize(), 0u);
+
+    const QString picture = QStringLiteral(TESSALYNE_ASSET_SOURCE_DIR "/Preset/DefaultImage/DummyFabric.png");
+    ASSERT_TRUE(item.AssignTexture({ &first, &second }, {}, picture, 0, true, 0));
+    Texture* made = first.FindTexture(0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, second.FindTexture(0));
+    ASSERT_EQ(StackSize(), 1u);
+    editor->Undo();
+    EXPECT_EQ(first.FindTexture(0), nullptr);
+    editor->Redo();
+    EXPECT_EQ(first.FindTexture(0), made);
+    editor->ClearUndoStack();
+    first.ReleaseTextures();
+    second.ReleaseTextures();
 }
 
 } // namespace
