@@ -159,6 +159,12 @@ def draw_all():
     for state, colour in (("none", LIGHT), ("over", BRIGHT), ("on", ACCENT)):
         save("Property/property_btn_texture_%s.png" % state, folder(19, colour))
         save("Property/property_btn_del_%s.png" % state, cross(19, colour))
+        # the open and save buttons of the physical preset row
+        save("Property/property_btn_open_%s.png" % state, folder(19, colour))
+        save("Property/property_btn_save_%s.png" % state, page(19, colour))
+    # the idle and editing markers of the number fields
+    save("Property/property_icon_adjust1_off.png", pencil(19, EDGE_BOTTOM))
+    save("Property/property_icon_adjust_on.png", pencil(19, ACCENT))
     save("Property/obj_txtbtn_icon_add_none.png", plus(12, LIGHT))
     save("Property/obj_txtbtn_icon_add_overpress.png", plus(12, BRIGHT))
     for state, fill in (("none", BASE), ("over", EDGE_BOTTOM), ("press", DARK), ("deact", DARKER)):
@@ -243,6 +249,9 @@ def draw_all():
     save("Common/img_control_vertical_bar.png", panel(4, 8, ACCENT, ACCENT, ACCENT))
     save("Common/img_control_vertical_bar_bg.png", panel(4, 8, DARK, EDGE_TOP, EDGE_BOTTOM))
     save("Common/img_control_vertical_point.png", triangle(11, LIGHT, "right"))
+    # the idle filled part of the property sliders
+    save("Common/img_control_horizontal_bar_2.png", panel(8, 4, LIGHT, LIGHT, LIGHT))
+    save("Common/img_control_vertical_bar_2.png", panel(4, 8, LIGHT, LIGHT, LIGHT))
     for kind in ("horizontal", "vertical"):
         size = (16, 10) if kind == "horizontal" else (10, 16)
         save("Common/scroll_img_bg_%s_none.png" % kind, panel(size[0], size[1], DARK, DARK, DARK))

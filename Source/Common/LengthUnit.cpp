@@ -33,4 +33,28 @@ void ConvertCentimetresToMillimetres(QList<float>& values)
         value = ConvertLength(value, 3, 4);
 }
 
+float MillimetresPerUnit(int unit)
+{
+    return millimetresPerUnit(unit);
+}
+
+float MillimetresToUnit(float millimetres, int unit)
+{
+    return millimetres / millimetresPerUnit(unit);
+}
+
+QString GetUnitName(int unit)
+{
+    switch (unit) {
+    case 2:
+        return QStringLiteral("in");
+    case 3:
+        return QStringLiteral("cm");
+    case 4:
+        return QStringLiteral("mm");
+    default:
+        return QString();
+    }
+}
+
 } // namespace Tessaly

@@ -172,6 +172,24 @@ public:
     // Also shows the angle on the pattern editor's grain-line handle; returns that editor, or null.
     Editor2D* SetGrainDirection(float angle);
 
+    // ---- Values of the pattern page ----
+    float GetParticleDistance() const { return MeshResolution; }
+    // Only stores: the remesh follows from the command's level.
+    void SetParticleDistance(float millimetres) { MeshResolution = millimetres; }
+    uint32_t GetLayerValue() const { return uint32_t(layer < 0 ? 0 : layer); }
+    void SetLayerValue(uint32_t value) { SetLayer(int32_t(value)); }
+    float GetCollisionThickness() const { return additionalCollisionThickness; }
+    void SetCollisionThickness(float value) { SetAdditionalCollisionThickness(value); }
+    float GetRenderingThickness() const { return VisualThickness; }
+    void SetRenderingThickness(float value) { SetAdditionalRenderingThickness(value); }
+    float GetPressure() const { return pressure; }
+    // 1 for a quad mesh, else 0.
+    int32_t GetMeshType() const { return isQuadMesh ? 1 : 0; }
+    // 1 quad, else triangle; the mesh follows at the command's level 5.
+    void SetPatternMeshType(int32_t type) { isQuadMesh = type == 1; }
+    QString GetFaceCountText() const;
+    QString GetVertexCountText() const;
+
     // ---- Children order, strengthening and list copies ----
     // A shape child also learns that this piece owns it.
     void AddChild(Transformer* child) override;

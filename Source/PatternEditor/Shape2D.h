@@ -171,6 +171,40 @@ public:
     int32_t CountSelectedLines() const;
     void ApplyKindColour();
 
+    // ---- Values of the pattern page ----
+    // Per-line values: a line takes part when it or the twin's line of the same index is selected.
+    std::vector<bool> GetSelectedLineElastic();
+    void FillSelectedLineElastic(bool on);
+    std::vector<int32_t> GetSelectedLineElasticStrength();
+    void FillSelectedLineElasticStrength(int32_t millions);
+    std::vector<int32_t> GetSelectedLineElasticRatio();
+    void FillSelectedLineElasticRatio(int32_t percent);
+    // In the display unit: the world length times the elastic ratio.
+    std::vector<float> GetSelectedLineSegmentLength();
+    void FillSelectedLineSegmentLength(float length);
+    std::vector<bool> GetSelectedLineSeamTaping();
+    void FillSelectedLineSeamTaping(bool on);
+    std::vector<float> GetSelectedLineSeamTapingWidth();
+    void FillSelectedLineSeamTapingWidth(float width);
+    std::vector<bool> GetSelectedLineCurvedSide();
+    void FillSelectedLineCurvedSide(bool on);
+    std::vector<int32_t> GetSelectedLineCurvature();
+    void FillSelectedLineCurvature(int32_t percent);
+    std::vector<bool> GetSelectedLineDoubleSided();
+    void FillSelectedLineDoubleSided(bool on);
+    // The outline lines selected on the shape itself.
+    bool HasOwnSelectedLine() const;
+    int32_t GetFoldStrengthLevel() const { return int32_t(innerBKScale * 5.0f); }
+    void SetFoldStrengthLevel(int32_t level);
+    int32_t GetFoldAngleDegrees() const;
+    void SetFoldAngleDegrees(int32_t degrees);
+    bool GetFoldRendering() const { return renderFold; }
+    void SetFoldRenderingOfShape(bool on);
+    bool IsBonded() const { return IsBond(); }
+    void SetBonded(bool on) { SetBond(on); }
+    bool IsSkived() const { return IsSkive(); }
+    void SetSkived(bool on) { SetSkive(on); }
+
     // Bond and skive fabric
     void SetBond(bool on);
     bool IsBond() const { return fabric && isBond; }

@@ -540,4 +540,12 @@ void DialogMessageBox::closeEvent(QCloseEvent* event)
     reject();
 }
 
+void DialogMessageBox::reject()
+{
+    // Closing a YES/NO question (window button, Escape) answers NO: only the YES button agrees.
+    if (type == 5)
+        resultCode = 1;
+    QDialog::reject();
+}
+
 } // namespace Tessaly

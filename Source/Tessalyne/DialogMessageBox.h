@@ -66,6 +66,9 @@ public slots:
     void OnClicked(QAbstractButton* button);
     void OnCheckDoNotShowAgain(int state);
 
+public:
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

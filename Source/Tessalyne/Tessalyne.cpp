@@ -153,6 +153,7 @@ void Tessalyne::InitWindowsAndDocks()
 
     Create2DView();
     Create3DView();
+    CreatePropertyDock();
     // A QMainWindow starts as a window of its own; as a child it must be shown once by hand.
     for (QWidget* inner : std::initializer_list<QWidget*> { dummyWindow, dummy2DWindow, dummy3DWindow })
         inner->show();

@@ -35,6 +35,7 @@ class DummyMainFrame;
 class InitializeInterface;
 class KTMainDockWidget;
 class KTServer;
+class PatternPropertyWidget;
 class TitleFrame;
 class View3DBase;
 class View3DWidget;
@@ -294,6 +295,16 @@ public:
     void Create2DView();
     View2DBase* Get2DView() override;
     std::unique_ptr<QtView2D> view2D;
+    // ---- property dock (TessalynePropertyDock.cpp) ----
+    // The dock at the right that shows the property page of the selection.
+    void CreatePropertyDock();
+    // Picks the page by the first element's type and shows the list in it; empty clears the panel.
+    void ChangePropertyWidget(const std::vector<Element*>& elements, bool view2DHasFocus);
+    void ShowPropertiesOfList(const std::vector<Element*>* elements) override;
+    void ShowPropertiesOf(Element* element) override;
+    void RefreshPropertyWidget() override;
+    QDockWidget* propertyDock = nullptr;
+    PatternPropertyWidget* patternPropertyWidget = nullptr;
     // The start-up scene: the shipped default avatar.
     void InitializeScene() override;
     void LoadStartAvatar();
