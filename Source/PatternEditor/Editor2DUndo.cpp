@@ -110,6 +110,8 @@ void PatternEditor::AddUndo(std::unique_ptr<UnReFunction> command)
 
 void PatternEditor::Undo()
 {
+    if (CancelBusyTool())
+        return;
     if (IsBusy() || stackPos < 0 || stackPos >= int32_t(commandStack.size()))
         return;
     UnReFunction* command = commandStack[size_t(stackPos)].get();
@@ -126,6 +128,8 @@ void PatternEditor::Undo()
 
 void PatternEditor::Redo()
 {
+    if (CancelBusyTool())
+        return;
     if (IsBusy() || stackPos + 1 >= int32_t(commandStack.size()))
         return;
     ++stackPos;

@@ -4,6 +4,7 @@
 
 #include "Common/ElementLists.h"
 #include "Common/Vector.h"
+#include "Ingredient/SelectedElement.h"
 #include "PatternEditor/LineList.h"
 #include "PatternEditor/PointList.h"
 
@@ -91,6 +92,25 @@ public:
     int PrepareSync() override;
 
     std::vector<std::unique_ptr<UnReFunction>> children;
+};
+
+// A change of the selection made with the mouse: both snapshots, exchanged by undo and redo.
+class UnReSelection : public UnReFunctionCloth
+{
+public:
+    UnReSelection(Editor2D* editor, const Selection& before, const Selection& after);
+
+    void Undo(Editor2D* editor) override;
+    void Redo(Editor2D* editor) override;
+    int GetSyncLevel() override { return 0; }
+    void DumpDebug(FILE* file) override;
+
+    Selection selectionBefore;
+    Selection selectionAfter;
+    bool refreshColorway = false;
+
+private:
+    void Apply(Editor2D* editor, const Selection& selection);
 };
 
 } // namespace Tessaly

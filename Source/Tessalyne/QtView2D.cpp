@@ -118,7 +118,7 @@ void QtView2D::drawBackground(QPainter* painter, const QRectF&)
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
-    if (editor)
+    if (editor && !editor->ToolDraw())
         editor->Draw2D(float(2.0 * worldHalfWidth / std::max(1, viewWidth)));
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
@@ -133,6 +133,26 @@ void QtView2D::RecordInputWords(QGraphicsSceneMouseEvent* event)
     Library& library = TheLibrary();
     library.mouseModifiers = int(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
     pressButtons = buttonWord(event->buttons());
+}
+
+QPointF QtView2D::ToWorld(const QPointF& pixel) const
+{
+    const double w = double(std::max(1, viewport ? viewport->width() : viewWidth));
+    const double h = double(std::max(1, viewport ? viewport->height() : viewHeight));
+    const double halfHeight = worldHalfWidth * h / w;
+    return { (pixel.x() - w / 2.0) / (w / 2.0) * worldHalfWidth + worldCentre.x(),
+             worldCentre.y() - (pixel.y() - h / 2.0) / (h / 2.0) * halfHeight };
+}
+
+QPointF QtView2D::ViewPixel(QGraphicsSceneMouseEvent* event) const
+{
+    return graphicsView ? QPointF(graphicsView->mapFromScene(event->scenePos())) : event->scenePos();
+}
+
+Vector2 QtView2D::WorldOf(QGraphicsSceneMouseEvent* event) const
+{
+    const QPointF world = ToWorld(ViewPixel(event));
+    return { float(world.x()), float(world.y()) };
 }
 
 void QtView2D::Finish()
@@ -158,6 +178,7 @@ void QtView2D::mousePressEvent(QGraphicsSceneMouseEvent* event)
     lastScenePosition = event->scenePos();
     editor->dragActive = true;
     editor->panActive = false;
+    editor->ToolMousePress(WorldOf(event), false, uint32_t(TheLibrary().mouseModifiers), cursorCode);
     Finish();
 }
 
@@ -170,6 +191,7 @@ void QtView2D::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
     if (!editor)
         return;
     RecordInputWords(event);
+    editor->ToolMousePress(WorldOf(event), true, uint32_t(TheLibrary().mouseModifiers), cursorCode);
     Finish();
 }
 
@@ -196,6 +218,13 @@ void QtView2D::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         = int(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
     if (editor->dragActive && (event->buttons() & Qt::LeftButton))
         editor->panActive = true;
+    bool repaint = false;
+    if (editor->ToolMouseMove(WorldOf(event), event->buttons() != Qt::NoButton,
+                              uint32_t(TheLibrary().mouseModifiers), cursorCode, repaint)) {
+        if (repaint)
+            Finish();
+        return;
+    }
     Repaint();
 }
 
@@ -209,6 +238,7 @@ void QtView2D::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         return;
     editor->dragActive = false;
     editor->panActive = false;
+    editor->ToolMouseRelease(WorldOf(event));
     Finish();
 }
 

@@ -2,6 +2,7 @@
 // The 2D pattern window: a graphics scene that owns the pattern editor and hands it the window's
 // mouse input, shown in a graphics view whose viewport is an OpenGL widget.
 
+#include "Common/Vector.h"
 #include "GuiBase/View2DBase.h"
 
 #include <QGraphicsScene>
@@ -34,6 +35,9 @@ public:
 
     QGraphicsView* graphicsView = nullptr;
     QOpenGLWidget* viewport = nullptr;
+    // A view pixel (y down) in pattern-window world coordinates.
+    QPointF ToWorld(const QPointF& pixel) const;
+
     // The world window shown: centre and half extents in millimetres.
     QPointF worldCentre { 0.0, 0.0 };
     double worldHalfWidth = 1000.0;
@@ -48,6 +52,9 @@ protected:
 
 private:
     void RecordInputWords(QGraphicsSceneMouseEvent* event);
+    // The event's position in view pixels and in world coordinates.
+    QPointF ViewPixel(QGraphicsSceneMouseEvent* event) const;
+    Vector2 WorldOf(QGraphicsSceneMouseEvent* event) const;
     void Finish();
     std::unique_ptr<PatternEditor> ownedEditor;
     QPointF lastScenePosition;
