@@ -85,6 +85,23 @@ Matrix4 TranslationMatrix(const Vector3& t)
     return m;
 }
 
+// The pieces of the list through the matrix, the cloth following: the pieces that moved, whatever
+// their selection flags say now.
+void TransformPieces(ClothController& cloth, const std::vector<Element*>& elements, const Matrix4& m)
+{
+    std::vector<Pattern*> moved;
+    for (Element* e : elements)
+        if (auto* piece = dynamic_cast<Pattern*>(e))
+            if (cloth.IndexOfPattern(piece) >= 0 && std::find(moved.begin(), moved.end(), piece) == moved.end())
+                moved.push_back(piece);
+    for (Pattern* piece : moved) {
+        for (Vector3& p : piece->Mesh3D::positions)
+            p = TransformPoint4(m, p);
+        cloth.SyncClothFromPattern(uint32_t(cloth.IndexOfPattern(piece)), false, false);
+    }
+    cloth.UpdateRenderShapes(moved);
+}
+
 bool IsClothElement(Element* e)
 {
     return dynamic_cast<Pattern*>(e) || dynamic_cast<Pin*>(e);
@@ -153,8 +170,10 @@ void UnReTransformCloth::Apply(Editor2D* editor, const Matrix4& m)
         ClothController* cloth = TheLibrary().currentClothController;
         ktAssert(cloth != nullptr, kUndoFunctionsSource, kTransformClothNoCloth);
         if (cloth) {
-            if (dynamic_cast<Pattern*>(element))
-                cloth->ApplyTransform(m, vertexMode);
+            if (dynamic_cast<Pattern*>(element) && vertexMode)
+                cloth->ApplyTransform(m, true);
+            else if (dynamic_cast<Pattern*>(element))
+                TransformPieces(*cloth, elements, m);
             else
                 TransformPin(*static_cast<Pin*>(element), m);
             cloth->RefreshPipings();

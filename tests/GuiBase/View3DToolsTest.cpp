@@ -114,12 +114,16 @@ protected:
     {
         const std::vector<Vector2> corners { { -100, -100 }, { 100, -100 }, { 100, 100 }, { -100, 100 } };
         auto piece = piping ? std::unique_ptr<Pattern>(new PipingPattern()) : std::make_unique<Pattern>(corners);
-        Tessaly::Test::GiveMesh(*piece, corners, { 0, 1, 2, 0, 2, 3 });
+        // A centre vertex that carries no point.
+        std::vector<Vector2> vertices = corners;
+        vertices.push_back({ 0, 0 });
+        Tessaly::Test::GiveMesh(*piece, vertices, { 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4 });
         for (Vector3& p : piece->Mesh3D::positions)
             p.z = z;
         for (size_t i = 0; i < piece->lines.size() && i < 4; ++i)
             piece->lines[i]->meshPointIndices = { uint32_t(i), uint32_t((i + 1) % 4) };
         cloth.patterns.push_back(piece.get());
+        piece->clothController = &cloth;
         pieces.push_back(std::move(piece));
         return pieces.back().get();
     }
@@ -148,7 +152,7 @@ protected:
         view.HandleMouseRelease(at, at, button, modifiers);
     }
 
-    Test::GLTestContext gl;
+    Tessaly::Test::GLTestContext gl;
     View3DBase view;
     Frame frame;
     ClothController cloth;
@@ -399,9 +403,9 @@ TEST_F(View3DToolsTest, DraggingAPropRecordsOneNodeMoveAndADragBackToThePressRec
     for (const auto& command : editor->commandStack)
         moves += dynamic_cast<UnReTransformTransformer3D*>(command.get()) ? 1 : 0;
     EXPECT_EQ(moves, 1);
-    EXPECT_GT(prop->GetMatrix().m[12], 1.0f) << "the prop followed the cursor to the right";
+    EXPECT_GT(prop->localMatrix.m[12], 1.0f) << "the prop followed the cursor to the right";
 
-    const Vector2 again = Pixel({ prop->GetMatrix().m[12], prop->GetMatrix().m[13], 60 });
+    const Vector2 again = Pixel({ prop->localMatrix.m[12], prop->localMatrix.m[13], 60 });
     Press(again);
     Move(again + Vector2 { 10, 0 });
     Move(again);
@@ -435,8 +439,10 @@ TEST_F(View3DToolsTest, AScreenRingDragRecordsTheAngleOfTheMouseAndABackAndForth
     ASSERT_TRUE(tool->CanShowGizmo());
     const int before = Commands();
 
-    tool->gizmo.currentHandle = Gizmo::kRingX;
-    const Vector2 at { 150, 60 };
+    // A point of the X half ring (30 degrees along it), away from every other handle.
+    const Vector2 centre = Pixel(tool->anchorPosition);
+    const Vector2 at = centre + Vector2 { -80.0f * std::sin(kPi / 6) * std::cos(75 * kDegreesToRadians),
+                                          -80.0f * std::cos(kPi / 6) };
     Press(at);
     Move(at + Vector2 { 0, 50 });
     Move(at + Vector2 { 0, 100 });
@@ -447,7 +453,6 @@ TEST_F(View3DToolsTest, AScreenRingDragRecordsTheAngleOfTheMouseAndABackAndForth
     EXPECT_NEAR(turn->angle1, 0.7f, 1e-4f);
     EXPECT_EQ(turn->elements.front(), piece);
 
-    tool->gizmo.currentHandle = Gizmo::kRingX;
     Press(at);
     Move(at + Vector2 { 0, 40 });
     Move(at);
@@ -473,7 +478,7 @@ TEST_F(View3DToolsTest, HoveringTheGizmosHandlesShowsTheirCursors)
         int32_t cursor;
     } table[] = {
         { "X arrow", Gizmo::kScreen, { 60, 0 }, 8 },     { "Y arrow", Gizmo::kScreen, { 0, -60 }, 6 },
-        { "Z ring", Gizmo::kScreen, { -80, 0 }, 3 },     { "XY plane", Gizmo::kScreen, { 20, -20 }, 9 },
+        { "Z ring", Gizmo::kScreen, { -80, 0 }, 3 },     { "XY plane", Gizmo::kScreen, { 35, -35 }, 9 },
         { "uniform scale", Gizmo::kScale, { 10, -10 }, 5 }, { "X scale", Gizmo::kScale, { 60, 0 }, 8 },
     };
     for (const auto& row : table) {
@@ -551,12 +556,12 @@ TEST_F(View3DToolsTest, DeleteDoesNothingInPrintLayoutAndOtherwiseDeletesOnlyThe
 TEST_F(View3DToolsTest, QPinsTheSelectedVerticesAsANewGroupOrUnpinsThemWhenThePickIsPinned)
 {
     Pattern* piece = AddPiece();
-    piece->pinVertexMarks.assign(4, 0);
-    piece->pinnedVertexMarks.assign(4, 0);
-    piece->inactiveVertexMarks.assign(4, 0);
-    piece->vertexIdentities.assign(4, {});
-    piece->clothWindowSelection = { 1, 2 };
+    piece->pinVertexMarks.assign(5, 0);
+    piece->pinnedVertexMarks.assign(5, 0);
+    piece->inactiveVertexMarks.assign(5, 0);
+    piece->vertexIdentities.assign(5, {});
     view.SetAction(0);
+    piece->clothWindowSelection = { 1, 2 };
     const uint32_t groupBefore = Pin::nextPinGroupId;
     QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
     EXPECT_TRUE(view.HandleKeyPress(q));
@@ -566,6 +571,8 @@ TEST_F(View3DToolsTest, QPinsTheSelectedVerticesAsANewGroupOrUnpinsThemWhenThePi
     EXPECT_TRUE(cloth.IsVertexPinned({ 0, 1 }));
     EXPECT_TRUE(cloth.IsVertexPinned({ 0, 2 }));
 
+    // The pin step may have reset the pick state: the selection and the pick again.
+    piece->clothWindowSelection = { 1, 2 };
     cloth.lastPickedVertex = { 0, 2 };
     EXPECT_TRUE(view.HandleKeyPress(q));
     EXPECT_EQ(Commands(), 2);

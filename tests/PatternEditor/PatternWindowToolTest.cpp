@@ -82,8 +82,9 @@ protected:
     }
     RecordingTool* Tool() { return static_cast<RecordingTool*>(editor.currentAction.get()); }
 
-    PatternEditor editor;
+    // The log outlives the editor, whose tool writes to it when destroyed.
     std::vector<std::string> log;
+    PatternEditor editor;
     int built = 0;
     int32_t cursor = 0;
 };

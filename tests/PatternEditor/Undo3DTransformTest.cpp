@@ -36,6 +36,7 @@ protected:
         pattern = std::make_unique<Pattern>(std::vector<Vector2> { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } });
         Tessaly::Test::GiveMesh(*pattern, { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } }, { 0, 1, 2, 0, 2, 3 });
         cloth.patterns.push_back(pattern.get());
+        pattern->clothController = &cloth;
         library.currentClothController = &cloth;
         editor = std::make_unique<PatternEditor>();
     }
@@ -56,10 +57,12 @@ protected:
 TEST_F(Undo3DTransformTest, AClothMoveIsUndoneAndRedoneAndAnEmptyOneDoesNothing)
 {
     pattern->Select();
-    UnReTransformCloth move(editor.get(), pattern.get(), { pattern.get() }, {}, Vector3 { 0, 0, 5 }, false);
+    // The moved pieces move back whatever their selection flags say now.
+    const Selection selection { SelectedElement(pattern.get()) };
+    UnReTransformCloth move(editor.get(), pattern.get(), { pattern.get() }, selection, Vector3 { 0, 0, 5 }, false);
+    pattern->Deselect();
     move.Undo(editor.get());
     ExpectNear(Vertex(2), { 10, 10, -5 });
-    pattern->Select();
     move.Redo(editor.get());
     ExpectNear(Vertex(2), { 10, 10, 0 });
 

@@ -187,7 +187,7 @@ Element* AvatarWindowGizmoAction::ResolveToolName(uint32_t name)
 {
     if (name < kGizmoHandleBase || name > kGizmoHandleLast)
         return nullptr;
-    gizmo.SetCurrentHandle(GetPickedElement(), int32_t(name), int(pickWindow[0]), int(pickWindow[1]));
+    gizmo.SetCurrentHandle(GetPickedElement(), int32_t(name), int(lastPickPoint[0]), int(lastPickPoint[1]));
     return GetPickedElement();
 }
 
@@ -201,7 +201,7 @@ void AvatarWindowGizmoAction::DrawGizmoForPicking()
     m.m[13] = anchorPosition.y;
     m.m[14] = anchorPosition.z;
     gizmo.camera = camera;
-    gizmo.Draw(true, m, pickWindow);
+    gizmo.Draw(true, m, lastPickPoint);
 }
 
 void AvatarWindowGizmoAction::Draw()

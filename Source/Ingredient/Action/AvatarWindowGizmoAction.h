@@ -51,8 +51,6 @@ public:
     bool placementHighlight = false;
     // The mouse at the last press, for the drag start.
     Vector2 mouseAtPress;
-    // The last pick window position (viewport pixels, y up).
-    float pickWindow[2] = { 0.0f, 0.0f };
 
 protected:
     // The gate of gizmo work: a plain left click without a camera binding.

@@ -148,6 +148,8 @@ int AvatarWindowPickingBase::RenderPickables(int x, int y, uint32_t categories, 
     if (!camera)
         return -1;
     Library& library = TheLibrary();
+    lastPickPoint[0] = float(x);
+    lastPickPoint[1] = float(y);
     for (;;) {
         camera->BeginGLSelectPicking(x, y, windowWidth, windowHeight, selectBuffer.data(), int(selectBuffer.size()));
         glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT);

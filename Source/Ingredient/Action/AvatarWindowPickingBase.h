@@ -98,6 +98,8 @@ public:
     int32_t pickedIndex = -1;
     // The name of the last pass's winner, -1 for none.
     int64_t lastHitName = -1;
+    // The centre of the last pass's pick window (GL window coordinates).
+    float lastPickPoint[2] = { 0.0f, 0.0f };
 
 protected:
     void DrawPatternsForPicking(bool pipings, bool skipSelected, bool depthOffset);
