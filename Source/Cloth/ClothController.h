@@ -143,6 +143,26 @@ public:
     // Empties the set and fills it with the patterns' cloth-window selections.
     void CollectSelectedVertices(std::set<VertexPair>& out) const;
 
+    // ---- moves by the 3D tools ----
+    // The interaction mode the 3D tools put the cloth in (1 while a tool edits it), and the mode a
+    // tool switch found, which the default tool applies again.
+    int32_t interactionMode = 0;
+    int32_t rememberedInteractionMode = 0;
+    // Vertex mode false moves the selected patterns whole; true moves only the selected cloth
+    // vertices, or the last picked vertex when none is selected. The solver follows.
+    void ApplyTransform(const Matrix4& transform, bool vertexMode);
+    // The cloth's vertex selection becomes exactly the set; pairs that name no vertex are left out.
+    void SelectVertices(const std::set<VertexPair>& pairs);
+    bool HasSelectedVertices() const;
+    // The last picked vertex, (-1, -1) when it no longer names a vertex of the cloth.
+    VertexPair GetLastPickedVertex() const;
+    // The selected vertices are held while a gizmo moves them, until released.
+    void HoldSelectedVertices();
+    void ReleaseDraggedVertices();
+    std::set<VertexPair> draggedVertices;
+    // The pipings follow their patterns again after a move.
+    void RefreshPipings();
+
     // ---- weld groups and sewing pairs ----
     // The representative (smallest member) of the key's weld or seam-crossing group.
     VertexPair FindWeldRepresentative(const VertexPair& key) const;

@@ -174,6 +174,16 @@ void ClothItems::Swap(ClothItems& a, ClothItems& b)
     a.buttonLinks.swap(b.buttonLinks);
 }
 
+Piping* ClothItems::FindItemOfPattern(const Pattern* pattern) const
+{
+    if (!pattern)
+        return nullptr;
+    for (Piping* piping : pipings)
+        if (piping && piping->pattern == pattern)
+            return piping;
+    return nullptr;
+}
+
 ButtonHead* ClothItems::FindChangedButton(const ClothItems& other) const
 {
     for (const ButtonArbiter* link : buttonLinks) {

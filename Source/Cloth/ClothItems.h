@@ -38,6 +38,8 @@ public:
     static void Swap(ClothItems& a, ClothItems& b);
     // The button head of the first button link present in one record and absent from the other.
     ButtonHead* FindChangedButton(const ClothItems& other) const;
+    // The piping drawn as the piece, or null.
+    Piping* FindItemOfPattern(const Pattern* pattern) const;
 
     PatternList patterns;
     SeamLinePairList seamLinePairs;

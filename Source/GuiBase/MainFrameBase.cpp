@@ -66,4 +66,14 @@ void MainFrameBase::CancelCurrentActions()
         g_progressManager->End();
 }
 
+void MainFrameBase::EscapeCurrentTool()
+{
+    if (View2DBase* view = Get2DView())
+        if (view->editor && !view->editor->ToolEscape())
+            view->editor->Reset();
+    if (View3DBase* view = Get3DView())
+        if (view->currentTool)
+            view->currentTool->Finish();
+}
+
 } // namespace Tessaly

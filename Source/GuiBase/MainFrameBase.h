@@ -225,6 +225,11 @@ public:
 
     // Ends the current tool actions of both views and one progress report.
     void CancelCurrentActions();
+    // Deletes the arrangement volume or arrangement point given.
+    virtual void DeleteSelectedPan(Element* pan) { Q_UNUSED(pan); }
+    virtual void DeleteSelectedArrangement(Element* point) { Q_UNUSED(point); }
+    // Escape: the 2D tool ends its step (or the 2D editor resets), then the 3D tool finishes.
+    virtual void EscapeCurrentTool();
     // Pauses nest: each pause remembers the tick's state, each resume restores the last one
     // remembered; a resume without a pause starts the tick.
     void Pause3DViewTimer();

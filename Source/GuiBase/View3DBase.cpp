@@ -449,7 +449,12 @@ void View3DBase::DrawFrame(float width, float height)
     glEnable(GL_NORMALIZE);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.01f);
-    RenderScene(viewWidth, viewHeight);
+    if (currentTool) {
+        currentTool->RenderScene(*this, viewWidth, viewHeight);
+        currentTool->Draw();
+    } else {
+        RenderScene(viewWidth, viewHeight);
+    }
     DrawStatusOverlay();
     glPopAttrib();
     frameDrawn = true;

@@ -2,6 +2,7 @@
 // The toolkit-free half of the 3D window: the current 3D tool, the 1 ms tick that advances the
 // simulation at most once per drawn frame, and the drawing of every frame.
 
+#include "Common/Vector.h"
 #include "Ingredient/Camera.h"
 #include "Ingredient/SceneGraph.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QTimer;
 class QOpenGLWidget;
 
@@ -93,6 +95,40 @@ public:
     // editor has no pieces); the listed pieces' meshes are built in it. The display state carries over.
     void RecreateCloth(PatternEditor* editor, const std::vector<Pattern*>& patterns, int unused);
 
+    // ---- the 3D tools ----
+    // Makes the tool of a 3D mode current (none for modes without one); the current mode again with
+    // a tool changes nothing.
+    void SetAction(int32_t mode);
+    // After the garment changed: the picking tool's pick is resolved again, or moved to the first
+    // selected piece of the cloth, or dropped.
+    void RevalidatePick();
+    // A picking tool's anchor follows its picked element again.
+    void RefreshToolPick();
+    // Clears the button-down flags and finishes the current tool.
+    void EndToolInteraction();
+    // The 3D view's input, from the widget: positions in view pixels (y down), screen positions
+    // for menus, the button and modifier words of the event. Each rebuilds the global words.
+    void HandleMousePress(const Vector2& position, const Vector2& screenPosition, int buttons, int modifiers,
+                          bool doubleClick);
+    void HandleMouseMove(const Vector2& position, int buttons, int modifiers);
+    // released: the button word of the button that went up.
+    void HandleMouseRelease(const Vector2& position, const Vector2& screenPosition, int released, int modifiers);
+    // Answers whether the tool or the view used the key.
+    bool HandleKeyPress(const QKeyEvent& event);
+    void HandleKeyRelease(const QKeyEvent& event);
+    void HandleWheel(float delta);
+    // The current 3D tool mode, read by the tools; written only by SetAction.
+    static inline int32_t current3DMode = -1;
+    // The avatar is drawn see-through with its joints.
+    static inline bool avatarXRay = false;
+    // The tool made by SetAction; currentTool points to it.
+    std::unique_ptr<AvatarWindowAction> ownedTool;
+    // The cursor the current tool asked for.
+    int32_t cursorId = 0;
+    // Where each button (left, right, middle) went down, and whether the pointer has left it.
+    Vector2 buttonDownPosition[3];
+    bool leftThePress = false;
+
     // ---- drawing ----
     // One frame into the current context: the scene through the view's camera, the status overlay;
     // sets frameDrawn. Nothing while drawing is disabled.
@@ -134,7 +170,7 @@ public:
     QString prepareText;
     int32_t preparePercent = -1;
     QMutex queueMutex;
-    // The current 3D tool; not owned here while the tools live elsewhere.
+    // The current 3D tool: ownedTool, or a tool a test installs.
     AvatarWindowAction* currentTool = nullptr;
     bool preparing = false;
     bool leftDown = false;

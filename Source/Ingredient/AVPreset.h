@@ -18,7 +18,17 @@ struct AVPreset
     // Mouse button sets: left 1, right 2, middle 4.
     int AVPanning_mouse = 0;
     int AVPanning_sub_mouse = 0;
+    int AVPopupMenu_mouse = 0;
+    int AVRotation_mouse = 0;
+    int AVZoom_mouse = 0;
     int AxisMovementKey = 0;
+    // The drag and wheel zoom step; a non-zero direction inverts the zoom.
+    float ZoomIncrement = 0.0f;
+    int ZoomDirection = 0;
+
+    // The values a first start seeds: pan with the middle button, rotate and open the context
+    // menu with the right button, zoom with Alt and the left button, Shift restricts to an axis.
+    static AVPreset FirstStart();
 };
 
 // The active preset.

@@ -171,10 +171,10 @@ Matrix4 Camera::GetStereoEyePlacement(bool leftEye) const
     return placement;
 }
 
-void Camera::BeginGLSelectPicking(int x, int y, int width, int height, uint32_t* buffer)
+void Camera::BeginGLSelectPicking(int x, int y, int width, int height, uint32_t* buffer, int bufferSize)
 {
     GLint viewport[4] = { viewportX, viewportY, viewportWidth, viewportHeight };
-    glSelectBuffer(512, buffer);
+    glSelectBuffer(bufferSize, buffer);
     glRenderMode(GL_SELECT);
     glInitNames();
     glPushName(0);

@@ -27,8 +27,9 @@ public:
     float FitOrthoToSize(float width, float height);
     void ApplyView(bool stereo, bool leftEye, bool advanceMove);
     Matrix4 GetStereoEyePlacement(bool leftEye) const;
-    // Selection mode over the pick rectangle, both matrices pushed; the caller pops them.
-    void BeginGLSelectPicking(int x, int y, int width, int height, uint32_t* buffer);
+    // Selection mode over the pick rectangle, both matrices pushed; the caller pops them. The
+    // buffer holds bufferSize entries.
+    void BeginGLSelectPicking(int x, int y, int width, int height, uint32_t* buffer, int bufferSize = 512);
 
     // ---- Screen and world ----
     Matrix4 GetPlacement() const { return InvertRigidMatrix4(localMatrix); }

@@ -2,10 +2,33 @@
 
 #include "Ingredient/AVPreset.h"
 
+#include <set>
+
 namespace Tessaly {
 
 int g_inputModifiers = 0;
 int g_inputButtons = 0;
+
+namespace {
+std::set<int>& HeldKeys()
+{
+    static std::set<int> keys;
+    return keys;
+}
+} // namespace
+
+bool IsKeyHeld(int key)
+{
+    return HeldKeys().count(key) != 0;
+}
+
+void SetKeyHeld(int key, bool held)
+{
+    if (held)
+        HeldKeys().insert(key);
+    else
+        HeldKeys().erase(key);
+}
 
 bool MatchesViewControlBinding(int modifiers, int buttons)
 {

@@ -22,5 +22,8 @@ bool MatchesViewControlBinding(int modifiers, int buttons);
 bool IsPlainLeftClick();
 bool IsPanningBindingActive();
 bool IsAxisMovementBindingActive();
+// The keys held in the main window (Qt key codes); the views keep it up to date.
+bool IsKeyHeld(int key);
+void SetKeyHeld(int key, bool held);
 
 } // namespace Tessaly

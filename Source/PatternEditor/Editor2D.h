@@ -13,11 +13,13 @@
 #include "PatternEditor/Shape2DList.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
+class QKeyEvent;
 class QWidget;
 
 namespace Tessaly {
@@ -29,6 +31,7 @@ class MainFrameBase;
 class Pattern;
 class SeamLine;
 class SeamLinePair;
+class PatternWindowAction;
 class TopStitchStylePropertyLibrary;
 class UnReFunction;
 class UnReMultipleOperations;
@@ -348,6 +351,28 @@ public:
     void CancelCurrentStep();
     void SetShowBaseLines(bool on);
 
+    // ---- the tool object of the tool modes ----
+    // Builds the tool of a mode; the editor calls it when the mode is entered.
+    using ToolFactory = std::function<std::unique_ptr<PatternWindowAction>(PatternEditor&)>;
+    // The modes that hand their input to a tool object.
+    static bool IsToolMode(int32_t mode);
+    // Each of these hands the event to the current tool and answers true when the mode is a tool
+    // mode; false leaves the event to the editor's own handling.
+    bool ToolMousePress(const Vector2& position, bool doubleClick, uint32_t modifiers, int32_t& cursor);
+    // repaint: the views should be drawn again.
+    bool ToolMouseMove(const Vector2& position, bool buttonHeld, uint32_t modifiers, int32_t& cursor, bool& repaint);
+    bool ToolMouseRelease(const Vector2& position);
+    bool ToolKeyPress(const QKeyEvent& event, int32_t& cursor);
+    bool ToolKeyRelease(const QKeyEvent& event, int32_t& cursor);
+    // Draws the patterns through the tool instead of the editor's own drawing.
+    bool ToolDraw();
+    // The Delete command in the modes whose tool deletes its own items.
+    bool ToolDelete();
+    // Escape in the modes whose tool ends its own step.
+    bool ToolEscape();
+    // Undo and redo while the 2D or the 3D tool is busy only end that tool's step.
+    bool CancelBusyTool();
+
     void CollectSelected(std::vector<Shape2D*>& out, bool withTwins) override;
     // Appends the selected patterns.
     void CollectSelectedTransformers(TransformerList& out) override;
@@ -418,6 +443,18 @@ public:
     std::vector<Fabric*> loadedFabrics;
     // The state value a garment file stores for the editor.
     int32_t garmentState = 0;
+
+    // The tool of the current mode; null in modes without one or when its construction failed.
+    std::unique_ptr<PatternWindowAction> currentAction;
+    // The tool of each tool mode.
+    std::map<int32_t, ToolFactory> toolFactories;
+    // Where the last press went down, for the drag vector; whether a move after it was delivered.
+    Vector2 toolPressPos;
+    bool toolButtonHeld = false;
+    bool toolMoved = false;
+
+private:
+    void CreateModeTool();
 };
 
 } // namespace Tessaly

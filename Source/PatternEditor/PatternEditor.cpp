@@ -4,6 +4,7 @@
 
 #include "Common/BugReport.h"
 #include "GuiBase/MainFrameBase.h"
+#include "Ingredient/Action/PatternWindowAction.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/CurvedPattern.h"
 #include "PatternEditor/DummyShape2D.h"
@@ -52,6 +53,7 @@ PatternEditor::PatternEditor(QWidget* viewIn, MainFrameBase* frame)
 
 PatternEditor::~PatternEditor()
 {
+    currentAction.reset();
     // The commands go first: an undone command may still hold items whose release reaches the editor.
     ReleaseAll();
 }
@@ -128,6 +130,7 @@ void PatternEditor::SetMode(int32_t mode)
         return;
     if (mode == ToolMode::Paste)
         modeBeforePaste = toolMode;
+    currentAction.reset();
     Reset();
     toolMode = mode;
 
@@ -163,6 +166,7 @@ void PatternEditor::SetMode(int32_t mode)
     }
     if (uvGuideShownByMode && mode != ToolMode::EditUVGuide)
         showUVGuide = uvGuideShownByMode = false;
+    CreateModeTool();
 
     if (mainFrame) {
         if (isOneOf(mode,

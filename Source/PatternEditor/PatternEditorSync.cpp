@@ -223,6 +223,9 @@ void PatternEditor::AddUndo(std::unique_ptr<UnReFunction> command)
 
 void PatternEditor::Undo()
 {
+    // Undo while a tool is mid-step only cancels that step.
+    if (CancelBusyTool())
+        return;
     if (IsBusy() || stackPos < 0 || stackPos >= int32_t(commandStack.size()))
         return;
     UndoCommand(commandStack[size_t(stackPos)].get(), stackPos == 0);
@@ -231,6 +234,8 @@ void PatternEditor::Undo()
 
 void PatternEditor::Redo()
 {
+    if (CancelBusyTool())
+        return;
     if (IsBusy() || stackPos + 1 >= int32_t(commandStack.size()))
         return;
     ++stackPos;

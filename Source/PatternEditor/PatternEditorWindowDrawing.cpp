@@ -240,6 +240,8 @@ void PatternEditor::DrawWindow(int width, int height)
                 pending->DrawInPattern(kind, false, true, &camera, false);
         DrawPendingSewingLength(pixelSize);
     }
+    // The current mode's tool draws what it is building.
+    ToolDraw();
     if (rubberBand) {
         glColor3fv(kRubberBandColour);
         glBegin(GL_LINE_LOOP);

@@ -155,10 +155,12 @@ void QtView2D::mousePressEvent(QGraphicsSceneMouseEvent* event)
     pressNotMoved = true;
     RecordInputWords(event);
     lastScenePosition = event->scenePos();
-    if (event->button() == Qt::LeftButton) {
-        editor->OnMousePress(ToWorld(event->scenePos()), cursorCode, false);
-        ApplyCursor(cursorCode);
-    }
+    // A mode with a tool gives the press to its tool; the other modes handle it in the editor.
+    const Vector2 world = ToWorld(event->scenePos());
+    if (!editor->ToolMousePress(world, false, uint32_t(TheLibrary().mouseModifiers), cursorCode)
+        && event->button() == Qt::LeftButton)
+        editor->OnMousePress(world, cursorCode, false);
+    ApplyCursor(cursorCode);
     editor->dragActive = true;
     editor->panActive = false;
     Finish();
@@ -173,10 +175,11 @@ void QtView2D::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
     if (!editor)
         return;
     RecordInputWords(event);
-    if (event->button() == Qt::LeftButton) {
-        editor->OnMousePress(ToWorld(event->scenePos()), cursorCode, true);
-        ApplyCursor(cursorCode);
-    }
+    const Vector2 world = ToWorld(event->scenePos());
+    if (!editor->ToolMousePress(world, true, uint32_t(TheLibrary().mouseModifiers), cursorCode)
+        && event->button() == Qt::LeftButton)
+        editor->OnMousePress(world, cursorCode, true);
+    ApplyCursor(cursorCode);
     Finish();
 }
 
@@ -202,7 +205,16 @@ void QtView2D::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     TheLibrary().mouseModifiers
         = int(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
     const bool leftDown = (event->buttons() & Qt::LeftButton) != 0;
-    editor->OnMouseMove(ToWorld(position), cursorCode, leftDown);
+    const Vector2 world = ToWorld(position);
+    bool repaint = false;
+    if (editor->ToolMouseMove(world, event->buttons() != Qt::NoButton, uint32_t(TheLibrary().mouseModifiers),
+                              cursorCode, repaint)) {
+        ApplyCursor(cursorCode);
+        if (repaint)
+            Finish();
+        return;
+    }
+    editor->OnMouseMove(world, cursorCode, leftDown);
     ApplyCursor(cursorCode);
     if (editor->dragActive && leftDown)
         editor->panActive = true;
@@ -217,8 +229,9 @@ void QtView2D::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     event->accept();
     if (!editor)
         return;
-    if (event->button() == Qt::LeftButton)
-        editor->OnMouseRelease(ToWorld(event->scenePos()), cursorCode);
+    const Vector2 world = ToWorld(event->scenePos());
+    if (!editor->ToolMouseRelease(world) && event->button() == Qt::LeftButton)
+        editor->OnMouseRelease(world, cursorCode);
     editor->dragActive = false;
     editor->panActive = false;
     Finish();
@@ -227,7 +240,16 @@ void QtView2D::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 void QtView2D::keyPressEvent(QKeyEvent* event)
 {
     if (editor && event->key() == Qt::Key_Escape) {
-        editor->CancelCurrentStep();
+        if (!editor->ToolEscape())
+            editor->CancelCurrentStep();
+        event->accept();
+        Finish();
+        return;
+    }
+    int32_t cursor = cursorCode;
+    if (editor && ((event->key() == Qt::Key_Delete && editor->ToolDelete()) || editor->ToolKeyPress(*event, cursor))) {
+        cursorCode = cursor;
+        ApplyCursor(cursorCode);
         event->accept();
         Finish();
         return;

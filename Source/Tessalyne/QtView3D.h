@@ -5,6 +5,7 @@
 
 #include "GuiBase/View3DBase.h"
 
+#include <QCursor>
 #include <QGraphicsScene>
 #include <QSurfaceFormat>
 
@@ -26,6 +27,10 @@ public:
 
     bool MakeCurrent() override;
     void Repaint(bool force) override;
+    // Shows the cursor of the view's cursor id.
+    void UpdateCursor() override;
+    // The cursor shown for a 3D cursor id.
+    static QCursor CursorForId(int32_t id, bool simulating, bool leftDown);
     QOpenGLWidget* GetGLWidget() override;
     // The viewport's picture as drawn by a fresh frame.
     QImage GrabFrame();
@@ -38,6 +43,13 @@ public:
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 };
 
 } // namespace Tessaly

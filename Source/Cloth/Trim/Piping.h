@@ -4,6 +4,8 @@
 
 namespace Tessaly {
 
+class Pattern;
+
 // A piping trim along a garment edge.
 class Piping : public Element
 {
@@ -11,6 +13,8 @@ public:
     Piping() { type = 49; }
 
     bool hidden = false;
+    // The piece the piping is drawn and picked as; not owned.
+    Pattern* pattern = nullptr;
 };
 
 inline bool GetPipingHidden(const Piping* piping)
