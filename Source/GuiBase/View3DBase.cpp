@@ -15,6 +15,7 @@
 #include "Ingredient/Library.h"
 #include "PatternEditor/Pattern.h"
 #include "Common/AssetFolder.h"
+#include "Renderer/Framebuffer.h"
 #include "Renderer/GraphicOptions.h"
 #include "Renderer/Shader.h"
 #include "Renderer/Text.h"
@@ -40,12 +41,6 @@ constexpr int kRows = 9;
 constexpr int kColumns = 10;
 // The radius the first frame shows around the avatar's centre, in millimetres.
 constexpr float kAvatarFramingRadius = 1000.0f;
-// The scene program's sources inside the asset folder.
-const char* const kSceneVertexShader = "Source/Shader/KTVertexShader.h";
-const char* const kSceneFragmentShader = "Source/Shader/KTFragmentShader.h";
-// The program kind of the main scene program.
-constexpr int32_t kSceneProgramKind = 0;
-constexpr int kMaterialTextureUnits = 4;
 
 bool progressNoticeOpen()
 {
@@ -82,18 +77,10 @@ View3DBase::View3DBase()
     tickRate.last = tickClock.last;
 }
 
-View3DBase::~View3DBase()
-{
-    // Without a current context the OpenGL objects cannot be deleted; they go with the context.
-    if (shaders && !QOpenGLContext::currentContext())
-        for (auto& program : shaders->programs)
-            program.release();
-}
+View3DBase::~View3DBase() = default;
 
 void View3DBase::ReleaseGLResources()
 {
-    shaders.reset();
-    shadersTried = false;
     SceneGraph::ReleaseGLResources();
 }
 
@@ -435,98 +422,59 @@ void View3DBase::DrawFrame(float width, float height)
 {
     if (!g_drawEnabled)
         return;
+    // The widget draws into a frame buffer of its own: that is the "default" one of this frame.
+    GLint drawBuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBuffer);
+    g_defaultFramebuffer = uint32_t(drawBuffer);
+    if (!viewInitialized)
+        InitializeView();
     viewWidth = int32_t(width);
     viewHeight = int32_t(height);
-    SetSize(viewWidth, viewHeight);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glClearColor(backgroundColor[0], backgroundColor[1], backgroundColor[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.01f);
-    if (currentTool) {
+    FrameAvatar(viewWidth, viewHeight);
+    // The current tool may wrap the scene's frame (hiding what it places, adding its guides).
+    if (currentTool)
         currentTool->RenderScene(*this, viewWidth, viewHeight);
+    else
+        Render(uint32_t(std::max(0, viewWidth)), uint32_t(std::max(0, viewHeight)), stereo);
+    glDisable(GL_SCISSOR_TEST);
+    if (currentTool)
         currentTool->Draw();
-    } else {
-        RenderScene(viewWidth, viewHeight);
-    }
     DrawStatusOverlay();
     glPopAttrib();
     frameDrawn = true;
 }
 
-void View3DBase::RenderScene(int width, int height)
+void View3DBase::FrameAvatar(int width, int height)
 {
-    Library& library = TheLibrary();
-    Avatar* avatar = library.currentAvatar;
-    camera.SetViewport(0, 0, width, height);
-    camera.ApplyProjection(true);
+    Avatar* avatar = TheLibrary().currentAvatar;
     // The whole avatar from the front, whatever the window's shape, when it first appears.
-    if (!cameraFramed || (avatar && avatar != framedAvatar)) {
-        if (avatar && avatar->avatarNode) {
-            std::vector<SkinController*> skins;
-            avatar->avatarNode->CollectSkinMeshes(skins);
-            for (SkinController* skin : skins)
-                skin->UpdateBoundingBox();
-        }
-        camera.SetFrontView(3000.0f);
-        if (avatar && avatar->avatarNode)
-            camera.FocusOn(avatar->GetCenter(), -camera.GetViewDirection(), kAvatarFramingRadius, false);
-        cameraFramed = true;
-        framedAvatar = avatar;
+    if (!currentCamera || (cameraFramed && (!avatar || avatar == framedAvatar)))
+        return;
+    Camera& view = *currentCamera;
+    view.SetViewport(0, 0, width, height);
+    if (avatar && avatar->avatarNode) {
+        std::vector<SkinController*> skins;
+        avatar->avatarNode->CollectSkinMeshes(skins);
+        for (SkinController* skin : skins)
+            skin->UpdateBoundingBox();
     }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    camera.ApplyView(stereo, false, true);
-    // A head light from the eye, over a soft ambient term.
-    const float ambient[4] = { 0.25f, 0.25f, 0.25f, 1.0f };
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    view.SetFrontView(3000.0f);
+    if (avatar && avatar->avatarNode)
+        view.FocusOn(avatar->GetCenter(), -view.GetViewDirection(), kAvatarFramingRadius, false);
+    cameraFramed = true;
+    framedAvatar = avatar;
+}
+
+void View3DBase::DrawViewExtras()
+{
     if (IsGridVisible())
         DrawGrid();
-    glShader* program = SceneProgram();
-    if (program) {
-        program->Use();
-        program->SetUniform1i("bUseLight", 1);
-        program->SetUniform1i("bUseDoubleSidedLighting", 1);
-        SetFogRenderCode(0, nullptr);
-    }
-    if (avatar && avatar->avatarNode) {
-        avatar->avatarNode->Draw(0, program);
-        avatar->Draw(program);
-    }
-    if (ClothController* cloth = library.currentClothController)
-        if (cloth->renderNode)
-            cloth->renderNode->Draw(0, program);
-    if (program)
-        glUseProgram(0);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 glShader* View3DBase::SceneProgram()
 {
-    if (!GraphicOptions::Instance().useShader || !CheckGLSLSupport())
-        return nullptr;
-    if (!shadersTried) {
-        shadersTried = true;
-        auto manager = std::make_unique<glShaderManager>();
-        const QString folder = GetAssetFolder();
-        const QByteArray vertex = QFile::encodeName(folder + QLatin1String(kSceneVertexShader));
-        const QByteArray fragment = QFile::encodeName(folder + QLatin1String(kSceneFragmentShader));
-        if (glShader* scene = manager->LoadFromFiles(vertex.constData(), fragment.constData())) {
-            scene->kind = kSceneProgramKind;
-            scene->Use();
-            for (int unit = 0; unit < kMaterialTextureUnits; ++unit)
-                scene->SetUniform1i(QStringLiteral("sTexture%1").arg(unit).toLatin1().constData(), unit);
-            glUseProgram(0);
-            shaders = std::move(manager);
-        }
-    }
-    return shaders ? shaders->FindProgramByKind(kSceneProgramKind) : nullptr;
+    return DrawingProgram();
 }
 
 void View3DBase::DrawGrid()

@@ -134,11 +134,12 @@ public:
     // sets frameDrawn. Nothing while drawing is disabled.
     void DrawFrame(float width, float height);
     void DrawStatusOverlay();
-    // The avatar and the garment cloth through the camera, with the floor grid; through the scene
-    // program while the user chose shaders.
-    virtual void RenderScene(int width, int height);
-    // The main scene program, or null for fixed-function drawing (shaders off, no GLSL, or the
-    // sources failed to load).
+    // Frames the avatar from the front when it first appears.
+    void FrameAvatar(int width, int height);
+    // The floor grid, drawn into the lit scene.
+    void DrawViewExtras() override;
+    // The frame's drawing program, or null for fixed-function drawing (shaders off, no GLSL, or the
+    // sources failed to build).
     glShader* SceneProgram();
 
     MainFrameBase* mainFrame = nullptr;
@@ -193,10 +194,6 @@ public:
     const Avatar* framedAvatar = nullptr;
     // Ticks run so far.
     long long tickCount = 0;
-    // The scene's GLSL programs, made on the first frame drawn with shaders; null before, and
-    // after a failed load (then drawing stays fixed-function).
-    std::unique_ptr<glShaderManager> shaders;
-    bool shadersTried = false;
     // Frees the programs and the scene's GL resources; needs the view's context current.
     void ReleaseGLResources();
 

@@ -123,7 +123,20 @@ void Library::ReleaseAll()
     currentEditor = nullptr;
     currentButtonHeadStyle = nullptr;
     currentButtonHoleStyle = nullptr;
+    // The default material is the Library's own unless a list took it over.
+    if (defaultMaterial
+        && std::find(materialList.begin(), materialList.end(), defaultMaterial) == materialList.end())
+        delete defaultMaterial;
     defaultMaterial = nullptr;
+    if (sketchRoot) {
+        sketchRoot->DeleteDescendants();
+        sketchRoot->DetachFromParent();
+        delete sketchRoot;
+        sketchRoot = nullptr;
+    }
+    simulationPresets.clear();
+    renderPresets.clear();
+    ClearSceneProps();
     topStitchStyleLibrary.clear();
     panList.Clear(false);
     panList2.Clear(true);

@@ -5,6 +5,11 @@
 
 #include "Cloth/ClothController.h"
 #include "Common/AppInfo.h"
+#include "Common/KTMessage.h"
+#include "Common/ProgramMode.h"
+#include "GuiBase/MainFrameBase.h"
+#include "GuiBase/View3DBase.h"
+#include "Ingredient/Animation.h"
 #include "Ingredient/Camera.h"
 #include "Ingredient/Library.h"
 #include "Ingredient/Light.h"
@@ -102,9 +107,20 @@ SceneGraph::SceneGraph()
 
 SceneGraph::~SceneGraph()
 {
+    // Without a current context the OpenGL objects cannot be deleted; they go with the context.
+    if (!IsGLContextCurrent()) {
+        if (shaderManager)
+            for (auto& program : shaderManager->programs)
+                program.release();
+        (void)shadowFramebuffer.release();
+    }
+    if (g_shaderManager == shaderManager.get())
+        g_shaderManager = nullptr;
     if (root) {
-        // The property objects and the wind are the Library's; only the nodes go.
-        root->sceneObjects.clear();
+        // The property objects and the wind are the Library's: the root only lets go of them.
+        for (SceneObject* object : root->sceneObjects)
+            if (object->referCount > 0)
+                object->MinusRefer();
         root->DeleteDescendants();
         root->DetachFromParent();
         root.reset();
@@ -252,9 +268,59 @@ void SceneGraph::SaveSimulationState()
     restorePending = true;
 }
 
-void SceneGraph::RestoreSimulationState() { }
+void SceneGraph::RestoreSimulationState()
+{
+    if (!restorePending)
+        return;
+    Library& library = TheLibrary();
+    MainFrameBase* frame = g_mainFrame;
+    if (View3DBase* view = frame ? frame->Get3DView() : nullptr) {
+        view->SetSimulationState(rememberedSimulating, 1);
+        library.ReattachPans();
+        view->Repaint(false);
+        library.ShowArrangements(rememberedArrangementShown);
+    }
+    restorePending = false;
+}
 
-void SceneGraph::RecordGarmentAnimation(bool) { }
+void SceneGraph::RecordGarmentAnimation(bool start)
+{
+    if (g_workingMode != kAnimationMode)
+        return;
+    Library& library = TheLibrary();
+    AnimationController& global = library.animationController;
+    AnimationController& recorder = library.recordingAnimationController;
+    MainFrameBase* frame = g_mainFrame;
+    ClothController* cloth = library.currentClothController;
+    if (start && !global.recording) {
+        ktAssert(cloth != nullptr, "Source/Ingredient/SceneGraph", __LINE__);
+        if (!cloth)
+            return;
+        if (!library.arrangementList.empty() && library.arrangementList.front()->visible) {
+            library.ShowArrangements(false);
+            if (frame)
+                frame->SetAvatarEditorOption(false);
+        }
+        cloth->SetActive(true);
+        auto* animation = new DeformableBodyAnimation();
+        animation->name = QStringLiteral("Cloth");
+        recordingStartTime = global.instances.empty() ? 0.0f : global.currentTime;
+        recorder.instances.push_back({ animation, 0.0f });
+        recorder.currentTime = recordingStartTime;
+    } else if (!start && global.recording) {
+        // The recorded animations pass to the scene's animations.
+        for (AnimationInstance& instance : recorder.instances)
+            global.instances.push_back(instance);
+        global.currentTime = recorder.currentTime;
+        recorder.instances.clear();
+        if (cloth)
+            cloth->SetActive(false);
+        global.SetActive(false);
+    }
+    if (frame)
+        frame->SetEditActionsEnabled(!start);
+    global.recording = start;
+}
 
 // ---- node tree ----
 
@@ -283,55 +349,6 @@ bool SceneGraph::RemoveNode(Transformer3D* node)
     node->DetachFromParent();
     delete node;
     return true;
-}
-
-// ---- GL ----
-
-void SceneGraph::InitializeView() { }
-void SceneGraph::ReleaseGLResources() { }
-void SceneGraph::SetupRenderState() { }
-void SceneGraph::SetSize(int32_t newWidth, int32_t newHeight)
-{
-    width = newWidth;
-    height = newHeight;
-}
-QString SceneGraph::GetGLVendor() const
-{
-    const auto* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-    return vendor ? QString::fromLatin1(vendor) : QString();
-}
-void SceneGraph::Render(uint32_t, uint32_t, bool) { }
-void SceneGraph::DrawScene(float, float, bool, bool, bool) { }
-void SceneGraph::DrawPasses() { }
-void SceneGraph::SetLightUniforms(glShader*) { }
-void SceneGraph::DrawBackground() { }
-void SceneGraph::DrawGround() { }
-Light* SceneGraph::FindShadowLight() const
-{
-    for (Light* light : GetLights())
-        if (light->on && light->shadow)
-            return light;
-    return nullptr;
-}
-void SceneGraph::DrawShadowMap() { }
-bool SceneGraph::SetupShadowTexture(bool, bool) { return false; }
-void SceneGraph::CreateShaders() { }
-void SceneGraph::ReleaseShaders() { }
-void SceneGraph::CreateShadowBuffer() { }
-void SceneGraph::CreateNormalMapBuffer(int32_t, int32_t) { }
-void SceneGraph::TestShadowMapSupport(bool& supported) { supported = false; }
-void SceneGraph::TestNormalMapSupport(bool& supported) { supported = false; }
-void SceneGraph::TestVertexBufferSupport(bool& supported) { supported = false; }
-void SceneGraph::FitViewport(float frameWidth, float frameHeight, bool, int32_t out[4]) const
-{
-    out[0] = 0;
-    out[1] = 0;
-    out[2] = int32_t(frameWidth);
-    out[3] = int32_t(frameHeight);
-}
-glShader* SceneGraph::DrawingProgram() const
-{
-    return cartoon ? cartoonProgram : mainProgram;
 }
 
 } // namespace Tessaly

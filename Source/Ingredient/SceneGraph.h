@@ -126,19 +126,22 @@ public:
     void Render(uint32_t frameWidth, uint32_t frameHeight, bool stereo);
     void DrawScene(float frameWidth, float frameHeight, bool stereo, bool keepColors, bool leftEye);
     void DrawPasses();
+    // What the view draws into the lit scene beside the nodes (the floor grid); nothing here.
+    virtual void DrawViewExtras() { }
     void SetLightUniforms(glShader* program);
     void DrawBackground();
     void DrawGround();
     Light* FindShadowLight() const;
     void DrawShadowMap();
     bool SetupShadowTexture(bool stereo, bool leftEye);
-    void CreateShaders();
-    void ReleaseShaders();
+    // The capability check builds and probes through these; a view may answer for its device.
+    virtual void CreateShaders();
+    virtual void ReleaseShaders();
     void CreateShadowBuffer();
     void CreateNormalMapBuffer(int32_t bufferWidth, int32_t bufferHeight);
-    void TestShadowMapSupport(bool& supported);
-    void TestNormalMapSupport(bool& supported);
-    void TestVertexBufferSupport(bool& supported);
+    virtual void TestShadowMapSupport(bool& supported);
+    virtual void TestNormalMapSupport(bool& supported);
+    virtual void TestVertexBufferSupport(bool& supported);
     // The viewport for a frame of the given size: the whole frame, or the fixed output size fitted
     // (and centred with the centre flag). out: x, y, width, height.
     void FitViewport(float frameWidth, float frameHeight, bool integerHalf, int32_t out[4]) const;

@@ -141,37 +141,5 @@ int UnReMultipleOperations::PrepareSync()
 
 namespace Tessaly {
 
-// ---- UnReSelection ----
-
-UnReSelection::UnReSelection(Editor2D* editor, const Selection& before, const Selection& after)
-    : UnReFunctionCloth(editor)
-    , selectionBefore(before)
-    , selectionAfter(after)
-{
-}
-
-void UnReSelection::Apply(Editor2D* editor, const Selection& selection)
-{
-    DeselectAll();
-    for (const SelectedElement& entry : selection)
-        entry.Restore();
-    if (editor)
-        editor->FitSelectionToSelected();
-}
-
-void UnReSelection::Undo(Editor2D* editor)
-{
-    Apply(editor, selectionBefore);
-}
-
-void UnReSelection::Redo(Editor2D* editor)
-{
-    Apply(editor, selectionAfter);
-}
-
-void UnReSelection::DumpDebug(FILE* file)
-{
-    UnReFunction::DumpDebug(file);
-}
 
 } // namespace Tessaly

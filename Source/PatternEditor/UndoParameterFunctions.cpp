@@ -163,37 +163,6 @@ void UnReChangeFabric::Redo(Editor2D*)
     Apply(newFabrics);
 }
 
-// ---- selection ----
-
-UnReSelection::UnReSelection(Editor2D*, const Selection& beforeSelection, const Selection& afterSelection)
-    : before(beforeSelection)
-    , after(afterSelection)
-{
-}
-
-void UnReSelection::Restore(const Selection& selection)
-{
-    DeselectAll();
-    std::vector<Element*> shown;
-    for (const SelectedElement& entry : selection) {
-        entry.Restore();
-        if (Element* element = entry.GetElement())
-            shown.push_back(element);
-    }
-    if (g_mainFrame)
-        g_mainFrame->ShowPropertiesOfList(shown.empty() ? nullptr : &shown);
-}
-
-void UnReSelection::Undo(Editor2D*)
-{
-    Restore(before);
-}
-
-void UnReSelection::Redo(Editor2D*)
-{
-    Restore(after);
-}
-
 // ---- textures ----
 
 UnReChangeFaceMaterialTexture::UnReChangeFaceMaterialTexture(Editor2D*, std::vector<Material*> changed,

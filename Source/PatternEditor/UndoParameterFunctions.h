@@ -150,23 +150,6 @@ private:
     void Apply(const std::vector<Fabric*>& fabrics);
 };
 
-// A change of the model's selection: undo restores the snapshot before, redo the one after; both
-// point the property panel at what is then selected.
-class UnReSelection : public UnReFunction
-{
-public:
-    UnReSelection(Editor2D* editor, const Selection& before, const Selection& after);
-
-    void Undo(Editor2D* editor) override;
-    void Redo(Editor2D* editor) override;
-
-    Selection before;
-    Selection after;
-
-private:
-    static void Restore(const Selection& selection);
-};
-
 class Material;
 class Texture;
 

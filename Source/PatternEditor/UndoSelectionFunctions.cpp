@@ -9,15 +9,17 @@ namespace Tessaly {
 
 namespace {
 
-void ShowFirstOf(Editor2D* editor, const Selection& selection)
+// The property panel shows what is selected now.
+void ShowSelection(Editor2D* editor, const Selection& selection)
 {
-    MainFrameBase* frame = editor ? editor->mainFrame : nullptr;
+    MainFrameBase* frame = editor && editor->mainFrame ? editor->mainFrame : g_mainFrame;
     if (!frame)
         return;
-    if (!selection.empty())
-        frame->UpdatePropertyWidget(selection.front().GetElement());
-    else
-        frame->ShowPropertiesOfList(nullptr);
+    std::vector<Element*> shown;
+    for (const SelectedElement& entry : selection)
+        if (Element* element = entry.GetElement())
+            shown.push_back(element);
+    frame->ShowPropertiesOfList(shown.empty() ? nullptr : &shown);
 }
 
 } // namespace
@@ -29,17 +31,19 @@ UnReSelection::UnReSelection(Editor2D* editor, const Selection& before, const Se
 {
     if (editor)
         editor->NotifyClothChanged();
-    ShowFirstOf(editor, selectionAfter);
+    ShowSelection(editor, selectionAfter);
 }
 
 void UnReSelection::Apply(Editor2D* editor, const Selection& selection)
 {
     DeselectAll();
-    for (const SelectedElement& s : selection)
-        s.Restore();
-    if (editor)
+    for (const SelectedElement& entry : selection)
+        entry.Restore();
+    if (editor) {
+        editor->FitSelectionToSelected();
         editor->NotifyClothChanged();
-    ShowFirstOf(editor, selection);
+    }
+    ShowSelection(editor, selection);
 }
 
 void UnReSelection::Undo(Editor2D* editor)

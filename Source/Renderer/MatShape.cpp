@@ -151,8 +151,10 @@ void MatShape::Draw(int32_t, glShader*)
     glEnable(GL_LIGHT0);
     glEnable(GL_NORMALIZE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    // The colour is the diffuse part; the material's own ambient keeps the scene's ambient light
+    // from washing it out.
     glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
     glDisable(GL_TEXTURE_2D);
     const bool cancelParent = shape->driver && sceneParent;
     glMatrixMode(GL_MODELVIEW);
@@ -174,6 +176,7 @@ void MatShape::Draw(int32_t, glShader*)
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, mesh->material->frontAmbient);
         glColor4f(colour[0], colour[1], colour[2], faint ? mesh->opacity : 1.0f);
         mesh->DrawGeometry(false);
         if (faint) {

@@ -150,7 +150,7 @@ void InitializeApplication::OnInitializeTimer()
         Quit();
         return;
     }
-    TheLibrary();
+    TheLibrary().StartUp();
 
     titleFrame = new TitleFrame;
     outerLayout = new QVBoxLayout(titleFrame->contentFrame);

@@ -317,6 +317,8 @@ public:
     // The avatar of the start-up scene; null until it is loaded. Its deleter takes it out of the
     // Library and frees its scene nodes.
     std::shared_ptr<Avatar> startAvatar;
+    // The 3D scene was started (lights, settings, wind).
+    bool sceneStarted = false;
 
 
 public:

@@ -81,6 +81,12 @@ void Tessalyne::InitializeScene()
 void Tessalyne::LoadStartAvatar()
 {
     Library& library = TheLibrary();
+    // The scene starts once, with the view's context current for its GL set-up.
+    if (view3D && !sceneStarted && view3D->MakeCurrent()) {
+        sceneStarted = true;
+        view3D->StartScene(QString(), dynamic_cast<PatternEditor*>(library.GetPatternEditor()), &fileHistory, nullptr,
+                           false);
+    }
     if (library.currentAvatar)
         return;
     const QString path = QDir(GetAssetFolder()).filePath(QLatin1String(kDefaultAvatarFile));

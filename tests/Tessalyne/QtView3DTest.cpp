@@ -155,7 +155,11 @@ TEST_F(QtView3DTest, TheMainWindowShowsTheAvatarAndTheGarmentInItsThreeDView)
     cloth->displayState.displayMode = 1;
     const float background[3] = { 0.2f, 0.3f, 0.5f };
     std::copy(background, background + 3, view->backgroundColor);
+    view->showBackgroundTexture = false;
     view->gridVisible = false;
+    // The default lights, as the scene's start gives them; the pieces are seen from either side.
+    view->CreateDefaultLights(0);
+    view->doubleSided = true;
 
     frame->resize(900, 800);
     frame->show();

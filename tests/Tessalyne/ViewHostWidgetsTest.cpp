@@ -43,7 +43,10 @@ TEST_F(ViewHostWidgetsTest, ThreeDViewShowsTheAvatarThroughItsCamera)
     const QRgb pixel = picture.pixel(at);
     EXPECT_GT(qRed(pixel), 60);
     EXPECT_GT(qRed(pixel), qBlue(pixel));
-    EXPECT_EQ(qRed(picture.pixel(3, 3)), 102) << "the background is the scene's grey clear colour";
+    // The top of the shipped background picture: a light studio grey, slightly blue.
+    const QRgb top = picture.pixel(3, 3);
+    EXPECT_NEAR(qRed(top), 214, 3) << "the background picture fills the view";
+    EXPECT_NEAR(qBlue(top), 224, 3);
     view.close();
 }
 

@@ -71,7 +71,7 @@ void AvatarWindowAction::Finish()
 
 int AvatarWindowAction::RenderScene(View3DBase& view, int width, int height)
 {
-    view.RenderScene(width, height);
+    view.Render(uint32_t(std::max(0, width)), uint32_t(std::max(0, height)), view.stereo);
     Library& library = TheLibrary();
     library.DrawArrangements();
     library.DrawPans();
