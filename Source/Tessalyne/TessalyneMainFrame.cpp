@@ -61,10 +61,17 @@ void Tessalyne::InitializeScene()
     // The default project, unless the first argument names a file to open instead.
     const QStringList list = SplitCommandString(m_CommandLine);
     const bool loadDefault = list.size() < 2 || IsAccessTokenArgument(list.at(1), LoadCommandLineAccessTokens());
-    const QString project = QSettings(AppInfo::Instance().GetProductName(), QStringLiteral("Path"))
-                                .value(QStringLiteral("projectFilePath"))
-                                .toString();
-    if (loadDefault && project.isEmpty())
+    const QSettings paths(AppInfo::Instance().GetProductName(), QStringLiteral("Path"));
+    QString project = paths.value(QStringLiteral("projectFilePath")).toString();
+    // Never set: the shipped default project where there is one, else the scene starts with the
+    // shipped avatar; only a path the user cleared asks for one.
+    const bool cleared = paths.contains(QStringLiteral("projectFilePath")) && project.isEmpty();
+    if (!paths.contains(QStringLiteral("projectFilePath"))) {
+        const QString shipped = QDir(GetAssetFolder()).filePath(QStringLiteral("Project/Default_Sewlane.ZPrj"));
+        if (QFileInfo::exists(shipped))
+            project = shipped;
+    }
+    if (loadDefault && cleared)
         ShowMessageBox(tr("No Project file (ZPRJ) specified. Please specify the correct Project file path in the User "
                           "Settings menu."));
     if (loadDefault && !project.isEmpty())

@@ -11,6 +11,7 @@
 #include "Ingredient/SceneGraph.h"
 #include "Ingredient/WindController.h"
 #include "PatternEditor/Editor2D.h"
+#include "Support/BareScene.h"
 #include "Support/MessageSpy.h"
 #include "Support/PatternFixture.h"
 
@@ -257,7 +258,7 @@ TEST_F(ProjectLoadingTest, AVersion9ProjectOpensAvatarGarmentPropsAndEnvironment
 
 TEST_F(ProjectLoadingTest, TheSceneOpensAProjectsGarmentUnderClothAndItsLightsUnderTheRoot)
 {
-    SceneGraph scene;
+    Tessaly::Test::BareScene scene;
     ASSERT_TRUE(scene.LoadProjectMeta(request.archivePath, &target, &history, &garmentText, true, false, Vector3()));
     EXPECT_EQ(target.patterns.size(), 2u);
     ASSERT_EQ(scene.FindNode(QStringLiteral("Cloth")), scene.clothNode);

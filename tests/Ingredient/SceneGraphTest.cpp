@@ -5,6 +5,7 @@
 #include "Ingredient/WindController.h"
 #include "Renderer/GraphicOptions.h"
 
+#include "Support/BareScene.h"
 #include "Support/LibraryFixture.h"
 #include "Support/MessageSpy.h"
 
@@ -13,26 +14,7 @@
 namespace Tessaly {
 namespace {
 
-// A scene without a view: no context, no overlay. The capability probes answer what the test says.
-class BareScene : public SceneGraph
-{
-public:
-    bool MakeCurrent() override { return false; }
-    void SwapBuffers() override { }
-    QOpenGLContext* GetContext() override { return nullptr; }
-    void Draw2DOverlay() override { }
-    bool IsOverlayOn() const override { return false; }
-
-    void CreateShaders() override { ++shaderBuilds; }
-    void TestShadowMapSupport(bool& supported) override { supported = shadow; }
-    void TestNormalMapSupport(bool& supported) override { supported = normal; }
-    void TestVertexBufferSupport(bool& supported) override { supported = vertexBuffer; }
-
-    int shaderBuilds = 0;
-    bool shadow = true;
-    bool normal = true;
-    bool vertexBuffer = true;
-};
+using Test::BareScene;
 
 class SceneGraphTest : public Test::LibraryFixture
 {

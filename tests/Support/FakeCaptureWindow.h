@@ -25,6 +25,8 @@ public:
     {
         view.viewWidth = width;
         view.viewHeight = height;
+        view.width = width;
+        view.height = height;
     }
 
     View3DBase* Get3DView() override { return &view; }

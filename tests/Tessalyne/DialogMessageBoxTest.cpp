@@ -96,10 +96,11 @@ TEST_F(DialogMessageBoxTest, EveryButtonGivesItsResultCode)
     }
 }
 
-TEST_F(DialogMessageBoxTest, ClosingWithoutAButtonGivesTheInitialCode)
+// A yes/no question (type 5) closed without a button answers no (1), never its initial yes.
+TEST_F(DialogMessageBoxTest, ClosingWithoutAButtonGivesTheInitialCodeAndNoToAQuestion)
 {
     const std::pair<int, int> initial[]
-        = { { 0, 0 }, { 2, 0 },  { 3, 1 },  { 4, 2 },  { 5, 0 },  { 7, 2 },  { 8, 2 },
+        = { { 0, 0 }, { 2, 0 },  { 3, 1 },  { 4, 2 },  { 5, 1 },  { 7, 2 },  { 8, 2 },
             { 9, 0 }, { 10, 0 }, { 11, 2 }, { 12, 2 }, { 13, 2 }, { 14, 2 }, { 15, 2 } };
     for (const auto& [type, code] : initial) {
         SCOPED_TRACE(testing::Message() << "type " << type);

@@ -182,7 +182,7 @@ TEST_F(TessalyneCaptureTest, ATurntableRecordingIsPreviewedAndSavedAsAnAvi)
     EXPECT_FALSE(preview->isVisible());
     EXPECT_FALSE(dock->isFloating());
     EXPECT_FALSE(QDir(imageFolder).exists());
-    EXPECT_TRUE(spy.messages().isEmpty());
+    EXPECT_TRUE(spy.messages().isEmpty()) << spy.messages().front().text.toStdString();
 }
 
 TEST_F(TessalyneCaptureTest, VideoCaptureIsRefusedOutsideSimulationAndAnimation)

@@ -1,6 +1,8 @@
 // The main window's file operations where the user and other programs reach them: the File menu's
 // save actions, the save question, the command line and the command packets.
 
+#include "Common/AppInfo.h"
+#include <QSettings>
 #include "Avatar/Avatar.h"
 #include "Avatar/AvatarRoot.h"
 #include "Common/AssetFolder.h"
@@ -342,18 +344,27 @@ QString PlantAutosave(const QString& processId)
 
 } // namespace
 
-TEST_F(FileOpsTest, TheSceneStartAsksForAMissingDefaultProjectUnlessAFileIsGiven)
+// A start-up project never set starts the plain scene quietly; one the user cleared is asked for.
+TEST_F(FileOpsTest, TheSceneStartAsksForAClearedDefaultProjectUnlessAFileIsGiven)
 {
     const QString text = QStringLiteral(
         "No Project file (ZPRJ) specified. Please specify the correct Project file path in the User Settings menu.");
-    {
+    QSettings paths(AppInfo::Instance().GetProductName(), QStringLiteral("Path"));
+    for (const bool cleared : { false, true }) {
+        SCOPED_TRACE(cleared ? "cleared" : "never set");
+        if (cleared)
+            paths.setValue(QStringLiteral("projectFilePath"), QString());
+        else
+            paths.remove(QStringLiteral("projectFilePath"));
+        paths.sync();
         MessageSpy spy(1);
         w()->InitializeScene();
         int shown = 0;
         for (const auto& message : spy.messages())
             shown += message.text == text;
-        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(shown, cleared ? 1 : 0);
     }
+    paths.remove(QStringLiteral("projectFilePath"));
     {
         FakeReader reader;
         const QString project = Path(QStringLiteral("Given.ZPrj"));
