@@ -165,6 +165,28 @@ void Gizmo::Draw(bool picking, const Matrix4& object, const float pickPoint[2])
 
     const Vector2 s = camera->WorldToScreen({ object.m[12], object.m[13], object.m[14] });
     auto width = [this](int32_t handle) { glLineWidth(handle == currentHandle ? 3.0f : 1.0f); };
+    // The X and Y rings turned into place (whole or half in front), the Z ring always whole.
+    auto drawRings = [&](float xRingTurn, float yRingTurn, float sweep) {
+        glPushMatrix();
+        glLoadName(GLuint(kRingX));
+        glColor4f(1, 0, 0, 1);
+        width(kRingX);
+        glRotatef(xRingTurn, 0, 1, 0);
+        glRotatef(90, 0, 0, 1);
+        DrawArc(kRingRadius, sweep);
+        glPopMatrix();
+        glPushMatrix();
+        glLoadName(GLuint(kRingY));
+        glColor4f(0, 1, 0, 1);
+        width(kRingY);
+        glRotatef(yRingTurn, 1, 0, 0);
+        DrawArc(kRingRadius, sweep);
+        glPopMatrix();
+        glLoadName(GLuint(kRingZ));
+        glColor4f(0, 0, 1, 1);
+        width(kRingZ);
+        DrawArc(kRingRadius, 360.0f);
+    };
     auto alpha = [this](int32_t handle) { return handle == currentHandle ? 0.8f : 0.3f; };
     const bool rings = shownParts == 0 || shownParts == 3;
     const bool arrows = shownParts == 0 || shownParts == 2;
@@ -195,27 +217,8 @@ void Gizmo::Draw(bool picking, const Matrix4& object, const float pickPoint[2])
         frame.m[13] = s.y;
         frame.m[14] = 0.0f;
         glMultMatrixf(frame.m);
-        if (rings) {
-            glPushMatrix();
-            glLoadName(GLuint(kRingX));
-            glColor4f(1, 0, 0, 1);
-            width(kRingX);
-            glRotatef(90, 0, 1, 0);
-            glRotatef(90, 0, 0, 1);
-            DrawArc(kRingRadius, 360.0f);
-            glPopMatrix();
-            glPushMatrix();
-            glLoadName(GLuint(kRingY));
-            glColor4f(0, 1, 0, 1);
-            width(kRingY);
-            glRotatef(90, 1, 0, 0);
-            DrawArc(kRingRadius, 360.0f);
-            glPopMatrix();
-            glLoadName(GLuint(kRingZ));
-            glColor4f(0, 0, 1, 1);
-            width(kRingZ);
-            DrawArc(kRingRadius, 360.0f);
-        }
+        if (rings)
+            drawRings(90.0f, 90.0f, 360.0f);
         if (arrows) {
             const struct {
                 int32_t handle;
@@ -268,27 +271,8 @@ void Gizmo::Draw(bool picking, const Matrix4& object, const float pickPoint[2])
         const Matrix4 q = ObliqueRotation();
         const Vector3 o = RotationOf(q, { 0, 0, 1 });
         if (mode == kScreen) {
-            if (rings) {
-                glPushMatrix();
-                glLoadName(GLuint(kRingX));
-                glColor4f(1, 0, 0, 1);
-                width(kRingX);
-                glRotatef(75, 0, 1, 0);
-                glRotatef(90, 0, 0, 1);
-                DrawArc(kRingRadius, 180.0f);
-                glPopMatrix();
-                glPushMatrix();
-                glLoadName(GLuint(kRingY));
-                glColor4f(0, 1, 0, 1);
-                width(kRingY);
-                glRotatef(110, 1, 0, 0);
-                DrawArc(kRingRadius, 180.0f);
-                glPopMatrix();
-                glLoadName(GLuint(kRingZ));
-                glColor4f(0, 0, 1, 1);
-                width(kRingZ);
-                DrawArc(kRingRadius, 360.0f);
-            }
+            if (rings)
+                drawRings(75.0f, 110.0f, 180.0f);
             if (arrows) {
                 glLoadName(GLuint(kArrowX));
                 glColor4f(1, 0, 0, 1);

@@ -54,7 +54,9 @@ public:
         while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos])))
             ++m_pos;
     }
-    bool integer(int32_t& value)
+    // A number of either kind, locale-free; a leading '+' is allowed as scanf allows it.
+    template <typename Number>
+    bool number(Number& value)
     {
         skipSpace();
         const char* begin = m_text.constData() + m_pos;
@@ -67,19 +69,8 @@ public:
         m_pos = result.ptr - m_text.constData();
         return true;
     }
-    bool real(float& value)
-    {
-        skipSpace();
-        const char* begin = m_text.constData() + m_pos;
-        const char* end = m_text.constData() + m_text.size();
-        if (begin < end && *begin == '+')
-            ++begin;
-        const auto result = std::from_chars(begin, end, value);
-        if (result.ec != std::errc())
-            return false;
-        m_pos = result.ptr - m_text.constData();
-        return true;
-    }
+    bool integer(int32_t& value) { return number(value); }
+    bool real(float& value) { return number(value); }
     bool flag(bool& value)
     {
         int32_t number = 0;

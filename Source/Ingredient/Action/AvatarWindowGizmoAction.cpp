@@ -368,27 +368,36 @@ float AvatarWindowGizmoAction::RotationAngle(const Vector2& position, Element* e
     }
 }
 
-void AvatarWindowGizmoAction::CommitClothRotation(const Vector2& position, Element* element)
+Editor2D* AvatarWindowGizmoAction::RotationToCommit(const Vector2& position, Element* element, float& angle,
+                                                    float& second, std::vector<Element*>& group)
 {
     ktAssert(dragHandle != Gizmo::kNone, kSource, __LINE__);
     Editor2D* editor = TheLibrary().GetPatternEditor();
     if (!editor || !element)
-        return;
+        return nullptr;
     const int32_t saved = gizmo.currentHandle;
     gizmo.currentHandle = dragHandle;
-    float second = 0.0f;
-    const float angle = RotationAngle(position, element, second);
+    second = 0.0f;
+    angle = RotationAngle(position, element, second);
     gizmo.currentHandle = saved;
-    std::vector<Element*> group;
     element->AppendIfSelectedForEdit(group);
     if (group.empty())
         group.push_back(element);
+    return editor;
+}
+
+void AvatarWindowGizmoAction::CommitClothRotation(const Vector2& position, Element* element)
+{
+    float angle = 0.0f;
+    float second = 0.0f;
+    std::vector<Element*> group;
+    Editor2D* editor = RotationToCommit(position, element, angle, second, group);
+    if (!editor)
+        return;
     // The cloth turns its selected pieces; the command names the picked one first.
     group.insert(group.begin(), element);
-    ClothController* cloth = TheLibrary().currentClothController;
     const bool live = (TheLibrary().applicationMode == 1 && simulatingAtPress)
         || InModes(View3DBase::current3DMode, 14, 17);
-    (void)cloth;
     if (dragHandle - int32_t(kGizmoHandleBase) == 6)
         editor->AddUndo(std::make_unique<UnReRotateCloth>(editor, group, firstDragAxis, secondDragAxis, angle,
                                                           second, pickPoint, live));
@@ -398,19 +407,12 @@ void AvatarWindowGizmoAction::CommitClothRotation(const Vector2& position, Eleme
 
 void AvatarWindowGizmoAction::CommitObjectRotation(const Vector2& position, Element* element)
 {
-    ktAssert(dragHandle != Gizmo::kNone, kSource, __LINE__);
-    Editor2D* editor = TheLibrary().GetPatternEditor();
-    if (!editor || !element)
-        return;
-    const int32_t saved = gizmo.currentHandle;
-    gizmo.currentHandle = dragHandle;
+    float angle = 0.0f;
     float second = 0.0f;
-    const float angle = RotationAngle(position, element, second);
-    gizmo.currentHandle = saved;
     std::vector<Element*> group;
-    element->AppendIfSelectedForEdit(group);
-    if (group.empty())
-        group.push_back(element);
+    Editor2D* editor = RotationToCommit(position, element, angle, second, group);
+    if (!editor)
+        return;
     if (dragHandle - int32_t(kGizmoHandleBase) == 6)
         editor->AddUndo(std::make_unique<UnReRotateTransformer3D>(group, firstDragAxis, secondDragAxis, angle,
                                                                   second, pickPoint));

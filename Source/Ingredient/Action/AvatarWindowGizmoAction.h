@@ -7,7 +7,11 @@
 #include "Ingredient/Action/AvatarWindowPickingAction.h"
 #include "Ingredient/Gizmo.h"
 
+#include <vector>
+
 namespace Tessaly {
+
+class Editor2D;
 
 class AvatarWindowGizmoAction : public AvatarWindowPickingAction
 {
@@ -34,6 +38,10 @@ public:
     bool PickPlacementTarget(const Vector2& position);
     void CommitClothRotation(const Vector2& position, Element* element);
     void CommitObjectRotation(const Vector2& position, Element* element);
+    // The dragged handle's angles and the picked element's selected group; null when nothing can
+    // be recorded.
+    Editor2D* RotationToCommit(const Vector2& position, Element* element, float& angle, float& second,
+                               std::vector<Element*>& group);
     // The angle a rotation drag recorded, by the active handle.
     float RotationAngle(const Vector2& position, Element* element, float& secondAngle);
     // The placement transform of the picked anchor onto the last placement target.
