@@ -648,20 +648,7 @@ DialogMultiview::DialogMultiview(QWidget* parent)
     layoutLayout->addWidget(countFrame);
     layoutLayout->addWidget(rowColumnFrame);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    resetButton = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_btn_obj_dialog_reset.png")),
-                                  tr("RESET"), this);
-    resetButton->setAutoDefault(false);
-    okButton = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_txtbtn1_icon_ok_none.png")),
-                               tr("SAVE"), this);
-    okButton->setAutoDefault(true);
-    cancelButton = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_txtbtn1_icon_cancel_none.png")),
-                                   tr("CANCEL"), this);
-    buttons->addWidget(resetButton);
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    QHBoxLayout* buttons = MakeResetSaveCancelRow(resetButton, okButton, cancelButton);
     mainGrid->addWidget(previewGroup, 0, 0, 1, 2);
     mainGrid->addWidget(sizeGroup, 1, 0);
     mainGrid->addWidget(layoutGroup, 1, 1);
