@@ -1264,7 +1264,7 @@ bool DialogMultiview::SaveMultiviewImage()
     frame->Pause3DViewTimer();
     QImage composed(int(previewList->columns * pixelWidth), int(previewList->rows * pixelHeight),
                     QImage::Format_ARGB32_Premultiplied);
-    if (!transparent && view && view->backgroundColor[3] != 1.0f)
+    if (!transparent && view && view->HasTransparentBackground())
         transparent = true;
     host->ComposeMultiviewImage(outputFile, composed, mode == kMultiview, mode == kColorway);
     const bool report = g_progressManager && g_workingMode != kPhysicalPropertyEmulatorMode;

@@ -176,10 +176,15 @@ int Tessalyne::GetScreenNumber()
 
 void Tessalyne::SetCaptureFrame(bool on, bool centred, int width, int height)
 {
-    capture.frameOn = on;
-    capture.frameCentred = centred;
-    capture.frameWidth = width;
-    capture.frameHeight = height;
+    View3DBase* view = Get3DView();
+    if (!view)
+        return;
+    // The scene draws into a viewport of the output's size or shape while the frame is on.
+    view->fixedSize = on;
+    view->centerFixedSize = centred;
+    view->fixedWidth = float(std::max(0, width));
+    view->fixedHeight = float(std::max(0, height));
+    view->Repaint(false);
 }
 
 void Tessalyne::SetCaptureLock(bool on)
@@ -194,7 +199,7 @@ void Tessalyne::SetCaptureLock(bool on)
 
 // ---------------------------------------------------------------- 3D pictures
 
-QImage Tessalyne::RenderTiled3DImage(int width, int height, bool withAlpha, bool)
+QImage Tessalyne::RenderTiled3DImage(int width, int height, bool withAlpha, bool keepCaptureSwitches)
 {
     QImage result = TransparentImage(width, height, withAlpha);
     auto* view = dynamic_cast<QtView3D*>(view3D.get());
@@ -208,6 +213,10 @@ QImage Tessalyne::RenderTiled3DImage(int width, int height, bool withAlpha, bool
     const bool status = view->showStatus;
     g_drawEnabled = true;
     view->showStatus = false;
+    // Each tile fills the widget; the capture frame only shows the user the output's shape.
+    const bool framed = view->fixedSize;
+    if (!keepCaptureSwitches)
+        view->fixedSize = false;
     const qreal ratio = widget->devicePixelRatioF();
     const int tileWidth = std::max(1, std::min(width, int(widget->width() * ratio)));
     const int tileHeight = std::max(1, std::min(height, int(widget->height() * ratio)));
@@ -263,6 +272,7 @@ QImage Tessalyne::RenderTiled3DImage(int width, int height, bool withAlpha, bool
     camera.halfHeight = saved.halfHeight;
     camera.SetViewport(saved.viewportX, saved.viewportY, saved.viewportWidth, saved.viewportHeight);
     view->showStatus = status;
+    view->fixedSize = framed;
     g_drawEnabled = drawEnabled;
     widget->doneCurrent();
     view->Repaint(false);

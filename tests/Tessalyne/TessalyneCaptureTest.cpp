@@ -98,6 +98,39 @@ TEST_F(TessalyneCaptureTest, The3DViewRendersTileByTileLargerThanTheWindow)
     EXPECT_EQ(left, right);
 }
 
+TEST_F(TessalyneCaptureTest, TheCaptureFrameShapesThe3DViewButNotTheSavedPicture)
+{
+    auto* view = dynamic_cast<QtView3D*>(w()->Get3DView());
+    ASSERT_TRUE(view);
+    QTest::qWait(100);
+    const int width = view->GetWidth();
+    const int height = view->GetHeight();
+    ASSERT_GT(width, 200);
+    ASSERT_GT(height, 200);
+    const QImage unframed = w()->RenderTiled3DImage(width, height, false, false);
+
+    // A frame smaller than the window in both directions: the scene is drawn at exactly that size, centred.
+    w()->SetCaptureFrame(true, true, 120, 90);
+    ASSERT_TRUE(view->MakeCurrent());
+    view->DrawFrame(float(width), float(height));
+    EXPECT_EQ(view->camera.viewportWidth, 120);
+    EXPECT_EQ(view->camera.viewportHeight, 90);
+    EXPECT_EQ(view->camera.viewportX, width / 2 - 60);
+    // A wider frame than the window keeps its shape inside the window, at the origin when not centred.
+    w()->SetCaptureFrame(true, false, width * 4, height);
+    view->DrawFrame(float(width), float(height));
+    EXPECT_EQ(view->camera.viewportWidth, width);
+    EXPECT_NEAR(view->camera.viewportHeight, height / 4, 1);
+    EXPECT_EQ(view->camera.viewportX, 0);
+
+    // The picture itself fills the whole output whatever frame the window shows.
+    const QImage framed = w()->RenderTiled3DImage(width, height, false, false);
+    EXPECT_TRUE(view->fixedSize) << "the frame stays on for the dialog";
+    EXPECT_EQ(framed, unframed);
+    w()->SetCaptureFrame(false, true, 0, 0);
+    EXPECT_FALSE(view->fixedSize);
+}
+
 TEST_F(TessalyneCaptureTest, The3DWindowSnapshotIsSavedAtTheDialogsSize)
 {
     QTemporaryDir dir;
@@ -110,7 +143,7 @@ TEST_F(TessalyneCaptureTest, The3DWindowSnapshotIsSavedAtTheDialogsSize)
     EXPECT_EQ(saved.width(), int(dialog->pixelWidth));
     EXPECT_EQ(saved.height(), int(dialog->pixelHeight));
     EXPECT_EQ(saved.dotsPerMeterX(), 2834);
-    EXPECT_FALSE(w()->capture.frameOn);
+    EXPECT_FALSE(w()->Get3DView()->fixedSize) << "the capture frame is off after saving";
 }
 
 TEST_F(TessalyneCaptureTest, The2DSnapshotSavesATransparentA4AtFivePixelsPerMillimetre)
