@@ -1304,6 +1304,8 @@ void DialogMultiview::RestoreWindowAfterCapture(bool restoreCamera)
         host->SetCaptureFrame(false, true, int(pixelWidth), int(pixelHeight));
         host->SetCaptureLock(false);
     }
+    if (view)
+        view->SetAction(saved3DTool);
 }
 
 void DialogMultiview::OnAcceptedDialog()

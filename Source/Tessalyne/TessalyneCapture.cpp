@@ -331,6 +331,10 @@ bool Tessalyne::SaveCaptureByKind(int kind, const QString& given)
     settings.setValue(QStringLiteral("CurrentScreenCaptureFilePath"), QFileInfo(path).absolutePath() + QLatin1Char('/'));
     DialogMultiview* dialog = capture.multiview;
     SetCaptureFrame(true, true, view->GetWidth(), view->GetHeight());
+    // The move tool's gizmo must not stand in the pictures; the dialog gives the tool back.
+    const int32_t tool = View3DBase::current3DMode;
+    dialog->saved3DTool = tool;
+    view->SetAction(0);
     dialog->windowWidth = view->GetWidth();
     dialog->windowHeight = view->GetHeight();
     if (kind == 18) {
@@ -349,6 +353,7 @@ bool Tessalyne::SaveCaptureByKind(int kind, const QString& given)
                 ShowMessageBox(tr("Failed to save the image file."));
         }
         SetCaptureFrame(false, true, 0, 0);
+        view->SetAction(dialog->saved3DTool);
         return saved;
     }
     SetCaptureLock(true);
@@ -356,6 +361,7 @@ bool Tessalyne::SaveCaptureByKind(int kind, const QString& given)
     if (kind == 44) {
         dialog->DisconnectControls();
         dialog->InitDefaults();
+        dialog->saved3DTool = tool;
         dialog->ConnectControls();
         dialog->SetMode(DialogMultiview::kColorway);
         dialog->OnColValueChange(int(TheLibrary().colorwayList.size()), true);

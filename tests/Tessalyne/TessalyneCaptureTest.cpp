@@ -136,14 +136,38 @@ TEST_F(TessalyneCaptureTest, The3DWindowSnapshotIsSavedAtTheDialogsSize)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shot.png"));
     DialogMultiview* dialog = w()->capture.multiview;
-    QTimer::singleShot(100, dialog, [dialog] { dialog->okButton->click(); });
+    View3DBase* view = w()->Get3DView();
+    view->SetAction(24);
+    int32_t toolWhileOpen = -1;
+    QTimer::singleShot(100, dialog, [dialog, &toolWhileOpen] {
+        toolWhileOpen = View3DBase::current3DMode;
+        dialog->okButton->click();
+    });
     ASSERT_TRUE(w()->SaveCaptureByKind(18, path));
+    EXPECT_EQ(toolWhileOpen, 0) << "the pictures are taken with the plain move tool";
+    EXPECT_EQ(View3DBase::current3DMode, 24) << "the user's tool comes back";
     const QImage saved(path);
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.width(), int(dialog->pixelWidth));
     EXPECT_EQ(saved.height(), int(dialog->pixelHeight));
     EXPECT_EQ(saved.dotsPerMeterX(), 2834);
     EXPECT_FALSE(w()->Get3DView()->fixedSize) << "the capture frame is off after saving";
+}
+
+TEST_F(TessalyneCaptureTest, TheMultiviewDialogGivesTheUsersToolBackWhenCancelled)
+{
+    QTemporaryDir dir;
+    View3DBase* view = w()->Get3DView();
+    view->SetAction(24);
+    ASSERT_TRUE(w()->SaveCaptureByKind(43, dir.filePath(QStringLiteral("look.png"))));
+    DialogMultiview* dialog = w()->capture.multiview;
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(View3DBase::current3DMode, 0);
+    EXPECT_TRUE(view->fixedSize);
+    dialog->cancelButton->click();
+    EXPECT_EQ(View3DBase::current3DMode, 24);
+    EXPECT_FALSE(view->fixedSize);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("look.png"))));
 }
 
 TEST_F(TessalyneCaptureTest, The2DSnapshotSavesATransparentA4AtFivePixelsPerMillimetre)
