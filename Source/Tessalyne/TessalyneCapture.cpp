@@ -21,6 +21,7 @@
 #include "KTWidget/KTMainDockWidget.h"
 #include "PatternEditor/Editor2D.h"
 #include "Tessalyne/QtView2D.h"
+#include "Tessalyne/KTTitleBar.h"
 #include "Tessalyne/QtView3D.h"
 #include "Tessalyne/TitleFrame.h"
 #include "Tessalyne/ViewHostWidgets.h"
@@ -565,6 +566,8 @@ void Tessalyne::OpenVideoCaptureDialog(bool freeView, bool rememberGeometry)
         ShowMessageBox(tr("Video Capture is only available on Simulation and Animation mode."));
         return;
     }
+    // No switch of the working mode while the 3D window is laid out for recording.
+    SetTitleModeSwitchEnabled(false);
     DialogVideoCapture* dialog = capture.videoCapture;
     dialog->mode = freeView ? DialogVideoCapture::kFreeView : DialogVideoCapture::kTurntable;
     dialog->ShowElapsedTime(0.0f);
@@ -684,8 +687,15 @@ void Tessalyne::SetVideoRecorder(VideoObject* recorder)
         capture.recorder.reset(recorder);
 }
 
+void Tessalyne::SetTitleModeSwitchEnabled(bool enabled)
+{
+    if (titleFrame && titleFrame->titleBar && titleFrame->titleBar->modeButton)
+        titleFrame->titleBar->modeButton->setEnabled(enabled);
+}
+
 void Tessalyne::RestoreViewAfterCapture()
 {
+    SetTitleModeSwitchEnabled(true);
     KTMainDockWidget* dock = Get3DViewDock();
     if (!dock)
         return;

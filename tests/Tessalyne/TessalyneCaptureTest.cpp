@@ -11,6 +11,7 @@
 #include "Finder/FinderFavoriteList.h"
 #include "GuiBase/View3DBase.h"
 #include "KTWidget/KTMainDockWidget.h"
+#include "Tessalyne/KTTitleBar.h"
 #include "Support/MessageSpy.h"
 #include "VideoEditor/VideoEditor.h"
 
@@ -199,6 +200,8 @@ TEST_F(TessalyneCaptureTest, ATurntableRecordingIsPreviewedAndSavedAsAnAvi)
     KTMainDockWidget* dock = w()->Get3DViewDock();
     ASSERT_TRUE(dock);
     EXPECT_TRUE(dock->isFloating());
+    QToolButton* modeSwitch = frame->titleBar->modeButton;
+    EXPECT_FALSE(modeSwitch->isEnabled()) << "the working mode stays while the 3D window is laid out for recording";
     dialog->sizeComboBox->setCurrentIndex(5);
     QTest::qWait(100);
     dialog->durationSpinBox->setValue(1.0);
@@ -238,6 +241,7 @@ TEST_F(TessalyneCaptureTest, ATurntableRecordingIsPreviewedAndSavedAsAnAvi)
     // Saving ends the capture: the 3D window is docked again and the previews are gone.
     EXPECT_FALSE(preview->isVisible());
     EXPECT_FALSE(dock->isFloating());
+    EXPECT_TRUE(modeSwitch->isEnabled());
     EXPECT_FALSE(QDir(imageFolder).exists());
     EXPECT_TRUE(spy.messages().isEmpty()) << spy.messages().front().text.toStdString();
 }
