@@ -451,12 +451,12 @@ void PreviewListWidget::RenderPreviews(int mode)
             continue;
         }
         if (mode == DialogMultiview::kColorway)
-            library.currentColorwayIndex = unsigned(position);
+            library.SetCurrentColorway(unsigned(position), false, false);
         item->Capture(false, false, false, QString());
         ++position;
     }
     if (mode == DialogMultiview::kColorway)
-        library.currentColorwayIndex = remembered;
+        library.SetCurrentColorway(remembered, false, false);
 }
 
 void PreviewListWidget::RenderFinalViews(bool separate, bool transparent, const QString& fileName, int mode)
@@ -467,13 +467,13 @@ void PreviewListWidget::RenderFinalViews(bool separate, bool transparent, const 
     for (PreviewItemWidget* item : items) {
         if (item->shown) {
             if (mode == DialogMultiview::kColorway)
-                library.currentColorwayIndex = unsigned(position);
+                library.SetCurrentColorway(unsigned(position), false, false);
             item->Capture(true, separate, transparent, fileName);
         }
         ++position;
     }
     if (mode == DialogMultiview::kColorway)
-        library.currentColorwayIndex = remembered;
+        library.SetCurrentColorway(remembered, false, false);
 }
 
 void PreviewListWidget::HideItemControls(PreviewItemWidget* except)

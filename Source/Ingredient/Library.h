@@ -273,6 +273,11 @@ public:
     // Colourways as the pattern model sees them: their count and order, and per colourway the
     // grain-line placements of every pattern.
     unsigned GetColorwayCount() const { return static_cast<unsigned>(colorwayList.size()); }
+    // Makes a colourway current and binds every piece's and print's render meshes to its materials.
+    // With rebuild the top-stitch previews are redrawn and the switch is recorded for undo; with
+    // refreshLists the main frame's fabric, button and top-stitch lists follow. Nothing happens
+    // without a pattern editor.
+    void SetCurrentColorway(unsigned index, bool rebuild, bool refreshLists);
     void StoreColorwayGrainLines();
     std::vector<ColorWay> colorwayList = std::vector<ColorWay>(1);
 

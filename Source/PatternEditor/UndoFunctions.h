@@ -113,4 +113,21 @@ private:
     void Apply(Editor2D* editor, const Selection& selection);
 };
 
+// Switching the current colourway: undo and redo both make the held colourway current and hold
+// the one that was current before.
+class UnReSetCurrentCoordination : public UnReFunctionCloth
+{
+public:
+    UnReSetCurrentCoordination(Editor2D* editor, unsigned previousIndex);
+
+    void Undo(Editor2D* editor) override { Exchange(editor); }
+    void Redo(Editor2D* editor) override { Exchange(editor); }
+    int GetSyncLevel() override { return 0; }
+
+    unsigned colorwayIndex = 0;
+
+private:
+    void Exchange(Editor2D* editor);
+};
+
 } // namespace Tessaly

@@ -61,4 +61,21 @@ void UnReSelection::DumpDebug(FILE* file)
     UnReFunction::DumpDebug(file);
 }
 
+UnReSetCurrentCoordination::UnReSetCurrentCoordination(Editor2D* editor, unsigned previousIndex)
+    : UnReFunctionCloth(editor)
+    , colorwayIndex(previousIndex)
+{ }
+
+void UnReSetCurrentCoordination::Exchange(Editor2D* editor)
+{
+    Library& library = TheLibrary();
+    const unsigned current = library.currentColorwayIndex;
+    // Without recording, so the switch does not push a command of its own; the panels follow.
+    library.SetCurrentColorway(colorwayIndex, false, true);
+    colorwayIndex = current;
+    MainFrameBase* frame = editor && editor->mainFrame ? editor->mainFrame : g_mainFrame;
+    if (frame)
+        frame->RefreshColorwayList();
+}
+
 } // namespace Tessaly
