@@ -242,7 +242,7 @@ bool Tessalyne::SaveProjectFile(const QString& path, const QString& folder)
         return false;
     Library& library = TheLibrary();
     ContainerWriter writer(kProjectTypedKind);
-    ProjectManifest manifest;
+    ProjectManifestContent manifest;
     bool result = true;
 
     const QString manifestName = ProjectMemberName(path, QStringLiteral("osw"));

@@ -345,4 +345,44 @@ TEST_F(MainRoadTest, ADamagedGarmentOpenedThroughTheWindowIsReportedAndTheOpenGa
     }
 }
 
+TEST_F(MainRoadTest, AProjectSavedAndOpenedThroughTheWindowBringsItsGarmentBackIntoBothWindows)
+{
+    MakeGarment();
+    if (HasFatalFailure())
+        return;
+    const QString project = dir.filePath(QStringLiteral("look.ZPrj"));
+    {
+        AnswerFileDialogs answer(project);
+        w()->actionSave_Project->trigger();
+        ASSERT_EQ(answer.asked, 1);
+    }
+    ASSERT_TRUE(QFile::exists(project));
+    const std::vector<Pattern*> made(editor->patterns.begin(), editor->patterns.end());
+    {
+        MessageSpy spy;
+        AnswerFileDialogs answer(project);
+        w()->actionOpen_Project->trigger();
+        ASSERT_EQ(answer.asked, 1);
+    }
+    EXPECT_TRUE(w()->m_LastLoadSucceeded);
+    EXPECT_EQ(w()->m_CurrentProjectFile, project);
+    EXPECT_EQ(Title2D(), QStringLiteral("look.ZPrj"));
+    ASSERT_EQ(editor->patterns.size(), 2u);
+    EXPECT_NE(std::vector<Pattern*>(editor->patterns.begin(), editor->patterns.end()), made) << "read anew";
+    EXPECT_NE(Find(QStringLiteral("Front")), nullptr);
+    EXPECT_EQ(editor->seamLinePairs.size(), 1u);
+    ClothController* cloth = TheLibrary().currentClothController;
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->renderNode, view3D->clothNode);
+    EXPECT_FALSE(w()->HasUnsavedChanges());
+
+    // The 3D window shows the project's garment.
+    const QImage picture = Grab3D();
+    for (Pattern* piece : editor->patterns) {
+        const QPoint at = PixelOf3D(picture, CentreOf(*piece));
+        ASSERT_TRUE(picture.rect().contains(at));
+        EXPECT_FALSE(IsBackground3D(picture.pixel(at))) << piece->name.toStdString();
+    }
+}
+
 } // namespace
