@@ -164,6 +164,9 @@ public:
         return false;
     }
     virtual void SaveFileKind4() { SaveFileByKind(4, 0, QString(), false); }
+    // Opens a garment file into the 2D editor and the scene (added when merge); false when it was
+    // not read or a view is missing.
+    virtual bool LoadGarmentFile(const QString&, bool, bool) { return false; }
     // Writes the garment (".zpac") with its thumbnail beside it; shows its own failures.
     virtual bool SaveGarmentFile(const QString& path, const QString& thumbnailPath)
     {

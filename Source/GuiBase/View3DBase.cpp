@@ -367,6 +367,9 @@ void View3DBase::SetSimulationState(bool start, int)
         g_progressManager->End();
         prepareProgressBegun = false;
     }
+    // A cloth read from a file holds no solver data yet: it is built from its pieces as they lie.
+    if (start && !cloth->IsBuilt())
+        cloth->BuildFromPatterns(cloth->collisionMeshes);
     cloth->SetActive(start);
     if (!start) {
         if (preparing)
@@ -428,15 +431,16 @@ void View3DBase::DrawFrame(float width, float height)
     g_defaultFramebuffer = uint32_t(drawBuffer);
     if (!viewInitialized)
         InitializeView();
-    viewWidth = int32_t(width);
-    viewHeight = int32_t(height);
+    // One size for the view and its scene: the drawn frame's.
+    if (int32_t(width) != this->width || int32_t(height) != this->height)
+        SetSize(int32_t(width), int32_t(height));
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    FrameAvatar(viewWidth, viewHeight);
+    FrameAvatar(this->width, this->height);
     // The current tool may wrap the scene's frame (hiding what it places, adding its guides).
     if (currentTool)
-        currentTool->RenderScene(*this, viewWidth, viewHeight);
+        currentTool->RenderScene(*this, this->width, this->height);
     else
-        Render(uint32_t(std::max(0, viewWidth)), uint32_t(std::max(0, viewHeight)), stereo);
+        Render(uint32_t(std::max(0, this->width)), uint32_t(std::max(0, this->height)), stereo);
     glDisable(GL_SCISSOR_TEST);
     if (currentTool)
         currentTool->Draw();
@@ -516,7 +520,7 @@ void View3DBase::DrawStatusOverlay()
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, std::max(1, viewWidth), 0.0, std::max(1, viewHeight), -1000.0, 1000.0);
+    glOrtho(0.0, std::max(1, width), 0.0, std::max(1, height), -1000.0, 1000.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

@@ -94,6 +94,7 @@ public:
     // Replaces the garment cloth by a new one built from the editor's garment (removes it when the
     // editor has no pieces); the listed pieces' meshes are built in it. The display state carries over.
     void RecreateCloth(PatternEditor* editor, const std::vector<Pattern*>& patterns, int unused);
+    std::vector<InteractiveMesh*> CollectCollisionMeshes() override;
 
     // ---- the 3D tools ----
     // Makes the tool of a 3D mode current (none for modes without one); the current mode again with
@@ -146,8 +147,6 @@ public:
     FrameRateCounter tickClock;
     FrameRateCounter tickRate;
     bool stereo = false;
-    int32_t viewHeight = 0;
-    int32_t viewWidth = 0;
     bool saveAtEnd = false;
     QString saveFolder;
     int32_t saveArgA = 0;

@@ -2,6 +2,10 @@
 
 #include "GuiBase/View3DBase.h"
 
+#include "Avatar/Avatar.h"
+#include "Avatar/AvatarRoot.h"
+#include "Avatar/SkinController.h"
+#include "Avatar/SkinMesh.h"
 #include "Cloth/ClothController.h"
 #include "GuiBase/MainFrameBase.h"
 #include "Ingredient/Action/AvatarWindowAction.h"
@@ -27,8 +31,12 @@ void removeRenderShapes(Transformer3D* node)
         if (!shape)
             continue;
         node->RemoveSceneObject(shape);
+        // The node's reference goes before the list deletes the shape; its piece forgets it.
+        if (shape->fabricShape && shape->fabricShape->matShape == shape)
+            shape->fabricShape->matShape = nullptr;
+        if (shape->referCount > 0)
+            shape->MinusRefer();
         library.renderShapeList.Remove(shape);
-        shape->MinusRefer();
     }
     library.renderShapeList.DeleteUnreferenced();
 }
@@ -49,7 +57,33 @@ void releaseCloth(ClothController* cloth)
     library.RemoveClothController(cloth);
 }
 
+std::vector<SkinController*> SkinsOf(AvatarRoot& avatarRoot)
+{
+    std::vector<SkinController*> skins;
+    avatarRoot.CollectSkinMeshes(skins);
+    return skins;
+}
+
 } // namespace
+
+// A first cloth collides with the skins of every avatar root in the scene.
+std::vector<InteractiveMesh*> View3DBase::CollectCollisionMeshes()
+{
+    if (ClothController* cloth = TheLibrary().currentClothController)
+        return cloth->collisionMeshes;
+    std::vector<InteractiveMesh*> bodies;
+    Avatar* avatar = TheLibrary().currentAvatar;
+    if (!avatar)
+        return bodies;
+    std::vector<AvatarRoot*> roots;
+    avatar->GetAvatarRoots(roots);
+    for (AvatarRoot* avatarRoot : roots)
+        if (avatarRoot)
+            for (SkinController* skin : SkinsOf(*avatarRoot))
+                if (skin && skin->collisionMesh)
+                    bodies.push_back(skin->collisionMesh);
+    return bodies;
+}
 
 void View3DBase::RecreateCloth(PatternEditor* editor, const std::vector<Pattern*>& list, int)
 {
@@ -66,8 +100,9 @@ void View3DBase::RecreateCloth(PatternEditor* editor, const std::vector<Pattern*
         Repaint(false);
         return;
     }
-    const std::vector<InteractiveMesh*> bodies = old ? old->collisionMeshes : std::vector<InteractiveMesh*> {};
-    Transformer3D* node = old ? old->renderNode : nullptr;
+    const std::vector<InteractiveMesh*> bodies = CollectCollisionMeshes();
+    // The pieces' shapes hang under the scene's "Cloth" node, the cloth under the scene root.
+    Transformer3D* node = clothNode;
     const ClothControllerDisplayState display = old ? old->displayState : library.clothDisplayState;
     // The new cloth is made before the old one goes, so the two are never the same object.
     auto* cloth = new ClothController(*editor, bodies, nullptr, display);
@@ -77,11 +112,15 @@ void View3DBase::RecreateCloth(PatternEditor* editor, const std::vector<Pattern*
             pattern->clothController = cloth;
     cloth->PlusRefer();
     library.AddController(cloth);
+    if (root)
+        root->AddController(cloth);
     cloth->BuildFromPatterns(bodies);
     cloth->renderNode = node;
+    // The old cloth's shapes left with it: every piece gets its shape again.
+    Q_UNUSED(list);
     if (node)
-        for (Pattern* pattern : list)
-            if (pattern)
+        for (Pattern* pattern : editor->patterns)
+            if (pattern && !pattern->matShape && pattern->GetVertexCount() > 0)
                 cloth->CreatePatternRenderShape(pattern);
     if (mainFrame)
         mainFrame->RefreshObjectBrowser();

@@ -60,7 +60,7 @@ void View3DBase::SetAction(int32_t mode)
     PatternEditor* editor = PatternEditorOf(mainFrame);
     switch (mode) {
     case 0: {
-        auto tool = std::make_unique<AvatarWindowMoveObjectAction>(&camera, &library.root, gizmoSpace);
+        auto tool = std::make_unique<AvatarWindowMoveObjectAction>(&camera, root.get(), gizmoSpace);
         tool->PrepareClothForTool();
         tool->ResetToolId();
         ownedTool = std::move(tool);

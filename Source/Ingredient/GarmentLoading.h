@@ -11,6 +11,7 @@
 namespace Tessaly {
 
 class ClothFileInfo;
+class InteractiveMesh;
 class PatternEditor;
 class Transformer3D;
 
@@ -38,6 +39,8 @@ struct GarmentScene
     Transformer3D* simulationRoot = nullptr;
     // "Cloth": the parent of the cloth's render shapes.
     Transformer3D* clothNode = nullptr;
+    // The bodies the read cloth collides with.
+    std::vector<InteractiveMesh*> collisionMeshes;
 };
 
 // True when the garment was read. Every failure is reported to the user and answers false; a file

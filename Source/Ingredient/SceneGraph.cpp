@@ -116,6 +116,9 @@ SceneGraph::~SceneGraph()
     }
     if (g_shaderManager == shaderManager.get())
         g_shaderManager = nullptr;
+    // The garment cloth outlives the scene in the Library: it must not keep the "Cloth" node.
+    if (ClothController* cloth = TheLibrary().currentClothController; cloth && cloth->renderNode == clothNode)
+        cloth->renderNode = nullptr;
     if (root) {
         // The property objects and the wind are the Library's: the root only lets go of them.
         for (SceneObject* object : root->sceneObjects)

@@ -101,6 +101,9 @@ public:
     void ImportMddCache(const QString& path, InteractiveMesh* target, const ModelParameter& parameters,
                         float timeScale, bool restFrame);
     void FrontViewAfterImport(size_t animationsBefore);
+    // The bodies a garment cloth read into the scene collides with: the current cloth's, else none
+    // here; the 3D view adds the avatars' skins.
+    virtual std::vector<InteractiveMesh*> CollectCollisionMeshes();
     // Presets 0-3 (2, 2, 3, 3 lights); any other value only removes the lights.
     void CreateDefaultLights(int32_t preset);
     void SetLightsVisible(bool visible);

@@ -2,6 +2,7 @@
 
 #include "Ingredient/SceneGraph.h"
 
+#include "Cloth/ClothController.h"
 #include "Common/FileCheck.h"
 #include "Common/KTMessage.h"
 #include "Common/KTProgressManager.h"
@@ -25,6 +26,13 @@ constexpr int kProjectTypedKind = 0;
 
 } // namespace
 
+std::vector<InteractiveMesh*> SceneGraph::CollectCollisionMeshes()
+{
+    if (ClothController* cloth = TheLibrary().currentClothController)
+        return cloth->collisionMeshes;
+    return {};
+}
+
 // An imported cache is shown from the front.
 void SceneGraph::FrontViewAfterImport(size_t animationsBefore)
 {
@@ -46,7 +54,7 @@ bool SceneGraph::LoadGarmentFile(const QString& path, PatternEditor* editor, boo
     request.inProject = inProject;
     request.passThrough = passThrough;
     request.offset = offset;
-    return Tessaly::LoadGarmentFile(request, GarmentScene { root.get(), clothNode });
+    return Tessaly::LoadGarmentFile(request, GarmentScene { root.get(), clothNode, CollectCollisionMeshes() });
 }
 
 bool SceneGraph::LoadEnvironmentXml(const QString& path)
@@ -64,7 +72,7 @@ bool SceneGraph::LoadProjectMeta(const QString& archivePath, PatternEditor* edit
                                  bool merge, const Vector3& offset)
 {
     ProjectLoaders loaders;
-    loaders.garmentScene = GarmentScene { root.get(), clothNode };
+    loaders.garmentScene = GarmentScene { root.get(), clothNode, CollectCollisionMeshes() };
     loaders.environment.simulationRoot = root.get();
     loaders.environment.backgroundColor = backgroundColor;
     loaders.environment.showBackgroundTexture = &showBackgroundTexture;

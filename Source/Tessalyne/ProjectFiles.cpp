@@ -108,10 +108,10 @@ QByteArray EnvironmentXmlText(const EnvironmentDescription& e)
     return text;
 }
 
-QByteArray ProjectManifestText(const ProjectManifest& m)
+QByteArray ProjectManifestText(const ProjectManifestContent& m)
 {
     QByteArray text;
-    text += Format("OSW File Version: %d|^^|", ProjectManifest::kVersion);
+    text += Format("OSW File Version: %d|^^|", ProjectManifestContent::kVersion);
     text += Format("Avatar link: %d|^^|", 1);
     text += Format("Avatar Count: %d|^^|", int(m.avatarNames.size()));
     text += "AvatarModel:";

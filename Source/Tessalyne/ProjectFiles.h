@@ -86,7 +86,8 @@ struct CacheImportParameter
     float timeFactor = 1.0f;
 };
 
-struct ProjectManifest
+// The records the writer puts into a project's manifest (the reader has its own ProjectManifest).
+struct ProjectManifestContent
 {
     static constexpr int kVersion = 9;
     // Full paths or file names; "NULL" for an absent one.
@@ -100,7 +101,7 @@ struct ProjectManifest
 };
 
 // The manifest text, names in the local 8-bit encoding.
-QByteArray ProjectManifestText(const ProjectManifest& manifest);
+QByteArray ProjectManifestText(const ProjectManifestContent& manifest);
 // The simulation settings member: version, step time and sub-steps, and the solver's parameter line.
 QByteArray SimulationSettingsText(float stepTime, int subSteps, const QByteArray& solverLine);
 

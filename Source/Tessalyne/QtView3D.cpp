@@ -93,9 +93,10 @@ void QtView3D::drawBackground(QPainter* painter, const QRectF&)
     painter->endNativePainting();
     if (showWindowSize) {
         painter->setPen(QColor(255, 0, 0, 255));
-        painter->drawText(QRectF(viewWidth / 2, viewHeight - 20, 40, 20), Qt::AlignCenter, QString::number(viewWidth));
-        painter->drawText(QRectF(viewWidth - 40, viewHeight / 2, 40, 20), Qt::AlignCenter,
-                          QString::number(viewHeight));
+        painter->drawText(QRectF(View3DBase::width / 2, View3DBase::height - 20, 40, 20), Qt::AlignCenter,
+                          QString::number(View3DBase::width));
+        painter->drawText(QRectF(View3DBase::width - 40, View3DBase::height / 2, 40, 20), Qt::AlignCenter,
+                          QString::number(View3DBase::height));
     }
 }
 

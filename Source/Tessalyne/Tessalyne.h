@@ -102,6 +102,8 @@ public:
     void OpenFileByKind(int kind, bool add, bool further) override;
     int AskSaveChanges() override;
     bool HasUnsavedChanges() override;
+    // The garment file last opened or saved; empty when there is none.
+    QString CurrentGarmentPath() const;
     int GetFileTypeFromExtension(const QString& path) override;
     void SetCurrentFileName(const QString& name) override;
 
@@ -257,6 +259,8 @@ public slots:
     void On3DGridBrightness();
     void OnAvatarStyle();
     void OnClickedCloseButton();
+    // "Simulate": outside the animation mode the garment simulation follows the check mark.
+    void OnPlaySimulationAndAnimation();
 
 public:
     // ---- the save road, the command line and the command socket (TessalyneFileOps.cpp,
@@ -282,6 +286,17 @@ public:
     bool m_TestFlag = false;
     // Whether the last load of the dispatcher read its file.
     bool m_LastLoadSucceeded = false;
+    // ---- the loaders by kind (TessalyneLoaders.cpp) ----
+    // Runs the loader of a checked, existing file; sets m_LastLoadSucceeded.
+    void RunLoaderOfKind(int kind, bool add, QSettings* settings, const QString& path, bool update);
+    // Kinds bound to an avatar warn "No Avatars found." and answer false without one.
+    bool RequireAvatarForKind(int kind);
+    void SetWindowTitlesAfterOpen(int kind, const QString& path);
+    // A garment file (or its thumbnail) into the editor and the scene, with the file menu's steps.
+    bool LoadGarmentKind(const QString& path, bool merge, QSettings* settings);
+    bool LoadGarmentFile(const QString& path, bool merge, bool loadPose) override;
+    // The scene graph's project reader, used when no other reader was registered.
+    bool ReadProjectIntoScene(const QString& bodyPath, bool merge);
     // Converts a Gerber, Lectra or Optitex file and loads the result as a garment.
     bool LoadCadFile(int kind, bool add, QSettings* settings, const QString& path);
     // Offers the autosave of an earlier run that ended without closing.

@@ -13,7 +13,10 @@
 #include "Common/LengthPrefixedString.h"
 #include "Common/TempFolder.h"
 #include "Common/TypedFile.h"
+#include "Ingredient/Library.h"
 #include "KTWidget/KTMainDockWidget.h"
+#include "PatternEditor/Editor2D.h"
+#include "Tessalyne/QtView2D.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -153,16 +156,16 @@ bool Tessalyne::LoadProjectFile(const QString& path, bool merge)
     }
     if (!merge)
         ClearScene();
+    // The scene graph reads the project unless another reader was registered.
     const ProjectReader& reader = RegisteredProjectReader();
-    const bool read = reader ? reader(bodyPath, merge) : ReportMissingProjectReader(bodyPath, merge);
+    const bool read = reader ? reader(bodyPath, merge)
+        : Get3DView()        ? ReadProjectIntoScene(bodyPath, merge)
+                             : ReportMissingProjectReader(bodyPath, merge);
     // The temporary body goes with `body`; an old project file read in place stays.
     if (read) {
         m_CurrentProjectFile = path;
-        SetCurrentFileName(path);
-        const QString title = QFileInfo(path).fileName();
-        for (QDockWidget* dock : { window3D, window2D })
-            if (auto* main = qobject_cast<KTMainDockWidget*>(dock))
-                main->SetTitle(title);
+        SetCurrentFileName(QFileInfo(path).fileName());
+        SetWindowTitlesAfterOpen(kProjectFileKind, path);
     }
     SelectInObjectBrowser(nullptr);
     return read;
@@ -170,6 +173,7 @@ bool Tessalyne::LoadProjectFile(const QString& path, bool merge)
 
 void Tessalyne::ClearScene()
 {
+    TheLibrary().currentFiles[CurrentGarmentFile].SetFilePath(QStringLiteral("NULL"));
     SetCurrentFileName(QStringLiteral("NULL"));
     m_CurrentProjectFile.clear();
     for (QDockWidget* dock : { window3D, window2D })
@@ -201,13 +205,34 @@ void Tessalyne::OpenFileByKind(int kind, bool add, bool further)
 }
 
 void Tessalyne::LoadFileByKind(int kind, bool add, QSettings* settings, const QString& folder, const QString& filter,
-                               const QString& givenPath, bool)
+                               const QString& givenPath, bool update)
 {
     m_LastLoadSucceeded = false;
     if (!IsFileKindEnabled(kind))
         return;
+    // Nothing opens while a long operation reports progress, nor before the 3D view exists.
+    if (g_progressManager && g_progressManager->IsShown())
+        return;
+    if (!Get3DView())
+        return;
+    if (!RequireAvatarForKind(kind))
+        return;
+    CancelCurrentActions();
+    Pause3DViewTimer();
+    // Every way out below resumes the tick once.
+    struct Resume
+    {
+        Tessalyne* window;
+        ~Resume()
+        {
+            window->CancelCurrentActions();
+            window->Resume3DViewTimer();
+        }
+    } resume { this };
     QString path = givenPath;
     if (path.isEmpty()) {
+        if (!settings)
+            return;
         path = OpenFileDialog(this, tr("Open File"), folder, filter);
         if (path.isEmpty())
             return;
@@ -222,15 +247,13 @@ void Tessalyne::LoadFileByKind(int kind, bool add, QSettings* settings, const QS
         return;
     }
     AddRecentFile(path);
-    if (kind == kProjectFileKind) {
-        const bool loaded = LoadProjectFile(path, add);
-        if (loaded && settings)
-            settings->setValue(QStringLiteral("CurrentProjectFilePath"), GetFolderOfFile(path));
-        m_LastLoadSucceeded = loaded;
-    } else if (kind >= 38 && kind <= 40) {
-        m_LastLoadSucceeded = LoadCadFile(kind, add, settings, path);
-    }
-    // The loaders of the other kinds come with the scene loaders.
+    RunLoaderOfKind(kind, add, settings, path, update);
+    if (settings)
+        settings->setValue(QStringLiteral("LastFilePath"), GetFolderOfFile(path));
+    if (g_progressManager)
+        g_progressManager->End();
+    if (m_LastLoadSucceeded && !add)
+        SetWindowTitlesAfterOpen(kind, path);
 }
 
 bool Tessalyne::LoadCadFile(int kind, bool add, QSettings* settings, const QString& path)
@@ -343,18 +366,28 @@ void Tessalyne::LoadFileOfKind(int kind, const QString& path)
 
 bool Tessalyne::HasUnsavedChanges()
 {
-    return m_UnsavedChanges;
+    // The editor's commands since the last garment save count too; an empty stack has none.
+    const PatternEditor* editor = view2D ? view2D->editor : nullptr;
+    const bool edited = editor && editor->stackPos >= 0 && editor->stackPos != editor->savedStackPos;
+    return m_UnsavedChanges || edited;
+}
+
+QString Tessalyne::CurrentGarmentPath() const
+{
+    const QString path = TheLibrary().currentFiles[CurrentGarmentFile].path;
+    return path == QLatin1String("NULL") ? QString() : path;
 }
 
 int Tessalyne::AskSaveChanges()
 {
     if (!HasUnsavedChanges())
         return 3;
-    const bool neverSaved = m_CurrentFileName.isEmpty() || m_CurrentFileName == QLatin1String("NULL");
+    const QString current = CurrentGarmentPath();
+    const bool neverSaved = current.isEmpty();
     const int answer = ShowTypedMessageBox(tr("File not saved. Do you want to save?"), neverSaved ? 8 : 7);
     if (answer == 3 || answer == 4) {
         // Only a save that was written lets the caller go on; a failed or cancelled one cancels.
-        const bool overwrite = answer == 3 && IsExistingFile(m_CurrentFileName) && IsWritableFilePath(m_CurrentFileName);
+        const bool overwrite = answer == 3 && IsExistingFile(current) && IsWritableFilePath(current);
         if (!SaveFileByKind(29, overwrite, QString(), true))
             return 2;
         m_UnsavedChanges = false;
@@ -386,7 +419,7 @@ void Tessalyne::OnFileSaveover()
 {
     if (!HasUnsavedChanges())
         return;
-    const QString current = m_CurrentFileName;
+    const QString current = CurrentGarmentPath();
     const QString extension = GetFileExtension(current).toLower();
     const bool overwrite = IsExistingFile(current) && IsWritableFilePath(current)
         && (extension == QLatin1String("zpac") || extension == QLatin1String("zprj") || extension == QLatin1String("pac"));

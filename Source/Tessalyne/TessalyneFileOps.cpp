@@ -242,7 +242,7 @@ bool Tessalyne::SaveProjectFile(const QString& path, const QString& folder)
         return false;
     Library& library = TheLibrary();
     ContainerWriter writer(kProjectTypedKind);
-    ProjectManifest manifest;
+    ProjectManifestContent manifest;
     bool result = true;
 
     const QString manifestName = ProjectMemberName(path, QStringLiteral("osw"));
@@ -331,7 +331,7 @@ bool Tessalyne::SaveProjectFile(const QString& path, const QString& folder)
     library.currentFiles[CurrentProjectFile].SetFilePath(path);
     m_CurrentProjectFile = path;
     if (View3DBase* view = Get3DView())
-        if (!SaveThumbnailBesideFile(path, view->viewWidth, view->viewHeight))
+        if (!SaveThumbnailBesideFile(path, view->width, view->height))
             ShowTypedMessageBox(tr("Failed to save thumbnail image file."), 2);
     return result;
 }
@@ -373,7 +373,7 @@ bool Tessalyne::SaveFileByKind(int kind, int silent, const QString& defaultName,
     bool result = false;
     bool wrote = false;
     if (silent) {
-        const QString garment = m_CurrentFileName;
+        const QString garment = CurrentGarmentPath();
         if (kind == 29 || kind == 0) {
             path = garment;
             const QString extension = GetFileExtension(path).toLower();

@@ -11,12 +11,14 @@
 #include "GuiBase/GarmentWriter.h"
 #include "Ingredient/Library.h"
 #include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Fabric.h"
 #include "Renderer/GraphicOptions.h"
 #include "Tessalyne/CommandLineGate.h"
 #include "Tessalyne/QtView2D.h"
 #include "Tessalyne/QtView3D.h"
 #include "Tessalyne/ViewHostWidgets.h"
 
+#include <QAction>
 #include <QDir>
 #include <QGridLayout>
 #include <QFileInfo>
@@ -40,6 +42,20 @@ void Tessalyne::Create3DView()
     view3DWidget->setObjectName(QStringLiteral("widget3d"));
     view3DWidget->installEventFilter(this);
     m_GarmentViewLayout->addWidget(view->graphicsView, 0, 0, 1, 1);
+    // "Simulate" switches the garment simulation to match its check mark, starting the tick.
+    if (action_SimStop)
+        connect(action_SimStop, &QAction::triggered, this, &Tessalyne::OnPlaySimulationAndAnimation);
+}
+
+void Tessalyne::OnPlaySimulationAndAnimation()
+{
+    View3DBase* view = Get3DView();
+    if (!view || !action_SimStop || g_workingMode == kAnimationMode)
+        return;
+    const bool run = action_SimStop->isChecked();
+    if (run)
+        view->CreateTimer();
+    view->SetSimulationState(run, 0);
 }
 
 void Tessalyne::Create2DView()
@@ -94,6 +110,13 @@ void Tessalyne::LoadStartAvatar()
         view3D->StartScene(QString(), dynamic_cast<PatternEditor*>(library.GetPatternEditor()), &fileHistory, nullptr,
                            false);
     }
+    // New pieces take the current fabric: a scene without any starts with a plain one.
+    if (!library.currentFabric) {
+        auto* fabric = new Fabric();
+        fabric->name = QStringLiteral("Default Fabric");
+        library.fabricList.push_back(fabric);
+        library.currentFabric = fabric;
+    }
     if (library.currentAvatar)
         return;
     const QString path = QDir(GetAssetFolder()).filePath(QLatin1String(kDefaultAvatarFile));
@@ -145,8 +168,13 @@ bool Tessalyne::SaveGarmentAs(const QString& path, int, bool)
         return false;
     }
     const bool saved = SaveGarment(*this, path);
-    if (saved)
+    if (saved) {
         SetCurrentFileName(QFileInfo(path).fileName());
+        SetWindowTitlesAfterOpen(29, path);
+        m_UnsavedChanges = false;
+        if (editor)
+            editor->savedStackPos = editor->stackPos;
+    }
     return saved;
 }
 

@@ -146,7 +146,7 @@ TEST(EnvironmentFile, NoWindAndNoLightsGoStraightToTheGround)
 
 TEST(ProjectManifest, RecordsFollowInOrderWithPlaceholdersForWhatIsAbsent)
 {
-    ProjectManifest bare;
+    ProjectManifestContent bare;
     bare.avatarNames << QStringLiteral("NULL");
     bare.simulationPath = QStringLiteral("look.smp");
     EXPECT_EQ(ProjectManifestText(bare),
@@ -156,7 +156,7 @@ TEST(ProjectManifest, RecordsFollowInOrderWithPlaceholdersForWhatIsAbsent)
                          "AnimationParameter: 1.000000 0 1 2 0 0 0 0 30.000000 1.000000|^^|"
                          "PointCacheShapeName: NULL|^^|SimulationProperties: look.smp|^^|"));
 
-    ProjectManifest full;
+    ProjectManifestContent full;
     full.avatarNames = { QStringLiteral("/t/a_0.avt"), QStringLiteral("a_1.avt") };
     full.garmentPath = QStringLiteral("/t/a.b.zpac");
     ManifestProp prop;
@@ -221,7 +221,7 @@ protected:
     }
     // A project with every kind of member: manifest, environment, camera, avatar, garment,
     // animation, settings, two props of the same file name and a background picture.
-    bool WriteProject(const QString& target, ContainerWriter& writer, ProjectManifest& manifest)
+    bool WriteProject(const QString& target, ContainerWriter& writer, ProjectManifestContent& manifest)
     {
         const QString background = MakeFile(QStringLiteral("pictures/sky.png"), "PNG-bytes");
         const QString chairA = MakeFile(QStringLiteral("propsA/chair.obj"), "v 0 0 0\n");
@@ -260,7 +260,7 @@ TEST_F(ContainerTest, AProjectWithEveryMemberReadsBackEqual)
 {
     const QString target = Path(QStringLiteral("a.b.ZPrj"));
     ContainerWriter writer(1);
-    ProjectManifest manifest;
+    ProjectManifestContent manifest;
     ASSERT_TRUE(WriteProject(target, writer, manifest));
     EXPECT_EQ(ReadAll(target).left(16), QByteArray(" ZPRJ       KIZ "));
 
@@ -323,7 +323,7 @@ TEST_F(ContainerTest, AFailureAtAnyStepLeavesThePreviousFileAndNothingBesideIt)
     for (ContainerWriter::Step failing : { ContainerWriter::MakeMember, ContainerWriter::MakeArchive,
                                            ContainerWriter::WriteTarget }) {
         ContainerWriter writer(1);
-        ProjectManifest manifest;
+        ProjectManifestContent manifest;
         writer.stepAllowed = [failing](ContainerWriter::Step step) { return step != failing; };
         EXPECT_FALSE(WriteProject(target, writer, manifest)) << failing;
         EXPECT_EQ(writer.failedStep, failing);

@@ -209,13 +209,16 @@ TEST_F(FileMenuTest, AFailedReadNeverBecomesTheCurrentProject)
     EXPECT_TRUE(TemporaryBodies().isEmpty());
 }
 
-TEST_F(FileMenuTest, WithoutAProjectReaderTheLoadFailsWithAMessage)
+TEST_F(FileMenuTest, WithoutARegisteredReaderTheSceneReadsTheProjectAndADamagedArchiveFailsWithAMessage)
 {
     MessageSpy spy;
+    MarkScene();
     const QString project = MakeProject(QStringLiteral("NoReader.ZPrj"));
     EXPECT_FALSE(w()->LoadProjectFile(project, true));
     ASSERT_EQ(spy.messages().size(), 1);
-    EXPECT_TRUE(spy.messages().first().text.startsWith(QStringLiteral("Failed to read the Project meta file")));
+    EXPECT_TRUE(spy.messages().first().text.startsWith(QStringLiteral("Failed to read the Project file")))
+        << spy.messages().first().text.toStdString();
+    ExpectSceneUntouched();
 }
 
 TEST_F(FileMenuTest, OldProjectWithoutHeaderIsReadInPlaceAndKept)
