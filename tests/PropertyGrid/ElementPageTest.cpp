@@ -120,9 +120,10 @@ TEST_F(ElementPageTest, DisplayTogglesChangeOnlyTheirOwnBits)
     editor->displayFlags = kShowMesh | kShowBaseLines | kShowPickedPoint;
     PropertyEditorWidget& p = Show({ editor.get() });
     KTCheckboxT<PatternEditor, bool>* picking = nullptr;
-    for (auto* box : p.findChildren<KTCheckboxT<PatternEditor, bool>*>())
-        if (box->form.label->text() == QStringLiteral("Picking Point"))
-            picking = box;
+    for (auto* field : p.findChildren<KTPropertyWidget*>())
+        if (auto* box = dynamic_cast<KTCheckboxT<PatternEditor, bool>*>(field))
+            if (box->form.label->text() == QStringLiteral("Picking Point"))
+                picking = box;
     ASSERT_NE(picking, nullptr);
     EXPECT_TRUE(picking->form.checkBox->isChecked());
     picking->form.checkBox->click();
@@ -152,7 +153,10 @@ TEST_F(ElementPageTest, CameraFieldOfViewStaysUsableAndLightPlacementIsShownOnly
     Light light(position, colour, colour, colour, true, false);
     p.SetObjects({ &light });
     EXPECT_FALSE(p.lightTitle->isHidden());
-    KTCheckboxT<Light, bool>* attached = p.findChild<KTCheckboxT<Light, bool>*>();
+    KTCheckboxT<Light, bool>* attached = nullptr;
+    for (auto* field : p.findChildren<KTPropertyWidget*>())
+        if (auto* box = dynamic_cast<KTCheckboxT<Light, bool>*>(field))
+            attached = box;
     ASSERT_NE(attached, nullptr);
     EXPECT_TRUE(attached->form.checkBox->isChecked());
     EXPECT_FALSE(attached->form.checkBox->isEnabled());

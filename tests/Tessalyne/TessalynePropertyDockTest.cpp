@@ -166,9 +166,12 @@ TEST_F(PropertyDockTest, AFabricIsRenamedInTheDockAndUndoRestoresItsName)
     ASSERT_TRUE(page->nameField->isVisible());
     EXPECT_EQ(page->nameField->lineEdit->text(), QStringLiteral("Denim"));
 
+    // The name commits when Return moves the focus on, which needs the window active.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QLineEdit* text = page->nameField->lineEdit;
-    text->setFocus();
-    text->selectAll();
+    QTest::mouseClick(text, Qt::LeftButton);
+    ASSERT_TRUE(text->hasFocus());
     QTest::keyClicks(text, QStringLiteral("Twill"));
     QTest::keyClick(text, Qt::Key_Return);
     EXPECT_EQ(fabric->GetName(), QStringLiteral("Twill"));
