@@ -1,5 +1,7 @@
 #include "PatternEditor/UndoParameterFunctions.h"
 
+#include "PatternEditor/SeamLinePair.h"
+
 #include "Ingredient/Material.h"
 #include "Ingredient/Texture.h"
 
@@ -20,7 +22,22 @@ namespace Tessaly {
 
 int RaiseLevelsForParameterChange(const std::vector<Element*>& objects, int level)
 {
-    if (level == 0 || objects.empty() || !dynamic_cast<Shape2D*>(objects.front()))
+    if (level == 0 || objects.empty())
+        return level;
+    if (dynamic_cast<SeamLinePair*>(objects.front())) {
+        // A seam pair's change reaches the pieces on both of its sides.
+        for (Element* element : objects)
+            if (auto* pair = dynamic_cast<SeamLinePair*>(element))
+                for (Shape2D* side : { pair->firstSeamLine.shape, pair->secondSeamLine.shape })
+                    if (side) {
+                        if (Shape2D* pattern = side->GetPattern())
+                            pattern->RaiseUpdateLevel(level);
+                        if (side->type == 17)
+                            side->RaiseUpdateLevel(level);
+                    }
+        return level;
+    }
+    if (!dynamic_cast<Shape2D*>(objects.front()))
         return level;
     for (Element* element : objects) {
         auto* shape = dynamic_cast<Shape2D*>(element);

@@ -90,12 +90,8 @@ void FabricSelectorWidget::RefillList()
 
 void FabricSelectorWidget::SetObjects(const std::vector<Element*>& elements)
 {
-    selection = elements;
-    if (selection.empty()) {
-        hide();
+    if (!TakeSelection(this, elements))
         return;
-    }
-    show();
     Element* first = elements.front();
     RemoveDuplicates(selection);
     if (!first)

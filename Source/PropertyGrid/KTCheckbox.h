@@ -18,28 +18,21 @@ public:
         : KTPropertyWidgetT<X, T>(parent)
     {
         form.setupUi(this);
-        ConnectSignals(true);
+        this->ConnectSignals(true);
         QObject::connect(form.checkBox, &QCheckBox::clicked, this, [this] { this->OnClick(); });
         form.label->setText(label);
     }
 
-    void ConnectSignals(bool on) override
+    std::vector<QMetaObject::Connection> MakeConnections() override
     {
-        if (on == connected)
-            return;
-        connected = on;
-        if (on)
-            connection = QObject::connect(form.checkBox, &QCheckBox::stateChanged, this, [this] { this->OnCheckValue(); });
-        else
-            QObject::disconnect(connection);
+        return { QObject::connect(form.checkBox, &QCheckBox::stateChanged, this, [this] { this->OnCheckValue(); }) };
     }
 
     void OnCheckValue() override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         UpdateOnOffText();
         emit this->CheckTriggered(form.checkBox->isChecked());
-        ConnectSignals(true);
     }
     void OnClick() override { emit this->CheckTriggered(form.checkBox->isChecked()); }
     T GetValue() override { return form.checkBox->isChecked(); }
@@ -54,11 +47,9 @@ public:
     // Shows a state without committing.
     void ShowState(bool on)
     {
-        const bool was = connected;
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this, true);
         form.checkBox->setChecked(on);
         UpdateOnOffText();
-        ConnectSignals(was);
     }
 
     Ui_KTCheckbox form;
@@ -71,9 +62,6 @@ protected:
         form.checkBox->setStyleSheet(style);
         this->ApplyTextColor(form.checkBox, this->mixed);
     }
-
-    bool connected = false;
-    QMetaObject::Connection connection;
 };
 
 template<typename X, typename T> class KTCheckboxT : public KTCheckbox<X, T>
@@ -83,15 +71,12 @@ public:
                 const QString& label, bool recordUndo, int level, QWidget* parent)
         : KTCheckbox<X, T>(label, parent)
     {
-        this->setter = std::move(set);
-        this->getter = std::move(get);
-        this->undo = recordUndo;
-        this->syncLevel = level;
+        this->Bind(std::move(set), std::move(get), recordUndo, level);
     }
 
     void SetObjects(const std::vector<Element*>& bound) override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->objects = bound;
         this->mixed = this->ComputeMixed();
         SetEditable(this->editable);
@@ -104,7 +89,6 @@ public:
         } else {
             this->ShowRow(false);
         }
-        this->ConnectSignals(true);
     }
 
     void SetEditable(bool on) override
@@ -117,7 +101,7 @@ public:
 
     void OnCheckValue() override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         const bool on = this->form.checkBox->isChecked();
         this->UpdateOnOffText();
         if (applyToFirstOnly) {
@@ -129,7 +113,6 @@ public:
             this->template SetValue<X, T>(this->getter, this->setter, on, this->undo, this->syncLevel);
         }
         this->RebindDependents();
-        this->ConnectSignals(true);
     }
 
     bool applyToFirstOnly = false;
@@ -156,7 +139,7 @@ public:
 
     void SetObjects(const std::vector<Element*>& bound) override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         objects = bound;
         mixed = LineValuesMixed<bool>(*this, lineGetter);
         SetEditable(editable);
@@ -169,7 +152,6 @@ public:
         } else {
             ShowRow(false);
         }
-        ConnectSignals(true);
     }
 
     void SetEditable(bool on) override
@@ -180,11 +162,10 @@ public:
 
     void OnCheckValue() override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         const bool on = form.checkBox->isChecked();
         SetLineValues([this, on](Shape2D* shape) { fill(shape, on); }, undo, syncLevel);
         UpdateOnOffText();
-        ConnectSignals(true);
     }
 
     Fill fill;

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QWheelEvent>
@@ -32,24 +33,15 @@ public:
         form.setupUi(this);
         form.comboBox->setFixedHeight(20);
         form.comboBox->installEventFilter(this);
-        ConnectSignals(true);
+        this->ConnectSignals(true);
         form.label->setText(label);
-        this->setter = std::move(set);
-        this->getter = std::move(get);
-        this->undo = recordUndo;
-        this->syncLevel = level;
+        this->Bind(std::move(set), std::move(get), recordUndo, level);
     }
 
-    void ConnectSignals(bool on) override
+    std::vector<QMetaObject::Connection> MakeConnections() override
     {
-        if (on == connected)
-            return;
-        connected = on;
-        if (on)
-            connection = QObject::connect(form.comboBox, &QComboBox::currentIndexChanged, this,
-                                          [this](int index) { this->OnCurrentIndexChanged(index); });
-        else
-            QObject::disconnect(connection);
+        return { QObject::connect(form.comboBox, &QComboBox::currentIndexChanged, this,
+                                  [this](int index) { this->OnCurrentIndexChanged(index); }) };
     }
 
     int GetValue() override { return IsNotAssignedText(form.comboBox->currentText()) ? -1 : form.comboBox->currentIndex(); }
@@ -58,13 +50,16 @@ public:
     {
         form.comboBox->clear();
         form.comboBox->addItems(texts);
+        if (itemIcons.size() == texts.size())
+            for (int i = 0; i < texts.size(); ++i)
+                form.comboBox->setItemIcon(i, itemIcons[i]);
         if (separatorIndex > 0)
             form.comboBox->insertSeparator(separatorIndex);
     }
 
     void SetCurrentIndex(int index)
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         if (index < 0) {
             const int notAssigned = FindNotAssigned();
             if (notAssigned >= 0)
@@ -72,12 +67,11 @@ public:
         } else {
             form.comboBox->setCurrentIndex(index);
         }
-        ConnectSignals(true);
     }
 
     void SetObjects(const std::vector<Element*>& bound) override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->objects = bound;
         if (!bound.empty())
             if (X* first = dynamic_cast<X*>(bound.front()); first && itemsGetter)
@@ -98,7 +92,6 @@ public:
                 form.comboBox->setCurrentIndex(values.front());
             this->ShowRow(!this->hidden);
         }
-        ConnectSignals(true);
     }
 
     void SetEditable(bool on)
@@ -114,18 +107,19 @@ public:
 
     void OnCurrentIndexChanged(int) override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         emit this->KTCurrentIndexChanged(form.comboBox->currentIndex());
         this->template SetValue<X, int>(this->getter, this->setter, form.comboBox->currentIndex(), this->undo,
                                         this->syncLevel);
         this->RebindDependents();
         if (linkedItem)
             linkedItem->SetObjects(this->objects);
-        ConnectSignals(true);
     }
 
     Ui_KTComboBox form;
     ItemsGetter itemsGetter;
+    // One icon per item, given when the items show pictures.
+    QList<QIcon> itemIcons;
     int separatorIndex = 0;
     // One more receiver of the objects after a change: the page a preset field refreshes.
     KTSubPropertyItemT* linkedItem = nullptr;
@@ -149,9 +143,6 @@ private:
                 return i;
         return -1;
     }
-
-    bool connected = false;
-    QMetaObject::Connection connection;
 };
 
 } // namespace Tessaly

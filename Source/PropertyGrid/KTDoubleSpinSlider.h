@@ -37,13 +37,12 @@ public:
         ShowRealValueArea(false);
         form.frameReal->setStyleSheet(QStringLiteral("QFrame{background: %1;} QWidget{background: %1;} QLabel{background: %1;}")
                                           .arg(g_colorAndStyleSheet.KT_BG_BASE_1DEPTH_COLOR));
-        for (QObject* watched : { static_cast<QObject*>(form.spinBox), static_cast<QObject*>(form.lineReal),
-                                  static_cast<QObject*>(form.hSlider), static_cast<QObject*>(form.lbOpen),
-                                  static_cast<QObject*>(form.lbClose), static_cast<QObject*>(form.lbSliderNone),
-                                  static_cast<QObject*>(form.lbRealNone) })
+        this->InstallSpinBox({ form.spinBox, form.lbSliderNone, form.lbSliderModif, form.hSlider, QString(),
+                               QStringLiteral("QSpinBox"), true },
+                             false);
+        for (QObject* watched : { static_cast<QObject*>(form.lineReal), static_cast<QObject*>(form.lbOpen),
+                                  static_cast<QObject*>(form.lbClose), static_cast<QObject*>(form.lbRealNone) })
             watched->installEventFilter(this);
-        if (QLineEdit* edit = form.spinBox->findChild<QLineEdit*>())
-            edit->installEventFilter(this);
         form.spinBox->setStyleSheet(QStringLiteral("border-color: transparent;"));
         form.spinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
         form.hSlider->setStyleSheet(KTPropertyWidget::SliderStyle(false));
@@ -54,34 +53,24 @@ public:
         if (!scale.isEmpty())
             form.lbPropertyScale->setText(scale);
         this->undo = true;
-        ConnectSignals(true);
+        this->ConnectSignals(true);
     }
 
-    void ConnectSignals(bool on) override
+    std::vector<QMetaObject::Connection> MakeConnections() override
     {
-        if (on == connected)
-            return;
-        connected = on;
-        if (!on) {
-            for (const auto& c : connections)
-                QObject::disconnect(c);
-            connections.clear();
-            return;
-        }
-        connections = { QObject::connect(form.hSlider, &QSlider::valueChanged, this, [this] { this->OnSliderValueChange(); }),
-                        QObject::connect(form.hSlider, &QSlider::sliderPressed, this, [this] { this->OnSliderPress(); }),
-                        QObject::connect(form.hSlider, &QSlider::sliderReleased, this, [this] { this->OnSliderRelease(); }),
-                        QObject::connect(form.spinBox, &QSpinBox::valueChanged, this, [this] { this->OnEditingFinished(); }),
-                        QObject::connect(form.lineReal, &QLineEdit::editingFinished, this, [this] { this->OnSetRealTextValue(); }) };
+        return { QObject::connect(form.hSlider, &QSlider::valueChanged, this, [this] { this->OnSliderValueChange(); }),
+                 QObject::connect(form.hSlider, &QSlider::sliderPressed, this, [this] { this->OnSliderPress(); }),
+                 QObject::connect(form.hSlider, &QSlider::sliderReleased, this, [this] { this->OnSliderRelease(); }),
+                 QObject::connect(form.spinBox, &QSpinBox::valueChanged, this, [this] { this->OnEditingFinished(); }),
+                 QObject::connect(form.lineReal, &QLineEdit::editingFinished, this, [this] { this->OnSetRealTextValue(); }) };
     }
 
     void SetRanges(int minimum, int maximum, int levelMinimum, int levelMaximum)
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         form.hSlider->setRange(minimum, maximum);
         form.hSlider->setPageStep((maximum - minimum) / 10);
         form.spinBox->setRange(levelMinimum, levelMaximum);
-        ConnectSignals(true);
     }
 
     void ShowRealValueArea(bool show)
@@ -109,18 +98,16 @@ public:
     // Shows a value in all three controls without committing.
     void ShowValue(float value)
     {
-        const bool was = connected;
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this, true);
         form.lineReal->setText(FormatValue(value));
         form.lineReal->setCursorPosition(0);
         form.hSlider->setValue(PhysicalValueToLevel(value, channel));
         form.spinBox->setValue(form.hSlider->value());
-        ConnectSignals(was);
     }
 
     void SetObjects(const std::vector<Element*>& bound) override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->objects = bound;
         this->mixed = this->template HasMixedValues<X, float>(this->objects, this->getter);
         const QString colour = this->mixed ? g_colorAndStyleSheet.KT_FONT_INPUTBOX_ERROR_COLOR
@@ -138,26 +125,24 @@ public:
         } else {
             this->ShowRow(false);
         }
-        ConnectSignals(true);
     }
 
     // A typed level.
     void OnEditingFinished() override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         const int level = form.spinBox->value();
         form.hSlider->setValue(level);
         const float value = LevelToPhysicalValue(level, channel);
         form.lineReal->setText(FormatValue(value));
         form.lineReal->setCursorPosition(0);
         this->template SetValue<X, float>(this->getter, this->setter, value, this->undo, this->syncLevel);
-        ConnectSignals(true);
     }
 
     // A typed exact value; the text stays as typed.
     void OnSetRealTextValue() override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         bool ok = false;
         const float value = QLocale::c().toFloat(form.lineReal->text().trimmed(), &ok);
         const bool untouched = form.lineReal->text() == savedRealText && !(this->mixed && this->objects.size() > 1);
@@ -166,7 +151,6 @@ public:
             // an untouched text commits only over a mixed selection.
             if (!ok || (refuse && refuse(value)))
                 RestoreShownValue();
-            ConnectSignals(true);
             return;
         }
         const int level = PhysicalValueToLevel(value, channel);
@@ -175,19 +159,17 @@ public:
         this->template SetValue<X, float>(this->getter, this->setter, value, this->undo, this->syncLevel);
         savedReal = value;
         savedRealText = form.lineReal->text();
-        ConnectSignals(true);
     }
 
     void OnSliderPress() override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->template TakePressSnapshot<X, float>(this->getter);
-        ConnectSignals(true);
     }
 
     void OnSliderValueChange() override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         const int level = form.hSlider->value();
         form.spinBox->setValue(level);
         const float value = LevelToPhysicalValue(level, channel);
@@ -197,15 +179,13 @@ public:
         const bool dragging = form.hSlider->isSliderDown();
         this->template SetValue<X, float>(this->getter, this->setter, value, dragging ? false : this->undo,
                                           this->syncLevel);
-        ConnectSignals(true);
     }
 
     void OnSliderRelease() override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->template CommitSliderRelease<X, float>(this->getter, this->setter, GetValue(), this->undo,
                                                      this->syncLevel);
-        ConnectSignals(true);
     }
 
     // Return on an unchanged level box: only a mixed selection takes the level's value.
@@ -222,66 +202,25 @@ public:
     int savedLevel = 0;
     QString savedRealText;
     float savedReal = 0.0f;
-    QString storedColour;
-    bool wheelArmed = false;
     Refuse refuse;
 
 protected:
+    void KeepFocusValue() override { savedLevel = form.spinBox->value(); }
+    void RestoreFocusValue() override { form.spinBox->setValue(savedLevel); }
+    void ConfirmReturn() override
+    {
+        form.spinBox->interpretText();
+        this->focusNextChild();
+        if (form.spinBox->value() == savedLevel)
+            CommitLevelIfChanged();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (watched == form.spinBox || watched == form.hSlider) {
-            switch (type) {
-            case QEvent::KeyPress: {
-                const int key = static_cast<QKeyEvent*>(event)->key();
-                if (key == Qt::Key_Escape) {
-                    form.spinBox->setValue(savedLevel);
-                    return false;
-                }
-                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                    form.spinBox->interpretText();
-                    this->focusNextChild();
-                    if (form.spinBox->value() == savedLevel)
-                        CommitLevelIfChanged();
-                    return true;
-                }
-                return false;
-            }
-            case QEvent::FocusIn:
-                form.lbSliderNone->hide();
-                form.lbSliderModif->show();
-                wheelArmed = true;
-                savedLevel = form.spinBox->value();
-                storedColour = KTPropertyWidget::FindTextColour(form.spinBox->styleSheet());
-                form.spinBox->setStyleSheet(KTPropertyWidget::FocusedBoxStyle(QString(), storedColour));
-                form.hSlider->setStyleSheet(KTPropertyWidget::SliderStyle(true));
-                return false;
-            case QEvent::FocusOut:
-                form.lbSliderNone->show();
-                form.lbSliderModif->hide();
-                form.spinBox->setStyleSheet(KTPropertyWidget::IdleBoxStyle(QStringLiteral("QSpinBox"), storedColour));
-                form.hSlider->setStyleSheet(KTPropertyWidget::SliderStyle(false));
-                return false;
-            case QEvent::Leave:
-                wheelArmed = false;
-                return false;
-            case QEvent::Wheel: {
-                auto* wheel = static_cast<QWheelEvent*>(event);
-                if (!wheelArmed) {
-                    wheel->ignore();
-                    return true;
-                }
-                form.spinBox->setFocus();
-                if (wheel->angleDelta().y() != 0)
-                    form.spinBox->setValue(form.spinBox->value()
-                                           + form.spinBox->singleStep() * (wheel->angleDelta().y() / 120));
-                wheel->accept();
-                return true;
-            }
-            default:
-                return false;
-            }
-        }
+        if (watched == form.spinBox || watched == form.hSlider || watched == form.lbSliderNone
+            || watched->objectName() == QLatin1String("qt_spinbox_lineedit"))
+            return this->FilterSpinBoxEvent(watched, event);
         if (watched == form.lineReal) {
             switch (type) {
             case QEvent::FocusIn:
@@ -316,23 +255,12 @@ protected:
                 return false;
             }
         }
-        if (watched->objectName() == QLatin1String("qt_spinbox_lineedit") && type == QEvent::MouseButtonPress) {
-            auto* edit = static_cast<QLineEdit*>(watched);
-            if (!edit->hasSelectedText()) {
-                edit->selectAll();
-                return true;
-            }
-            return false;
-        }
         if (type == QEvent::MouseButtonPress) {
             if (watched == form.lbOpen)
                 OnShowRealValue();
             else if (watched == form.lbClose)
                 OnHideRealValue();
-            else if (watched == form.lbSliderNone) {
-                form.spinBox->setFocus();
-                form.spinBox->selectAll();
-            } else if (watched == form.lbRealNone) {
+            else if (watched == form.lbRealNone) {
                 form.lineReal->setFocus();
                 form.lineReal->selectAll();
             }
@@ -348,9 +276,6 @@ private:
         if (!values.empty())
             ShowValue(values.front());
     }
-
-    bool connected = false;
-    std::vector<QMetaObject::Connection> connections;
 };
 
 } // namespace Tessaly

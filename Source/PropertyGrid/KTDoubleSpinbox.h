@@ -24,29 +24,16 @@ public:
         : KTPropertyWidgetT<X, T>(parent)
     {
         form.setupUi(this);
-        form.lbNone->show();
-        form.lbEdit->hide();
-        form.doubleSpinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        form.doubleSpinBox->setContextMenuPolicy(Qt::NoContextMenu);
-        form.doubleSpinBox->installEventFilter(this);
-        if (QLineEdit* edit = form.doubleSpinBox->findChild<QLineEdit*>())
-            edit->installEventFilter(this);
-        form.lbNone->installEventFilter(this);
-        form.doubleSpinBox->setStyleSheet(QStringLiteral("border-color: transparent;"));
-        ConnectSignals(true);
+        this->InstallSpinBox({ form.doubleSpinBox, form.lbNone, form.lbEdit, nullptr, QStringLiteral("QDoubleSpinBox"),
+                               QStringLiteral("QDoubleSpinBox"), true });
+        this->ConnectSignals(true);
         form.label->setText(label);
     }
 
-    void ConnectSignals(bool on) override
+    std::vector<QMetaObject::Connection> MakeConnections() override
     {
-        if (on == connected)
-            return;
-        connected = on;
-        if (on)
-            connection = QObject::connect(form.doubleSpinBox, &QDoubleSpinBox::valueChanged, this,
-                                          [this] { this->OnEditingFinished(); });
-        else
-            QObject::disconnect(connection);
+        return { QObject::connect(form.doubleSpinBox, &QDoubleSpinBox::valueChanged, this,
+                                  [this] { this->OnEditingFinished(); }) };
     }
 
     T GetValue() override { return T(form.doubleSpinBox->value()); }
@@ -56,10 +43,8 @@ public:
     // Sets the box from code without committing.
     void SetShownValue(double value)
     {
-        const bool was = connected;
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this, true);
         form.doubleSpinBox->setValue(value);
-        ConnectSignals(was);
     }
 
     // False, with the focus-in value back in the box and the message shown, for a refused 0.
@@ -74,76 +59,22 @@ public:
 
     Ui_KTDoubleSpinbox form;
     double savedValue = 0.0;
-    QString textColour;
-    bool wheelArmed = false;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override { return this->FilterSpinBoxEvent(watched, event); }
+    void KeepFocusValue() override { savedValue = form.doubleSpinBox->value(); }
+    void RestoreFocusValue() override { form.doubleSpinBox->setValue(savedValue); }
+    void ConfirmReturn() override
     {
-        if (watched == form.doubleSpinBox) {
-            switch (event->type()) {
-            case QEvent::KeyPress: {
-                const int key = static_cast<QKeyEvent*>(event)->key();
-                if (key == Qt::Key_Escape) {
-                    form.doubleSpinBox->setValue(savedValue);
-                    return false;
-                }
-                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                    const double before = form.doubleSpinBox->value();
-                    form.doubleSpinBox->interpretText();
-                    this->focusNextChild();
-                    // Only an untouched field confirms the shown value.
-                    if (form.doubleSpinBox->value() == before && before == savedValue)
-                        ApplyShownValue();
-                    return true;
-                }
-                return false;
-            }
-            case QEvent::FocusIn:
-                form.lbNone->hide();
-                form.lbEdit->show();
-                wheelArmed = true;
-                savedValue = form.doubleSpinBox->value();
-                textColour = KTPropertyWidget::FindTextColour(form.doubleSpinBox->styleSheet());
-                form.doubleSpinBox->setStyleSheet(KTPropertyWidget::FocusedBoxStyle(QStringLiteral("QDoubleSpinBox"), textColour));
-                return false;
-            case QEvent::FocusOut:
-                form.doubleSpinBox->setStyleSheet(KTPropertyWidget::IdleBoxStyle(QStringLiteral("QDoubleSpinBox"), textColour));
-                form.lbNone->show();
-                form.lbEdit->hide();
-                return false;
-            case QEvent::Leave:
-                wheelArmed = false;
-                return false;
-            case QEvent::Wheel: {
-                auto* wheel = static_cast<QWheelEvent*>(event);
-                if (!wheelArmed) {
-                    wheel->ignore();
-                    return true;
-                }
-                StepByWheel(wheel);
-                return true;
-            }
-            default:
-                return false;
-            }
-        }
-        if (watched->objectName() == QLatin1String("qt_spinbox_lineedit") && event->type() == QEvent::MouseButtonPress) {
-            auto* edit = static_cast<QLineEdit*>(watched);
-            if (!form.doubleSpinBox->isReadOnly() && !edit->hasSelectedText()) {
-                edit->selectAll();
-                return true;
-            }
-            return false;
-        }
-        if (watched == form.lbNone && event->type() == QEvent::MouseButtonPress && form.lbNone->isEnabled()) {
-            form.doubleSpinBox->setFocus();
-            form.doubleSpinBox->selectAll();
-        }
-        return false;
+        const double before = form.doubleSpinBox->value();
+        form.doubleSpinBox->interpretText();
+        this->focusNextChild();
+        // Only an untouched field confirms the shown value.
+        if (form.doubleSpinBox->value() == before && before == savedValue)
+            ApplyShownValue();
     }
 
-    virtual void StepByWheel(QWheelEvent* wheel)
+    void StepByWheel(QWheelEvent* wheel) override
     {
         form.doubleSpinBox->setFocus();
         const int steps = wheel->angleDelta().y() / 8 / 15;
@@ -161,9 +92,6 @@ protected:
         form.label->setStyleSheet(style);
         form.doubleSpinBox->setStyleSheet(QStringLiteral("border-color: transparent; %1").arg(style));
     }
-
-    bool connected = false;
-    QMetaObject::Connection connection;
 };
 
 template<typename X, typename T> class KTDoubleSpinboxT : public KTDoubleSpinbox<X, T>
@@ -173,19 +101,15 @@ public:
                      bool zeroAllowed, const QString& label, bool recordUndo, int level, QWidget* parent)
         : KTDoubleSpinbox<X, T>(label, parent)
     {
-        this->setter = std::move(set);
-        this->getter = std::move(get);
+        this->Bind(std::move(set), std::move(get), recordUndo, level);
         this->allowZero = zeroAllowed;
-        this->undo = recordUndo;
-        this->syncLevel = level;
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->form.doubleSpinBox->setRange(-1e9, 1e9);
-        this->ConnectSignals(true);
     }
 
     void SetObjects(const std::vector<Element*>& bound) override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->objects = bound;
         this->mixed = this->template HasMixedValues<X, T>(this->objects, this->getter);
         SetEditable(this->editable);
@@ -197,7 +121,6 @@ public:
         } else {
             this->ShowRow(false);
         }
-        this->ConnectSignals(true);
     }
 
     void SetEditable(bool on) override
@@ -213,11 +136,8 @@ public:
     {
         if (!this->CheckNonZero())
             return;
-        this->ConnectSignals(false);
         const T value = this->GetValue();
-        this->template SetValue<X, T>(this->getter, this->setter, value, this->undo, this->syncLevel);
-        this->RebindDependents();
-        this->ConnectSignals(true);
+        this->CommitValue(value);
         if (!SameValue(double(value), this->savedValue))
             emit this->ktEditingFinishedWithChanges();
         else
@@ -226,18 +146,13 @@ public:
 
     void ApplyShownValue() override
     {
-        if (!this->CheckNonZero() || this->objects.size() < 2 || !this->mixed)
+        if (!this->CheckNonZero())
             return;
-        this->ConnectSignals(false);
         const T value = this->GetValue();
-        std::vector<T> values;
-        this->template CollectValues<X, T>(values, this->objects, this->getter);
-        for (const T& held : values)
-            if (!SameValue(held, value)) {
-                this->template SetValue<X, T>(this->getter, this->setter, value, this->undo, this->syncLevel);
-                break;
-            }
-        this->ConnectSignals(true);
+        if (!this->MixedAndDiffers(value))
+            return;
+        KTPropertyWidget::Quiet quiet(*this);
+        this->template SetValue<X, T>(this->getter, this->setter, value, this->undo, this->syncLevel);
     }
 };
 
@@ -260,7 +175,7 @@ public:
 
     void SetObjects(const std::vector<Element*>& bound) override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         objects = bound;
         mixed = LineValuesMixed<float>(*this, lineGetter);
         SetEditable(editable);
@@ -272,7 +187,6 @@ public:
         } else {
             ShowRow(false);
         }
-        ConnectSignals(true);
     }
 
     void SetEditable(bool on) override
@@ -284,11 +198,10 @@ public:
 
     void OnEditingFinished() override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         const float value = GetValue();
         SetLineValues([this, value](Shape2D* shape) { fill(shape, value); }, undo, syncLevel);
         emit ktEditingFinished();
-        ConnectSignals(true);
     }
 
     void ApplyShownValue() override
@@ -300,9 +213,8 @@ public:
             if (auto* shape = dynamic_cast<Shape2D*>(element)) {
                 const std::vector<float> values = lineGetter(shape);
                 if (!values.empty() && !SameValue(values.front(), shown)) {
-                    ConnectSignals(false);
+                    Quiet quiet(*this);
                     SetLineValues([this, shown](Shape2D* s) { fill(s, shown); }, undo, syncLevel);
-                    ConnectSignals(true);
                     return;
                 }
             }

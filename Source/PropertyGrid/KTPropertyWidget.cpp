@@ -2,6 +2,13 @@
 
 #include "Common/ColorAndStyleSheet.h"
 
+#include <QAbstractSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QWheelEvent>
+
 namespace Tessaly {
 
 KTPropertyWidget::KTPropertyWidget(QWidget* parent)
@@ -10,6 +17,129 @@ KTPropertyWidget::KTPropertyWidget(QWidget* parent)
 }
 
 KTPropertyWidget::~KTPropertyWidget() = default;
+
+void KTPropertyWidget::ConnectSignals(bool on)
+{
+    if (on == connected)
+        return;
+    connected = on;
+    if (on) {
+        connections = MakeConnections();
+        return;
+    }
+    for (const auto& connection : connections)
+        QObject::disconnect(connection);
+    connections.clear();
+}
+
+void KTPropertyWidget::InstallSpinBox(const SpinBoxParts& parts, bool plain)
+{
+    spinParts = parts;
+    if (plain) {
+        parts.box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        parts.box->setContextMenuPolicy(Qt::NoContextMenu);
+        parts.box->setStyleSheet(QStringLiteral("border-color: transparent;"));
+    }
+    parts.box->installEventFilter(this);
+    if (parts.slider)
+        parts.slider->installEventFilter(this);
+    if (parts.selectOnClick) {
+        if (QLineEdit* edit = parts.box->findChild<QLineEdit*>())
+            edit->installEventFilter(this);
+        if (parts.idleMark)
+            parts.idleMark->installEventFilter(this);
+    }
+    if (parts.idleMark)
+        parts.idleMark->show();
+    if (parts.editMark)
+        parts.editMark->hide();
+}
+
+bool KTPropertyWidget::FilterSpinBoxEvent(QObject* watched, QEvent* event)
+{
+    QAbstractSpinBox* box = spinParts.box;
+    if (!box)
+        return false;
+    if (watched == box || (watched == spinParts.slider && spinParts.slider)) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape) {
+                RestoreFocusValue();
+                return false;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                ConfirmReturn();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::FocusIn:
+            if (spinParts.idleMark)
+                spinParts.idleMark->hide();
+            if (spinParts.editMark)
+                spinParts.editMark->show();
+            wheelArmed = true;
+            KeepFocusValue();
+            if (!spinParts.idleSelector.isEmpty()) {
+                textColour = FindTextColour(box->styleSheet());
+                box->setStyleSheet(FocusedBoxStyle(spinParts.focusSelector, textColour));
+                if (spinParts.slider)
+                    spinParts.slider->setStyleSheet(SliderStyle(true));
+            }
+            return false;
+        case QEvent::FocusOut:
+            if (spinParts.idleMark)
+                spinParts.idleMark->show();
+            if (spinParts.editMark)
+                spinParts.editMark->hide();
+            if (!spinParts.idleSelector.isEmpty()) {
+                box->setStyleSheet(IdleBoxStyle(spinParts.idleSelector, textColour));
+                if (spinParts.slider)
+                    spinParts.slider->setStyleSheet(SliderStyle(false));
+            }
+            return false;
+        case QEvent::Leave:
+            wheelArmed = false;
+            return false;
+        case QEvent::Wheel: {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            if (!wheelArmed) {
+                wheel->ignore();
+                return true;
+            }
+            StepByWheel(wheel);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (!spinParts.selectOnClick || event->type() != QEvent::MouseButtonPress)
+        return false;
+    if (watched->objectName() == QLatin1String("qt_spinbox_lineedit")) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        if (!box->isReadOnly() && !edit->hasSelectedText()) {
+            edit->selectAll();
+            return true;
+        }
+        return false;
+    }
+    if (watched == spinParts.idleMark && spinParts.idleMark->isEnabled()) {
+        box->setFocus();
+        box->selectAll();
+    }
+    return false;
+}
+
+void KTPropertyWidget::StepByWheel(QWheelEvent* wheel)
+{
+    spinParts.box->setFocus();
+    const int delta = wheel->angleDelta().y();
+    if (auto* box = qobject_cast<QSpinBox*>(spinParts.box); box && delta != 0)
+        box->setValue(box->value() + box->singleStep() * (delta / 120));
+    wheel->accept();
+}
 
 QString KTPropertyWidget::FocusedBoxStyle(const QString& selector, const QString& colour)
 {

@@ -37,6 +37,36 @@ public:
     // The value the field shows.
     virtual T GetValue() { return T(); }
 
+    // The accessors and commit settings the typed constructors take.
+    void Bind(Setter set, Getter get, bool recordUndo, int level)
+    {
+        setter = std::move(set);
+        getter = std::move(get);
+        undo = recordUndo;
+        syncLevel = level;
+    }
+
+    // Sets the value into the bound objects with the form quiet, then rebinds the dependent rows.
+    void CommitValue(const T& value)
+    {
+        Quiet quiet(*this);
+        this->template SetValue<X, T>(getter, setter, value, undo, syncLevel);
+        this->RebindDependents();
+    }
+
+    // Over a mixed selection of two or more, whether a bound object holds another value than shown.
+    bool MixedAndDiffers(const T& shown) const
+    {
+        if (objects.size() < 2 || !mixed)
+            return false;
+        std::vector<T> values;
+        this->template CollectValues<X, T>(values, objects, getter);
+        for (const T& value : values)
+            if (!SameValue(value, shown))
+                return true;
+        return false;
+    }
+
     // Mixed through the collector when one is set, else through the getter.
     bool ComputeMixed() const
     {

@@ -21,46 +21,28 @@ public:
         : KTPropertyWidgetT<X, T>(parent)
     {
         form.setupUi(this);
-        form.labelNone->show();
-        form.labelModif->hide();
-        form.spinBox->installEventFilter(this);
-        if (QLineEdit* edit = form.spinBox->findChild<QLineEdit*>())
-            edit->installEventFilter(this);
-        form.hSlider->installEventFilter(this);
-        form.labelNone->installEventFilter(this);
-        form.spinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        form.spinBox->setContextMenuPolicy(Qt::NoContextMenu);
-        form.spinBox->setStyleSheet(QStringLiteral("border-color: transparent;"));
+        this->InstallSpinBox({ form.spinBox, form.labelNone, form.labelModif, form.hSlider, QString(),
+                               QStringLiteral("QSpinBox"), true });
         form.hSlider->setStyleSheet(KTPropertyWidget::SliderStyle(false));
-        ConnectSignals(true);
+        this->ConnectSignals(true);
         form.label->setText(label);
     }
 
-    void ConnectSignals(bool on) override
+    std::vector<QMetaObject::Connection> MakeConnections() override
     {
-        if (on == connected)
-            return;
-        connected = on;
-        if (on) {
-            connections = { QObject::connect(form.spinBox, &QSpinBox::valueChanged, this, [this] { this->OnSetSpinValue(); }),
-                            QObject::connect(form.hSlider, &QSlider::valueChanged, this, [this] { this->OnSetSliderValue(); }),
-                            QObject::connect(form.hSlider, &QSlider::sliderPressed, this, [this] { this->OnSliderPress(); }),
-                            QObject::connect(form.hSlider, &QSlider::sliderReleased, this, [this] { this->OnSliderRelease(); }) };
-        } else {
-            for (const auto& c : connections)
-                QObject::disconnect(c);
-            connections.clear();
-        }
+        return { QObject::connect(form.spinBox, &QSpinBox::valueChanged, this, [this] { this->OnSetSpinValue(); }),
+                 QObject::connect(form.hSlider, &QSlider::valueChanged, this, [this] { this->OnSetSliderValue(); }),
+                 QObject::connect(form.hSlider, &QSlider::sliderPressed, this, [this] { this->OnSliderPress(); }),
+                 QObject::connect(form.hSlider, &QSlider::sliderReleased, this, [this] { this->OnSliderRelease(); }) };
     }
 
     // Page step (max - min) / 10.
     void SetRange(int minimum, int maximum)
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         form.hSlider->setRange(minimum, maximum);
         form.hSlider->setPageStep((maximum - minimum) / 10);
         form.spinBox->setRange(minimum, maximum);
-        ConnectSignals(true);
     }
 
     T GetValue() override { return T(form.spinBox->value()); }
@@ -69,79 +51,19 @@ public:
 
     Ui_KTSpinSlider form;
     int savedValue = 0;
-    QString textColour;
-    bool wheelArmed = false;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override { return this->FilterSpinBoxEvent(watched, event); }
+    void KeepFocusValue() override { savedValue = form.spinBox->value(); }
+    void RestoreFocusValue() override { form.spinBox->setValue(savedValue); }
+    void ConfirmReturn() override
     {
-        if (watched == form.spinBox || watched == form.hSlider) {
-            switch (event->type()) {
-            case QEvent::KeyPress: {
-                const int key = static_cast<QKeyEvent*>(event)->key();
-                if (key == Qt::Key_Escape) {
-                    form.spinBox->setValue(savedValue);
-                    return false;
-                }
-                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                    form.spinBox->interpretText();
-                    this->focusNextChild();
-                    if (form.spinBox->value() == savedValue)
-                        ApplyShownValue();
-                    else
-                        emit this->ktEditingFinishedWithChanges();
-                    return true;
-                }
-                return false;
-            }
-            case QEvent::FocusIn:
-                form.labelNone->hide();
-                form.labelModif->show();
-                wheelArmed = true;
-                savedValue = form.spinBox->value();
-                textColour = KTPropertyWidget::FindTextColour(form.spinBox->styleSheet());
-                form.spinBox->setStyleSheet(KTPropertyWidget::FocusedBoxStyle(QString(), textColour));
-                form.hSlider->setStyleSheet(KTPropertyWidget::SliderStyle(true));
-                return false;
-            case QEvent::FocusOut:
-                form.labelNone->show();
-                form.labelModif->hide();
-                form.spinBox->setStyleSheet(KTPropertyWidget::IdleBoxStyle(QStringLiteral("QSpinBox"), textColour));
-                form.hSlider->setStyleSheet(KTPropertyWidget::SliderStyle(false));
-                return false;
-            case QEvent::Leave:
-                wheelArmed = false;
-                return false;
-            case QEvent::Wheel: {
-                auto* wheel = static_cast<QWheelEvent*>(event);
-                if (!wheelArmed) {
-                    wheel->ignore();
-                    return true;
-                }
-                form.spinBox->setFocus();
-                const QPoint delta = wheel->angleDelta();
-                if (delta.y() != 0)
-                    form.spinBox->setValue(form.spinBox->value() + form.spinBox->singleStep() * (delta.y() / 120));
-                wheel->accept();
-                return true;
-            }
-            default:
-                return false;
-            }
-        }
-        if (watched->objectName() == QLatin1String("qt_spinbox_lineedit") && event->type() == QEvent::MouseButtonPress) {
-            auto* edit = static_cast<QLineEdit*>(watched);
-            if (!form.spinBox->isReadOnly() && !edit->hasSelectedText()) {
-                edit->selectAll();
-                return true;
-            }
-            return false;
-        }
-        if (watched == form.labelNone && event->type() == QEvent::MouseButtonPress) {
-            form.spinBox->setFocus();
-            form.spinBox->selectAll();
-        }
-        return false;
+        form.spinBox->interpretText();
+        this->focusNextChild();
+        if (form.spinBox->value() == savedValue)
+            ApplyShownValue();
+        else
+            emit this->ktEditingFinishedWithChanges();
     }
 
     void UpdateTextStyle()
@@ -151,10 +73,6 @@ protected:
         form.spinBox->setStyleSheet(QStringLiteral("QSpinBox { border-color: transparent; %1};").arg(style));
     }
     void MoveSliderToSpin() { form.hSlider->setValue(form.spinBox->value()); }
-
-private:
-    bool connected = false;
-    std::vector<QMetaObject::Connection> connections;
 };
 
 template<typename X, typename T> class KTSpinSliderT : public KTSpinSlider<X, T>
@@ -164,15 +82,12 @@ public:
                   const QString& label, bool recordUndo, int level, QWidget* parent)
         : KTSpinSlider<X, T>(label, parent)
     {
-        this->setter = std::move(set);
-        this->getter = std::move(get);
-        this->undo = recordUndo;
-        this->syncLevel = level;
+        this->Bind(std::move(set), std::move(get), recordUndo, level);
     }
 
     void SetObjects(const std::vector<Element*>& bound) override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->objects = bound;
         this->mixed = this->ComputeMixed();
         SetEditable(this->editable);
@@ -185,7 +100,6 @@ public:
             this->ShowRow(false);
         }
         this->MoveSliderToSpin();
-        this->ConnectSignals(true);
     }
 
     void SetEditable(bool on) override
@@ -201,30 +115,22 @@ public:
     // Return on an untouched field sets the shown value only on a mixed selection.
     void ApplyShownValue() override
     {
-        if (this->objects.size() < 2 || !this->mixed)
-            return;
-        std::vector<T> values;
-        this->template CollectValues<X, T>(values, this->objects, this->getter);
-        const T shown = this->GetValue();
-        for (const T& value : values)
-            if (!SameValue(value, shown)) {
-                OnSetSpinValue();
-                return;
-            }
+        if (this->MixedAndDiffers(this->GetValue()))
+            OnSetSpinValue();
     }
 
     void OnSetSpinValue() override
     {
-        this->ConnectSignals(false);
-        this->MoveSliderToSpin();
-        this->template SetValue<X, T>(this->getter, this->setter, this->GetValue(), this->undo, this->syncLevel);
-        this->RebindDependents();
-        this->ConnectSignals(true);
+        {
+            KTPropertyWidget::Quiet quiet(*this);
+            this->MoveSliderToSpin();
+        }
+        this->CommitValue(this->GetValue());
     }
 
     void OnSetSliderValue() override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->form.spinBox->setValue(this->form.hSlider->value());
         // A change without press and release (keys, a groove click) is a commit of its own.
         const bool dragging = this->form.hSlider->isSliderDown();
@@ -233,24 +139,21 @@ public:
         if (!dragging)
             this->RebindDependents();
         emit this->SliderChanged();
-        this->ConnectSignals(true);
     }
 
     void OnSliderPress() override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->template TakePressSnapshot<X, T>(this->getter);
         emit this->SliderChanged();
-        this->ConnectSignals(true);
     }
 
     void OnSliderRelease() override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->template CommitSliderRelease<X, T>(this->getter, this->setter, T(this->form.hSlider->value()),
                                                  this->undo, this->syncLevel);
         emit this->SliderChanged();
-        this->ConnectSignals(true);
     }
 };
 
@@ -276,7 +179,7 @@ public:
 
     void SetObjects(const std::vector<Element*>& bound) override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->objects = bound;
         this->mixed = LineValuesMixed(*this, lineGetter);
         SetEditable(this->editable);
@@ -289,7 +192,6 @@ public:
             this->ShowRow(false);
         }
         this->MoveSliderToSpin();
-        this->ConnectSignals(true);
     }
 
     void SetEditable(bool on) override
@@ -317,37 +219,33 @@ public:
 
     void OnSetSpinValue() override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->MoveSliderToSpin();
         Write(this->GetValue(), this->undo);
         emit this->editingFinished();
-        this->ConnectSignals(true);
     }
 
     void OnSetSliderValue() override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->form.spinBox->setValue(this->form.hSlider->value());
         const bool dragging = this->form.hSlider->isSliderDown();
         Write(T(this->form.hSlider->value()), dragging ? false : this->undo);
         emit this->editingFinished();
-        this->ConnectSignals(true);
     }
 
     void OnSliderPress() override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->TakeLinePressSnapshot();
-        this->ConnectSignals(true);
     }
 
     void OnSliderRelease() override
     {
-        this->ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         const T value = T(this->form.hSlider->value());
         this->CommitLineRelease([this, value](Shape2D* shape) { fill(shape, value); }, this->undo, this->syncLevel);
         emit this->editingFinished();
-        this->ConnectSignals(true);
     }
 
     Fill fill;

@@ -20,36 +20,22 @@ public:
         : KTPropertyWidgetT<X, T>(parent)
     {
         form.setupUi(this);
-        form.lbNone->show();
-        form.lbEdit->hide();
-        form.spinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        form.spinBox->setContextMenuPolicy(Qt::NoContextMenu);
-        form.spinBox->installEventFilter(this);
-        form.spinBox->setStyleSheet(QStringLiteral("border-color: transparent;"));
+        this->InstallSpinBox({ form.spinBox, form.lbNone, form.lbEdit, nullptr, QString(), QString(), false });
         form.label->setText(label);
-        this->setter = std::move(set);
-        this->getter = std::move(get);
-        this->undo = recordUndo;
-        this->syncLevel = level;
-        ConnectSignals(true);
+        this->Bind(std::move(set), std::move(get), recordUndo, level);
+        this->ConnectSignals(true);
     }
 
-    void ConnectSignals(bool on) override
+    std::vector<QMetaObject::Connection> MakeConnections() override
     {
-        if (on == connected)
-            return;
-        connected = on;
-        if (on)
-            connection = QObject::connect(form.spinBox, &QSpinBox::valueChanged, this, [this] { this->OnEditingFinished(); });
-        else
-            QObject::disconnect(connection);
+        return { QObject::connect(form.spinBox, &QSpinBox::valueChanged, this, [this] { this->OnEditingFinished(); }) };
     }
 
     T GetValue() override { return T(form.spinBox->value()); }
 
     void SetObjects(const std::vector<Element*>& bound) override
     {
-        ConnectSignals(false);
+        KTPropertyWidget::Quiet quiet(*this);
         this->objects = bound;
         this->mixed = this->template HasMixedValues<X, T>(this->objects, this->getter);
         const QString style = this->GetLabelStyleSheet(this->mixed);
@@ -63,72 +49,26 @@ public:
         } else {
             this->ShowRow(false);
         }
-        ConnectSignals(true);
     }
 
     void OnEditingFinished() override
     {
-        ConnectSignals(false);
-        this->template SetValue<X, T>(this->getter, this->setter, GetValue(), this->undo, this->syncLevel);
-        this->RebindDependents();
-        ConnectSignals(true);
+        this->CommitValue(GetValue());
         emit this->ktEditingFinished();
     }
 
     Ui_KTSpinbox form;
     int savedValue = 0;
-    bool wheelArmed = false;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override { return this->FilterSpinBoxEvent(watched, event); }
+    void KeepFocusValue() override { savedValue = form.spinBox->value(); }
+    void RestoreFocusValue() override { form.spinBox->setValue(savedValue); }
+    void ConfirmReturn() override
     {
-        if (watched != form.spinBox)
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Escape) {
-                form.spinBox->setValue(savedValue);
-                return false;
-            }
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                form.spinBox->interpretText();
-                this->focusNextChild();
-                return true;
-            }
-            return false;
-        }
-        case QEvent::FocusIn:
-            form.lbNone->hide();
-            form.lbEdit->show();
-            wheelArmed = true;
-            savedValue = form.spinBox->value();
-            return false;
-        case QEvent::FocusOut:
-            form.lbNone->show();
-            form.lbEdit->hide();
-            return false;
-        case QEvent::Leave:
-            wheelArmed = false;
-            return false;
-        case QEvent::Wheel: {
-            auto* wheel = static_cast<QWheelEvent*>(event);
-            if (!wheelArmed) {
-                wheel->ignore();
-                return true;
-            }
-            form.spinBox->setFocus();
-            form.spinBox->setValue(form.spinBox->value() + form.spinBox->singleStep() * (wheel->angleDelta().y() / 120));
-            wheel->accept();
-            return true;
-        }
-        default:
-            return false;
-        }
+        form.spinBox->interpretText();
+        this->focusNextChild();
     }
-
-    bool connected = false;
-    QMetaObject::Connection connection;
 };
 
 } // namespace Tessaly

@@ -16,9 +16,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QSettings>
-#include <QStyleOption>
 #include <QToolButton>
 
 namespace Tessaly {
@@ -186,20 +184,13 @@ PagePhysical::~PagePhysical() = default;
 
 void PagePhysical::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintBackground(this);
 }
 
 void PagePhysical::SetObjects(const std::vector<Element*>& elements)
 {
-    selection = elements;
-    if (selection.empty()) {
-        hide();
+    if (!TakeSelection(this, elements))
         return;
-    }
-    show();
     const int type = selection.front() ? selection.front()->type : 0;
     if (type != 15 && type != 34)
         return;

@@ -411,12 +411,8 @@ QString PatternPropertyWidget::FormatSelectedLineLength3D(const std::vector<Elem
 
 void PatternPropertyWidget::SetObjects(const std::vector<Element*>& elements)
 {
-    selection = elements;
-    if (selection.empty()) {
-        hide();
+    if (!TakeSelection(this, elements))
         return;
-    }
-    show();
     RemoveDuplicates(selection);
 
     // Fabrics stand for the pieces that use them.

@@ -5,7 +5,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -164,6 +167,25 @@ void PropertyEditorUtil::RefreshGroupItem(KTPropertyItem* group, KTSubPropertyIt
     group->lbClose->hide();
     group->lbOpen->hide();
     group->lbNone->show();
+}
+
+bool PropertyEditorUtil::TakeSelection(QWidget* page, const std::vector<Element*>& elements)
+{
+    selection = elements;
+    if (selection.empty()) {
+        page->hide();
+        return false;
+    }
+    page->show();
+    return true;
+}
+
+void PropertyEditorUtil::PaintBackground(QWidget* page)
+{
+    QStyleOption option;
+    option.initFrom(page);
+    QPainter painter(page);
+    page->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, page);
 }
 
 } // namespace Tessaly

@@ -37,6 +37,11 @@ public:
     KTPropertyItem* AddTitle(const QString& title, const QString& colour = QString());
     KTPropertyItem* CreateTitleItem(QBoxLayout* layout, const QString& title, QWidget* parent, const QString& colour);
 
+    // Keeps the selection; hides the page and answers false when it is empty, else shows the page.
+    bool TakeSelection(QWidget* page, const std::vector<Element*>& elements);
+    // Draws the page's style-sheet background, as a frameless page does not draw it itself.
+    static void PaintBackground(QWidget* page);
+
     // Hands the de-duplicated selection to every registered field; an empty one reaches none.
     virtual void SetObjects(const std::vector<Element*>& elements);
     // Ascending address order, each pointer once.

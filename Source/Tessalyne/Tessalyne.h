@@ -24,6 +24,7 @@ class QSettings;
 class QSplashScreen;
 class QTemporaryFile;
 class QTimer;
+class QStackedLayout;
 class QVBoxLayout;
 
 namespace Tessaly {
@@ -35,7 +36,10 @@ class DummyMainFrame;
 class InitializeInterface;
 class KTMainDockWidget;
 class KTServer;
+class FabricPropertyWidget;
 class PatternPropertyWidget;
+class PropertyEditorUtil;
+class PropertyEditorWidget;
 class TitleFrame;
 class View3DBase;
 class View3DWidget;
@@ -318,8 +322,17 @@ public:
     void ShowPropertiesOfList(const std::vector<Element*>* elements) override;
     void ShowPropertiesOf(Element* element) override;
     void RefreshPropertyWidget() override;
+    // The stack index of the page that shows the list, by its first element's kind.
+    int GetPropertyPageIndex(const std::vector<Element*>& elements) const;
     QDockWidget* propertyDock = nullptr;
+    QStackedLayout* propertyStack = nullptr;
+    // The stack's pages by index; a page not built yet stays a plain placeholder with no entry here.
+    std::vector<PropertyEditorUtil*> propertyPages;
     PatternPropertyWidget* patternPropertyWidget = nullptr;
+    FabricPropertyWidget* fabricPropertyWidget = nullptr;
+    PropertyEditorWidget* elementPropertyWidget = nullptr;
+    // What the property dock shows now.
+    std::vector<Element*> propertyObjects;
     // The start-up scene: the shipped default avatar.
     void InitializeScene() override;
     void LoadStartAvatar();

@@ -22,6 +22,8 @@
 #include "Ingredient/Texture.h"
 #include "Ingredient/WindController.h"
 #include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Fabric.h"
+#include "PatternEditor/FabricPageValues.h"
 #include "Tessalyne/ProjectFiles.h"
 #include "Tessalyne/QtView2D.h"
 
@@ -56,7 +58,10 @@ const SaveKindInfo kSaveKinds[] = {
     { 27, "CurrentProjectFilePath", "Project File (*.ZPrj)", "Zprj" },
     { 28, "CurrentPacFilePath", "Garment File (*.pac *.png)", "pac png" },
     { 29, "CurrentPacFilePath", "Garment File (*.zpac *.png)", "zpac png" },
+    { 46, "CurrentFabricFilePath", "Fabric Files (*.zfab)", "zfab" },
 };
+
+constexpr int kFabricFileKind = 46;
 
 const SaveKindInfo* FindSaveKind(int kind)
 {
@@ -366,7 +371,7 @@ bool Tessalyne::SaveFileByKind(int kind, int silent, const QString& defaultName,
     const QString key = info ? QLatin1String(info->folderKey) : QString();
     QString startFolder = key.isEmpty() ? QString() : settings.value(key).toString();
     if (startFolder.isEmpty())
-        startFolder = GetAssetFolder();
+        startFolder = GetAssetFolder() + (kind == kFabricFileKind ? QStringLiteral("Materials/Fabric/") : QString());
 
     Library& library = TheLibrary();
     QString path;
@@ -437,6 +442,25 @@ bool Tessalyne::SaveFileByKind(int kind, int silent, const QString& defaultName,
             wrote = true;
             if (result)
                 settings.setValue(key, folder);
+            break;
+        }
+        case kFabricFileKind: {
+            const std::vector<Fabric*> chosen = FabricPage::SelectedVisible(library.fabricList);
+            Fabric* fabric = chosen.empty() ? nullptr : chosen.front();
+            wrote = fabric != nullptr;
+            if (!fabric)
+                break;
+            // A file saved under another name renames the fabric after it.
+            const QString base = QFileInfo(path).completeBaseName();
+            if (base != QFileInfo(defaultName).completeBaseName()) {
+                FabricPage::SetName(fabric, base);
+                ShowPropertiesOf(fabric);
+            }
+            result = fabric->SaveToFile(path);
+            if (result)
+                settings.setValue(key, folder);
+            else
+                ShowMessageBox(tr("Failed to save ZFAB file."));
             break;
         }
         default:
