@@ -233,8 +233,10 @@ void PatternEditor::DrawWindow(int width, int height)
         glVertex2f(cursorPos.x, cursorPos.y);
         glEnd();
     }
-    if (toolMode == ToolMode::SegmentSewing || toolMode == ToolMode::SegmentSewing1toN) {
-        const int32_t kind = (shiftHeld || toolMode == ToolMode::SegmentSewing1toN) ? 3 : 1;
+    if (IsSewingMode() && toolMode <= ToolMode::FreeSewing1toN) {
+        const bool oneToMany = shiftHeld || toolMode == ToolMode::SegmentSewing1toN
+            || toolMode == ToolMode::FreeSewing1toN;
+        const int32_t kind = oneToMany ? 3 : 1;
         for (const auto& pending : sewingLines)
             if (pending && pending->show)
                 pending->DrawInPattern(kind, false, true, &camera, false);
