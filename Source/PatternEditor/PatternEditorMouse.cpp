@@ -289,6 +289,8 @@ void PatternEditor::OnMousePress(const Vector2& worldIn, int32_t& cursor, bool d
             if (!shiftHeld)
                 DeselectAll();
             hit->pickedPoint->Select();
+            // The piece counts as selected so that the drag finds it; only its point moves.
+            piece->Select();
             currentElement = hit;
             cursor = 11;
             // With the grid on the drag starts on the point itself.
@@ -298,7 +300,14 @@ void PatternEditor::OnMousePress(const Vector2& worldIn, int32_t& cursor, bool d
         } else {
             if (!shiftHeld && !piece->IsSelected())
                 DeselectAll();
+            // Wholly selected, so that a drag moves the piece and not single points.
             piece->Select();
+            for (Point* point : piece->points)
+                if (point)
+                    point->Select();
+            for (Line* line : piece->lines)
+                if (line)
+                    line->Select();
             currentElement = piece;
             cursor = 12;
         }

@@ -221,7 +221,8 @@ void PatternEditor::DrawWindow(int width, int height)
     if (showSeamLines)
         for (SeamLinePair* pair : seamLinePairs)
             if (pair && pair->userVisible)
-                pair->DrawInPattern(SeamLine::DisplaySewing, showSeamLineLength, false, &camera, false);
+                pair->DrawInPattern(checkSewingLength ? SeamLine::DisplayLengthWarning : SeamLine::DisplayNormal,
+                                    showSeamLineLength, false, &camera, true);
     DrawLabels(pixelSize);
 
     // What a tool is building: the polygon so far to the cursor, and the rubber band.

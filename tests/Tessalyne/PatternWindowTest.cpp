@@ -127,8 +127,8 @@ protected:
             Click(p);
         return editor->patterns.size() == before + 1 ? editor->patterns.back() : nullptr;
     }
-    // Pixels within a few levels of the colour.
-    static int CountNear(const QImage& image, const QRect& area, QRgb colour, int tolerance)
+    // Pixels of a red hue (the first sewing colour, drawn translucently), where the window is grey.
+    static int CountReddish(const QImage& image, const QRect& area)
     {
         int count = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
@@ -136,8 +136,7 @@ protected:
                 if (!image.rect().contains(x, y))
                     continue;
                 const QRgb p = image.pixel(x, y);
-                if (std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance
-                    && std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
+                if (qRed(p) - qGreen(p) > 40 && qRed(p) - qBlue(p) > 30)
                     ++count;
             }
         return count;
@@ -327,8 +326,7 @@ TEST_F(PatternWindowTest, TwoDrawnPiecesFreeSewnWithClicksShowTheSeamAndUndoRemo
     editor->sewingColourCounter = 0;
     const size_t steps = editor->commandStack.size();
     const QRect seamArea(PixelOf({ 96, 75 }), PixelOf({ 104, 25 }));
-    const QRgb seamColour = qRgb(184, 38, 71);
-    const int seamPixelsBefore = CountNear(Grab(), seamArea, seamColour, 40);
+    EXPECT_EQ(CountReddish(Grab(), seamArea), 0);
 
     // Start and end of the first seam line on the right edge of the left piece, then the second
     // on the left edge of the right piece.
@@ -354,12 +352,11 @@ TEST_F(PatternWindowTest, TwoDrawnPiecesFreeSewnWithClicksShowTheSeamAndUndoRemo
     const QImage sewn = Grab();
     if (qEnvironmentVariableIsSet("TESSALYNE_KEEP_PICTURES"))
         sewn.save(QStringLiteral("/tmp/pattern_window_sewn.png"));
-    const int seamPixels = CountNear(sewn, seamArea, seamColour, 40);
-    EXPECT_GT(seamPixels, seamPixelsBefore + 20) << "the seam is drawn along the edge";
+    EXPECT_GT(CountReddish(sewn, seamArea), 20) << "the seam is drawn along the edge in its colour";
 
     editor->Undo();
     EXPECT_TRUE(editor->seamLinePairs.empty());
-    EXPECT_EQ(CountNear(Grab(), seamArea, seamColour, 40), seamPixelsBefore) << "undo takes the seam away";
+    EXPECT_EQ(CountReddish(Grab(), seamArea), 0) << "undo takes the seam away";
     editor->Redo();
     EXPECT_EQ(editor->seamLinePairs.size(), 1u);
 }
@@ -412,7 +409,8 @@ TEST_F(PatternWindowTest, ShiftKeepsTheNextPolygonPointOnA45DegreeStep)
     Click({ 0, 0 });
     Click({ 100, 12 }, Qt::ShiftModifier);
     ASSERT_EQ(editor->clickedPoints.size(), 2u);
-    EXPECT_NEAR(editor->clickedPoints[1].y, 0.0f, 1e-3f);
+    // The view hands the pixel's centre: the horizontal runs through the first point.
+    EXPECT_NEAR(editor->clickedPoints[1].y, editor->clickedPoints[0].y, 1e-3f);
     Click({ 160, 70 }, Qt::ShiftModifier);
     ASSERT_EQ(editor->clickedPoints.size(), 3u);
     const Vector2 step = editor->clickedPoints[2] - editor->clickedPoints[1];
