@@ -27,6 +27,8 @@ namespace Tessaly {
 class Fabric;
 class FabricLibrary;
 struct DXFLoadOptions;
+struct DXFExportOptions;
+class Line;
 class MainFrameBase;
 class Pattern;
 class SeamLine;
@@ -336,6 +338,54 @@ public:
     // The segment-sewing seam line over the whole outline line picked on the shape.
     bool FixSegmentSeamLine(SeamLine& line, Shape2D* shape, const Vector2& world);
 
+    // ---- free sewing (world points in millimetres) ----
+    // The outline line of the shape nearest the point and the parameter on it; false for none.
+    static bool FindOutlinePosition(Shape2D* shape, const Vector2& world, Line*& line, float& parameter,
+                                    float& distance);
+    // The hovered shape, line and parameter at the point within 15 pixels: the nearest outline of
+    // every piece, or only the given shape's.
+    bool HoverOutlineAt(const Vector2& world, Shape2D* only);
+    // The distance within which a seam line's end snaps to other ends: the snapping setting in
+    // pixels, at least 0.55.
+    float SeamLineSnapDistance() const;
+    // The seam line the clicks are building: the side of the fixed count of the last pending pair,
+    // or its second side once two are fixed; null with no pending pair.
+    SeamLine* SeamLineBeingBuilt();
+    // Moves the end of the seam line being built to the hovered position, snapped to the ends of
+    // other seam lines and to the place where both sides are equally long.
+    void UpdatePendingSewing(float snapDistance);
+    // The step after each free-sewing click; false when the click was refused (the construction is
+    // then reset) and true while the sewing goes on or has been added.
+    bool AdvanceFreeSewing(bool oneToMany);
+    // Makes the garment's pairs of the pending ones, coloured from the table, adds them as one
+    // step and resets the construction.
+    void CompletePendingSewing();
+    // Return, Enter (and Shift in the one-to-one modes) end a sewing of many seam lines.
+    void FinishPendingSewing();
+    // The pattern window's key release: finishes sewing, ends the curve-point toggle.
+    void OnKeyRelease(int key);
+    // The pattern window's key press: Control makes new polygon points curve points.
+    void OnKeyPress(int key);
+    // A drag of the selected pieces or points in EditPattern and TransformShape: on while the left
+    // button drags them, with the offset applied so far.
+    bool selectionDragActive = false;
+    Vector2 selectionDragApplied;
+    // The drag's offset from the press: snapped to the grid without Shift and Ctrl, kept to
+    // 45-degree steps with Shift.
+    Vector2 DragOffsetTo(const Vector2& world, uint32_t modifiers) const;
+    // Moves the selection by the offset since the last call.
+    void DragSelectionTo(const Vector2& world);
+    // Ends the drag: one UnReTranslation for the whole offset, nothing when a moved piece no longer
+    // validates (it goes back where it was).
+    void FinishSelectionDrag();
+    // The hovered outline line and its parameter, set with hoverShapes[0] by the sewing modes.
+    Line* hoverLine = nullptr;
+    float hoverParameter = 0.0f;
+    // On a closed outline the direction of the seam line being built has been decided.
+    bool sewingDirectionFixed = false;
+    // Pixels of the seam-line end snapping (the appearance setting's default).
+    int32_t seamLineSnapPixels = 10;
+
     // ---- drawing of the pattern window ----
     // The whole window into the current GL context of width x height pixels.
     void DrawWindow(int width, int height);
@@ -432,12 +482,20 @@ public:
     // bastings, button links and the UV guide frame. False when a write failed or the garment holds
     // something the section cannot store.
     bool WriteGarmentSection(FILE* file);
-    // Opens the garment section of a garment file (kind 0 of the options, not added to the open
-    // garment) from the stream at the file's version. Everything is read before the open garment is
-    // touched: a damaged section shows "Failed to load. Corrupted file." when interactive and leaves
-    // the editor, the fabrics and the colourways as they were. Other kinds and adding are not read
-    // here and answer false.
+    // Reads the garment section of a garment file (kind 0 of the options) from the stream at the
+    // file's version, or a garment DXF file (kind 1, the stream unused). Everything is read before
+    // the open garment is touched: a damaged section shows "Failed to load. Corrupted file." when
+    // interactive and leaves the editor, the fabrics and the colourways as they were. With the
+    // options' addToGarment the pieces join the open ones as one undoable step, their fabrics after
+    // those present; kind 0 without it opens the garment without a step. Kinds 2 and 3 answer false.
     bool LoadPatterns(FILE* file, unsigned version, const DXFLoadOptions& options, bool offerSizes, bool interactive);
+    // Kind 1 of LoadPatterns: the pieces of a garment DXF file, beside the open ones with merge,
+    // else instead of them, as one undoable step. A file that cannot be read shows "Failed to load
+    // DXF file." when interactive and changes nothing.
+    bool ImportDxfPatterns(const DXFLoadOptions& options, bool interactive);
+    // Writes the pieces to a DXF file at path (through a temporary file); false with no pieces or
+    // when the file cannot be written.
+    bool ExportDXF(const QString& path, const DXFExportOptions& options);
     // What the last opened garment loaded; each element holds one reference while listed here.
     ClothItems loadedContents;
     std::vector<Fabric*> loadedFabrics;

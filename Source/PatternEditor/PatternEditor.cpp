@@ -106,6 +106,19 @@ void PatternEditor::ClearGarment()
 
 void PatternEditor::Reset()
 {
+    // A drag cut short puts the selection back where it began.
+    if (selectionDragActive) {
+        const Vector2 back { -selectionDragApplied.x, -selectionDragApplied.y };
+        selectionDragActive = false;
+        selectionDragApplied = Vector2 {};
+        if (back.x != 0.0f || back.y != 0.0f) {
+            std::vector<Shape2D*> shapes;
+            CollectSelected(shapes, false);
+            TransformShapes(kMove, 0, shapes, back, Vector2 {}, true);
+        }
+    }
+    hoverLine = nullptr;
+    sewingDirectionFixed = false;
     Editor2D::Reset();
     trackCursor = menuSuspend = menuSuspend2 = false;
     seamLinePairs.lastPair = nullptr;

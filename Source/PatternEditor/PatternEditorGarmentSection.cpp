@@ -116,8 +116,12 @@ struct StagedGarment
 bool PatternEditor::LoadPatterns(FILE* file, unsigned version, const DXFLoadOptions& options, bool /*offerSizes*/,
                                  bool interactive)
 {
-    if (!file || options.kind != 0 || options.addToGarment)
+    if (options.kind == 1)
+        return ImportDxfPatterns(options, interactive);
+    if (!file || options.kind != 0)
         return false;
+    // With merge the garment read joins the open one as one undoable step.
+    const bool merge = options.addToGarment;
     const int v = int(version);
     const QString folder = GetFolderOfFile(options.path);
     const auto fail = [interactive] {
@@ -138,8 +142,10 @@ bool PatternEditor::LoadPatterns(FILE* file, unsigned version, const DXFLoadOpti
         int32_t count = 0;
         if (!ReadI32(file, count) || !ReadI32(file, staged.colorwayIndex) || count < 1 || count > kMaxColorways)
             return fail();
-        library.colorwayList.assign(size_t(count), ColorWay());
-        library.currentColorwayIndex = 0;
+        if (!merge) {
+            library.colorwayList.assign(size_t(count), ColorWay());
+            library.currentColorwayIndex = 0;
+        }
     }
 
     // 4. Fabrics. The fabric panel starts again from the Library's first fabric; a first stored
@@ -148,11 +154,13 @@ bool PatternEditor::LoadPatterns(FILE* file, unsigned version, const DXFLoadOpti
     if (v >= kFabricSectionVersion) {
         auto& working = static_cast<std::vector<Fabric*>&>(library.fabricList);
         auto& visible = static_cast<std::vector<Fabric*>&>(library.visibleFabricList);
-        working.clear();
-        visible.clear();
-        if (!staged.fabrics.empty()) {
-            working.push_back(staged.fabrics.front());
-            visible.push_back(staged.fabrics.front());
+        if (!merge) {
+            working.clear();
+            visible.clear();
+            if (!staged.fabrics.empty()) {
+                working.push_back(staged.fabrics.front());
+                visible.push_back(staged.fabrics.front());
+            }
         }
         int32_t count = 0;
         if (!ReadI32(file, count) || count < 0 || !CountFits(file, uint64_t(count), 4))
@@ -162,7 +170,8 @@ bool PatternEditor::LoadPatterns(FILE* file, unsigned version, const DXFLoadOpti
             auto fabric = std::make_unique<Fabric>();
             if (!fabric->ReadFromStream(file, folder, version))
                 return fail();
-            if (i == 0 && !working.empty() && fabric->IsEquivalent(*working.front())) {
+            // Added beside an open garment every fabric is new, after those present.
+            if (!merge && i == 0 && !working.empty() && fabric->IsEquivalent(*working.front())) {
                 fabricShift = 0;
                 continue;
             }
@@ -207,6 +216,9 @@ bool PatternEditor::LoadPatterns(FILE* file, unsigned version, const DXFLoadOpti
         }
     }
 
+    // The stitch readers of an added garment number its top-stitch styles after those present.
+    if (merge)
+        library.topStitchStyleLoadOffset = int32_t(library.topStitchStyleLibrary.size());
     // 8. The pattern list.
     if (!staged.patterns.Load(file, v, nullptr, options.path, 0, 0, false, staged.createdFabrics, fabricShift, 0, 0,
                               interactive))
@@ -226,6 +238,11 @@ bool PatternEditor::LoadPatterns(FILE* file, unsigned version, const DXFLoadOpti
             if (!ReadI32(file, upper) || !ReadI32(file, lower) || !ReadValue(file, reserved))
                 return fail();
             staged.subLayers.emplace_back(upper, lower);
+            // An added garment's links are renumbered after the open pieces, so they must name its own.
+            if (merge
+                && (upper < 0 || lower < 0 || upper >= int32_t(staged.patterns.size())
+                    || lower >= int32_t(staged.patterns.size())))
+                return fail();
         }
     }
 
@@ -259,6 +276,71 @@ bool PatternEditor::LoadPatterns(FILE* file, unsigned version, const DXFLoadOpti
         staged.uvGuide[0] = Vector2(corners[0], corners[1]);
         staged.uvGuide[1] = Vector2(corners[2], corners[3]);
         staged.hasUvGuide = true;
+    }
+
+    if (merge) {
+        // The read fabrics join the Library through the recorded change, which adds them again.
+        staged.committed = true;
+        static_cast<std::vector<Fabric*>&>(library.fabricList) = staged.fabrics;
+        static_cast<std::vector<Fabric*>&>(library.visibleFabricList) = staged.visibleFabrics;
+        const auto forget = [](auto& list, const auto& items) {
+            for (const auto* item : items)
+                list.erase(std::remove(list.begin(), list.end(), item), list.end());
+        };
+        forget(library.patternList, staged.patterns);
+        forget(library.seamLinePairList, staged.pairs);
+
+        ClothItems added;
+        added.patterns.owns = added.seamLinePairs.owns = false;
+        for (Pattern* pattern : staged.patterns)
+            added.patterns.push_back(pattern);
+        for (SeamLinePair* pair : staged.pairs)
+            added.seamLinePairs.push_back(pair);
+        const int32_t shift = int32_t(patterns.size());
+        for (const SubLayer& layer : staged.subLayers)
+            added.subLayers.emplace_back(layer.upperPattern + shift, layer.lowerPattern + shift);
+        FabricLibrary addedFabrics;
+        addedFabrics.owns = false;
+        for (Fabric* fabric : staged.createdFabrics)
+            addedFabrics.push_back(fabric);
+        TopStitchStylePropertyLibrary addedStyles;
+        addedStyles.owns = false;
+        for (auto& style : staged.topStitchStyles) {
+            if (!library.topStitchStyleStore)
+                library.topStitchStyleStore = std::make_unique<ElementPointerLibrary<TopStitchStyleProperty>>(true);
+            TopStitchStyleProperty* kept = style.release();
+            library.topStitchStyleStore->push_back(kept);
+            addedStyles.push_back(kept);
+        }
+        // Added pieces that are twins of each other stay twins.
+        SymmetricPairList twins;
+        for (Pattern* pattern : staged.patterns)
+            if (auto* twin = pattern ? dynamic_cast<Pattern*>(pattern->twin) : nullptr)
+                if (staged.patterns.Contains(twin) && pattern < twin)
+                    twins.emplace_back(pattern, twin);
+        static_cast<std::vector<Pattern*>&>(staged.patterns).clear();
+        staged.pairs.clear();
+
+        for (Pattern* pattern : added.patterns)
+            if (pattern)
+                pattern->UpdateStitchMeshes();
+        SetMode(ToolMode::EditPattern);
+        RecordPatternChange(added, addedFabrics, addedStyles, twins, true, nullptr);
+        patterns.UpdateIndices();
+        ClearPendingSyncLevels(false);
+        static_cast<std::vector<Pattern*>&>(added.patterns).clear();
+        added.seamLinePairs.clear();
+        static_cast<std::vector<Fabric*>&>(addedFabrics).clear();
+        static_cast<std::vector<TopStitchStyleProperty*>&>(addedStyles).clear();
+        displayFlags |= kShowFabricTexture;
+        for (Fabric* fabric : library.visibleFabricList)
+            if (fabric)
+                fabric->ApplyMaterialsToPatterns();
+        if (mainFrame)
+            mainFrame->RebuildFabricList();
+        library.StoreColorwayGrainLines();
+        library.StoreColorwayPrintTextures();
+        return true;
     }
 
     // Everything is read: the open garment gives way. The new fabrics are held first, so the sweep

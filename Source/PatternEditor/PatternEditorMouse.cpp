@@ -9,7 +9,10 @@
 #include "PatternEditor/Line.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/SeamLinePair.h"
+#include "PatternEditor/Point.h"
 #include "PatternEditor/UndoFunctions.h"
+#include "PatternEditor/UndoRecords.h"
+#include "PatternEditor/UndoTransformFunctions.h"
 
 #include <QObject>
 
@@ -21,10 +24,10 @@ namespace Tessaly {
 
 // The colours new sewing pairs take in turn (0 to 255).
 const uint8_t kSewingColours[kSewingColourCount][3] = {
-    { 184, 38, 71 },   { 38, 120, 184 }, { 71, 184, 38 },   { 230, 140, 20 }, { 120, 50, 170 }, { 20, 170, 160 },
-    { 200, 70, 160 },  { 130, 110, 30 }, { 60, 60, 200 },   { 220, 60, 40 },  { 40, 150, 80 },  { 160, 40, 110 },
-    { 90, 140, 200 },  { 190, 160, 40 }, { 100, 40, 60 },   { 30, 100, 120 }, { 210, 100, 120 }, { 80, 170, 120 },
-    { 150, 90, 200 },  { 110, 80, 40 },  { 40, 60, 110 },   { 170, 200, 60 }, { 240, 90, 80 },
+    { 184, 38, 71 },  { 11, 109, 183 }, { 249, 105, 55 }, { 22, 170, 82 },  { 109, 27, 67 },  { 241, 91, 91 },
+    { 0, 181, 227 },  { 156, 73, 152 }, { 159, 73, 76 },  { 0, 166, 208 },  { 46, 103, 78 },  { 45, 122, 255 },
+    { 186, 65, 96 },  { 255, 70, 217 }, { 68, 140, 203 }, { 219, 78, 156 }, { 246, 58, 8 },   { 105, 121, 187 },
+    { 154, 107, 49 }, { 93, 52, 98 },   { 24, 180, 233 }, { 111, 96, 110 }, { 49, 182, 117 },
 };
 
 namespace {
@@ -35,6 +38,7 @@ constexpr float kOutlinePickPixels = 15.0f;
 constexpr float kLeastPointDistance = 0.55f;
 constexpr int32_t kCursorPolygon = 14;
 constexpr int32_t kCursorSewing = 20;
+constexpr int32_t kCursorFreeSewing = 21;
 constexpr int32_t kCursorArrow = 13;
 
 const char* const kSewingRefusedText = QT_TRANSLATE_NOOP(
@@ -50,6 +54,19 @@ float distance(const Vector2& a, const Vector2& b)
 bool shiftDown()
 {
     return (TheLibrary().mouseModifiers & Qt::ShiftModifier) != 0;
+}
+
+// The point turned about the anchor onto the nearest multiple of 45 degrees, its distance kept.
+Vector2 constrainTo45(const Vector2& anchor, const Vector2& point)
+{
+    const float dx = point.x - anchor.x;
+    const float dy = point.y - anchor.y;
+    const float length = std::hypot(dx, dy);
+    if (length <= 0.0f)
+        return point;
+    const float step = float(M_PI) / 4.0f;
+    const float angle = std::round(std::atan2(dy, dx) / step) * step;
+    return { anchor.x + length * std::cos(angle), anchor.y + length * std::sin(angle) };
 }
 
 Selection snapshotSelection()
@@ -141,10 +158,14 @@ bool PatternEditor::FixSegmentSeamLine(SeamLine& seam, Shape2D* shape, const Vec
 
 void PatternEditor::OnMousePress(const Vector2& worldIn, int32_t& cursor, bool doubleClickIn)
 {
-    const Vector2 world = gridActive ? SnapToGrid(worldIn) : worldIn;
+    Vector2 world = gridActive ? SnapToGrid(worldIn) : worldIn;
+    shiftHeld = shiftDown();
+    // A polygon's next point with Shift keeps to 45-degree steps from the last one.
+    if (shiftHeld && (toolMode == ToolMode::CreatePattern || toolMode == ToolMode::CreateInnerPolygon)
+        && !clickedPoints.empty())
+        world = constrainTo45(clickedPoints.back(), world);
     pressPos = cursorPos = lastMousePos = world;
     doubleClick = doubleClickIn;
-    shiftHeld = shiftDown();
 
     switch (toolMode) {
     case ToolMode::CreatePattern: {
@@ -218,28 +239,40 @@ void PatternEditor::OnMousePress(const Vector2& worldIn, int32_t& cursor, bool d
             Reset();
             return;
         }
-        std::vector<SeamLinePair*> made;
-        for (size_t i = 0; i < sewingLines.size(); ++i) {
-            auto* pair = new SeamLinePair(sewingLines[i]->firstSeamLine, sewingLines[i]->secondSeamLine, true);
-            const uint8_t* rgb = kSewingColours[(int(i) + sewingColourCounter) % kSewingColourCount];
-            for (SeamLine* seam : { &pair->firstSeamLine, &pair->secondSeamLine })
-                for (int c = 0; c < 3; ++c)
-                    seam->color[c] = float(rgb[c]) / 255.0f;
-            made.push_back(pair);
+        CompletePendingSewing();
+        return;
+    }
+    case ToolMode::FreeSewing:
+    case ToolMode::FreeSewing1toN: {
+        cursor = kCursorFreeSewing;
+        // A press that ends a seam line picks only on the outline it started on.
+        Shape2D* only = nullptr;
+        if (clickedPoints.size() % 2 == 1) {
+            SeamLine* built = SeamLineBeingBuilt();
+            only = built ? built->shape : nullptr;
+            if (!only)
+                return;
         }
-        if (RecordSeamLinePairsAdded(made))
-            sewingColourCounter += int32_t(made.size());
-        else
-            for (SeamLinePair* pair : made)
-                delete pair;
-        Reset();
+        if (!HoverOutlineAt(world, only))
+            return;
+        trackCursor = true;
+        UpdatePendingSewing(SeamLineSnapDistance());
+        clickedPoints.push_back(world);
+        AdvanceFreeSewing(shiftHeld || toolMode == ToolMode::FreeSewing1toN);
         return;
     }
     case ToolMode::EditPattern:
     case ToolMode::TransformShape: {
         cursor = kCursorArrow;
+        // A drag whose release never came is ended first.
+        if (selectionDragActive)
+            FinishSelectionDrag();
         const Selection before = snapshotSelection();
-        Shape2D* hit = PickShape(world, 1 | 4 | 16);
+        // The pick keeps the point it found, which the drag of a point needs.
+        Shape2D* hit = nullptr;
+        for (auto it = patterns.rbegin(); it != patterns.rend() && !hit; ++it)
+            if (*it)
+                hit = (*it)->PickChild(world, PixelsToModel(kPickPixels), false, 1 | 4 | 16, PixelsToModel(1.0f));
         Pattern* piece = hit ? hit->GetPattern() : nullptr;
         if (!piece || IsLocked(piece)) {
             if (!shiftHeld)
@@ -251,11 +284,35 @@ void PatternEditor::OnMousePress(const Vector2& worldIn, int32_t& cursor, bool d
             rubberBandStart = before;
             return;
         }
-        if (!shiftHeld && !piece->IsSelected())
-            DeselectAll();
-        piece->Select();
-        currentElement = piece;
-        cursor = 12;
+        if (hit->pickedPoint && toolMode == ToolMode::EditPattern) {
+            // A point under the press: it alone (Shift adds) is dragged.
+            if (!shiftHeld)
+                DeselectAll();
+            hit->pickedPoint->Select();
+            // The piece counts as selected so that the drag finds it; only its point moves.
+            piece->Select();
+            currentElement = hit;
+            cursor = 11;
+            // With the grid on the drag starts on the point itself.
+            if (gridActive)
+                pressPos = cursorPos = lastMousePos
+                    = TransformPoint2D(hit->GetWorldMatrix(), hit->pickedPoint->position);
+        } else {
+            if (!shiftHeld && !piece->IsSelected())
+                DeselectAll();
+            // Wholly selected, so that a drag moves the piece and not single points.
+            piece->Select();
+            for (Point* point : piece->points)
+                if (point)
+                    point->Select();
+            for (Line* line : piece->lines)
+                if (line)
+                    line->Select();
+            currentElement = piece;
+            cursor = 12;
+        }
+        selectionDragActive = true;
+        selectionDragApplied = Vector2 {};
         FitSelectionToSelected();
         RecordSelectionChange(before);
         return;
@@ -265,13 +322,41 @@ void PatternEditor::OnMousePress(const Vector2& worldIn, int32_t& cursor, bool d
     }
 }
 
-void PatternEditor::OnMouseMove(const Vector2& world, int32_t& cursor, bool leftDown)
+void PatternEditor::OnMouseMove(const Vector2& worldIn, int32_t& cursor, bool leftDown)
 {
-    cursorPos = world;
     shiftHeld = shiftDown();
+    Vector2 world = worldIn;
+    if (toolMode == ToolMode::CreatePattern || toolMode == ToolMode::CreateInnerPolygon) {
+        if (gridActive)
+            world = SnapToGrid(world);
+        if (!clickedPoints.empty()) {
+            if (shiftHeld)
+                world = constrainTo45(clickedPoints.back(), world);
+            // The magnet: the first point, else the last one, within six pixels.
+            const float magnet = PixelsToModel(kPickPixels);
+            if (distance(world, clickedPoints.front()) <= magnet)
+                world = clickedPoints.front();
+            else if (distance(world, clickedPoints.back()) <= magnet)
+                world = clickedPoints.back();
+        }
+        cursor = toolMode == ToolMode::CreatePattern ? kCursorPolygon : 15;
+    }
+    cursorPos = world;
+    if (toolMode == ToolMode::FreeSewing || toolMode == ToolMode::FreeSewing1toN) {
+        HoverOutlineAt(world, nullptr);
+        UpdatePendingSewing(SeamLineSnapDistance());
+        cursor = kCursorFreeSewing;
+        lastMousePos = world;
+        return;
+    }
     if (rubberBand && leftDown) {
         rubberBandRect[2] = world.x;
         rubberBandRect[3] = world.y;
+        return;
+    }
+    if (selectionDragActive && leftDown) {
+        DragSelectionTo(worldIn);
+        lastMousePos = world;
         return;
     }
     if (IsSewingMode()) {
@@ -306,7 +391,60 @@ void PatternEditor::OnMouseRelease(const Vector2& world, int32_t& cursor)
         // The press already cleared the selection unless Shift was held.
         SelectInRubberBand(before, true);
     }
+    if (selectionDragActive) {
+        DragSelectionTo(world);
+        FinishSelectionDrag();
+    }
     dragActive = false;
+}
+
+Vector2 PatternEditor::DragOffsetTo(const Vector2& world, uint32_t modifiers) const
+{
+    const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+    Vector2 target = gridActive && !shift && !ctrl ? SnapToGrid(world) : world;
+    if (shift)
+        target = constrainTo45(pressPos, target);
+    return { target.x - pressPos.x, target.y - pressPos.y };
+}
+
+void PatternEditor::DragSelectionTo(const Vector2& world)
+{
+    const Vector2 offset = DragOffsetTo(world, uint32_t(TheLibrary().mouseModifiers));
+    const Vector2 step { offset.x - selectionDragApplied.x, offset.y - selectionDragApplied.y };
+    if (step.x == 0.0f && step.y == 0.0f)
+        return;
+    std::vector<Shape2D*> shapes;
+    CollectSelected(shapes, false);
+    TransformShapes(kMove, 0, shapes, step, Vector2 {}, true);
+    selectionDragApplied = offset;
+}
+
+void PatternEditor::FinishSelectionDrag()
+{
+    selectionDragActive = false;
+    const Vector2 offset = selectionDragApplied;
+    selectionDragApplied = Vector2 {};
+    if (offset.x == 0.0f && offset.y == 0.0f)
+        return;
+    std::vector<Shape2D*> shapes;
+    CollectSelected(shapes, false);
+    // The records hold where the drag began.
+    TransformShapes(kMove, 0, shapes, Vector2 { -offset.x, -offset.y }, Vector2 {}, true);
+    std::vector<ShapePointLine> records;
+    for (Shape2D* shape : shapes)
+        if (shape)
+            records.emplace_back(shape);
+    TransformShapes(kMove, 0, shapes, offset, Vector2 {}, true);
+    for (Shape2D* shape : shapes) {
+        Pattern* pattern = shape ? shape->GetPattern() : nullptr;
+        if (pattern && !shape->IsFullySelected(false) && !pattern->Validate(true)) {
+            TransformShapes(kMove, 0, shapes, Vector2 { -offset.x, -offset.y }, Vector2 {}, true);
+            return;
+        }
+    }
+    AddUndo(std::make_unique<UnReTranslation>(this, records));
+    FitSelectionToSelected();
 }
 
 } // namespace Tessaly

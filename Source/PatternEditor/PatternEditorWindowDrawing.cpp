@@ -221,7 +221,8 @@ void PatternEditor::DrawWindow(int width, int height)
     if (showSeamLines)
         for (SeamLinePair* pair : seamLinePairs)
             if (pair && pair->userVisible)
-                pair->DrawInPattern(SeamLine::DisplaySewing, showSeamLineLength, false, &camera, false);
+                pair->DrawInPattern(checkSewingLength ? SeamLine::DisplayLengthWarning : SeamLine::DisplayNormal,
+                                    showSeamLineLength, false, &camera, true);
     DrawLabels(pixelSize);
 
     // What a tool is building: the polygon so far to the cursor, and the rubber band.
@@ -233,8 +234,10 @@ void PatternEditor::DrawWindow(int width, int height)
         glVertex2f(cursorPos.x, cursorPos.y);
         glEnd();
     }
-    if (toolMode == ToolMode::SegmentSewing || toolMode == ToolMode::SegmentSewing1toN) {
-        const int32_t kind = (shiftHeld || toolMode == ToolMode::SegmentSewing1toN) ? 3 : 1;
+    if (IsSewingMode() && toolMode <= ToolMode::FreeSewing1toN) {
+        const bool oneToMany = shiftHeld || toolMode == ToolMode::SegmentSewing1toN
+            || toolMode == ToolMode::FreeSewing1toN;
+        const int32_t kind = oneToMany ? 3 : 1;
         for (const auto& pending : sewingLines)
             if (pending && pending->show)
                 pending->DrawInPattern(kind, false, true, &camera, false);

@@ -254,7 +254,25 @@ void QtView2D::keyPressEvent(QKeyEvent* event)
         Finish();
         return;
     }
+    if (editor && !event->isAutoRepeat()) {
+        editor->OnKeyPress(event->key());
+        event->accept();
+        return;
+    }
     QGraphicsScene::keyPressEvent(event);
+}
+
+void QtView2D::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!editor || event->isAutoRepeat())
+        return QGraphicsScene::keyReleaseEvent(event);
+    int32_t cursor = cursorCode;
+    if (!editor->ToolKeyRelease(*event, cursor))
+        editor->OnKeyRelease(event->key());
+    cursorCode = cursor;
+    ApplyCursor(cursorCode);
+    event->accept();
+    Finish();
 }
 
 Vector2 QtView2D::ToWorld(const QPointF& scenePosition) const

@@ -10,7 +10,10 @@
 #include "PatternEditor/Editor2D.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/SeamLinePair.h"
+#include "PatternEditor/Point.h"
 #include "PatternEditor/UndoFunctions.h"
+#include "PatternEditor/UndoTransformFunctions.h"
+#include "Common/VectorMath.h"
 #include "Support/GLTestContext.h"
 #include "Support/MessageSpy.h"
 #include "Support/PatternFixture.h"
@@ -95,11 +98,48 @@ protected:
         QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
-    void Click(const Vector2& world)
+    void Send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held,
+              Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* target = view->graphicsView->viewport();
+        QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, modifiers);
+        QApplication::sendEvent(target, &event);
+    }
+    void Click(const Vector2& world, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QPoint at = PixelOf(world);
-        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, modifiers);
+        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+    void ReleaseKey(Qt::Key key)
+    {
+        QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(view->graphicsView, &event);
+    }
+    // Draws a closed square piece with clicks in CreatePattern.
+    Pattern* DrawSquare(float x0)
+    {
+        editor->SetMode(ToolMode::CreatePattern);
+        const size_t before = editor->patterns.size();
+        for (const Vector2& p : { Vector2 { x0, 0 }, Vector2 { x0 + 100, 0 }, Vector2 { x0 + 100, 100 },
+                                  Vector2 { x0, 100 }, Vector2 { x0, 0 } })
+            Click(p);
+        return editor->patterns.size() == before + 1 ? editor->patterns.back() : nullptr;
+    }
+    // Pixels of a red hue (the first sewing colour, drawn translucently), where the window is grey.
+    static int CountReddish(const QImage& image, const QRect& area)
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (!image.rect().contains(x, y))
+                    continue;
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) - qGreen(p) > 40 && qRed(p) - qBlue(p) > 30)
+                    ++count;
+            }
+        return count;
     }
     void Band(const Vector2& from, const Vector2& to)
     {
@@ -274,6 +314,145 @@ TEST_F(PatternWindowTest, SegmentSewingAddsOneColouredPairAndRefusesAnUnusableOn
               QStringLiteral("The difference between the sewing lines is disproportionately large, or there is an "
                              "unusual overlapping of sewing lines."));
     EXPECT_EQ(library.currentClothController, sewn);
+}
+
+TEST_F(PatternWindowTest, TwoDrawnPiecesFreeSewnWithClicksShowTheSeamAndUndoRemovesIt)
+{
+    Pattern* left = DrawSquare(0.0f);
+    Pattern* right = DrawSquare(200.0f);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    editor->SetMode(ToolMode::FreeSewing);
+    editor->sewingColourCounter = 0;
+    const size_t steps = editor->commandStack.size();
+    const QRect seamArea(PixelOf({ 96, 75 }), PixelOf({ 104, 25 }));
+    EXPECT_EQ(CountReddish(Grab(), seamArea), 0);
+
+    // Start and end of the first seam line on the right edge of the left piece, then the second
+    // on the left edge of the right piece.
+    Click({ 100, 20 });
+    Click({ 100, 80 });
+    EXPECT_TRUE(editor->seamLinePairs.empty());
+    EXPECT_EQ(editor->fixedSeamLineCount, 1);
+    Click({ 200, 20 });
+    Click({ 200, 80 });
+    ASSERT_EQ(editor->seamLinePairs.size(), 1u);
+    SeamLinePair* pair = editor->seamLinePairs[0];
+    EXPECT_EQ(pair->firstSeamLine.shape, left);
+    EXPECT_EQ(pair->secondSeamLine.shape, right);
+    EXPECT_NEAR(pair->firstSeamLine.GetLength(), 60.0f, 0.5f);
+    EXPECT_NEAR(pair->secondSeamLine.GetLength(), 60.0f, 0.5f);
+    EXPECT_NEAR(pair->firstSeamLine.color[0], 184.0f / 255.0f, 1e-6f);
+    ASSERT_EQ(editor->commandStack.size(), steps + 1);
+    EXPECT_TRUE(editor->sewingLines.empty()) << "the construction ends with the sewing";
+    ClothController* cloth = library.currentClothController;
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(std::count(cloth->seamLinePairs.begin(), cloth->seamLinePairs.end(), pair), 1);
+
+    const QImage sewn = Grab();
+    if (qEnvironmentVariableIsSet("TESSALYNE_KEEP_PICTURES"))
+        sewn.save(QStringLiteral("/tmp/pattern_window_sewn.png"));
+    EXPECT_GT(CountReddish(sewn, seamArea), 20) << "the seam is drawn along the edge in its colour";
+
+    editor->Undo();
+    EXPECT_TRUE(editor->seamLinePairs.empty());
+    EXPECT_EQ(CountReddish(Grab(), seamArea), 0) << "undo takes the seam away";
+    editor->Redo();
+    EXPECT_EQ(editor->seamLinePairs.size(), 1u);
+}
+
+TEST_F(PatternWindowTest, OneFirstSeamLineSewnToTwoIsSharedOutAndReturnFinishes)
+{
+    Pattern* left = AddSquare(0.0f, "Front");
+    AddSquare(200.0f, "Back");
+    editor->SetMode(ToolMode::FreeSewing1toN);
+    // Every click stays more than the 10 px snap distance from corners and other ends, except the
+    // last, which lands on the place where the sides are equally long.
+    Click({ 100, 20 });
+    Click({ 100, 80 });
+    Click({ 200, 15 });
+    Click({ 200, 45 });
+    Click({ 200, 60 });
+    Click({ 200, 90 });
+    EXPECT_TRUE(editor->seamLinePairs.empty()) << "one to many goes on until Return";
+    ReleaseKey(Qt::Key_Shift);
+    EXPECT_TRUE(editor->seamLinePairs.empty()) << "Shift does not finish in the one-to-many mode";
+    ReleaseKey(Qt::Key_Return);
+    ASSERT_EQ(editor->seamLinePairs.size(), 2u);
+    float shared = 0.0f;
+    for (SeamLinePair* pair : editor->seamLinePairs) {
+        EXPECT_EQ(pair->firstSeamLine.shape, left);
+        EXPECT_NEAR(pair->firstSeamLine.GetLength(), 30.0f, 1.0f);
+        EXPECT_NEAR(pair->secondSeamLine.GetLength(), 30.0f, 1.0f);
+        shared += pair->firstSeamLine.GetLength();
+    }
+    EXPECT_NEAR(shared, 60.0f, 1.0f);
+    editor->Undo();
+    EXPECT_TRUE(editor->seamLinePairs.empty()) << "both pairs are one step";
+}
+
+TEST_F(PatternWindowTest, AFreeSeamLineEndingOnAnotherPieceIsNotTaken)
+{
+    AddSquare(0.0f, "Front");
+    AddSquare(200.0f, "Back");
+    editor->SetMode(ToolMode::FreeSewing);
+    Click({ 100, 20 });
+    ASSERT_EQ(editor->clickedPoints.size(), 1u);
+    Click({ 200, 50 });
+    EXPECT_EQ(editor->clickedPoints.size(), 1u) << "the end must lie on the outline the seam line started on";
+    EXPECT_EQ(editor->fixedSeamLineCount, 0);
+}
+
+TEST_F(PatternWindowTest, ShiftKeepsTheNextPolygonPointOnA45DegreeStep)
+{
+    editor->SetMode(ToolMode::CreatePattern);
+    Click({ 0, 0 });
+    Click({ 100, 12 }, Qt::ShiftModifier);
+    ASSERT_EQ(editor->clickedPoints.size(), 2u);
+    // The view hands the pixel's centre: the horizontal runs through the first point.
+    EXPECT_NEAR(editor->clickedPoints[1].y, editor->clickedPoints[0].y, 1e-3f);
+    Click({ 160, 70 }, Qt::ShiftModifier);
+    ASSERT_EQ(editor->clickedPoints.size(), 3u);
+    const Vector2 step = editor->clickedPoints[2] - editor->clickedPoints[1];
+    EXPECT_NEAR(step.x, step.y, 1e-3f) << "a diagonal";
+}
+
+TEST_F(PatternWindowTest, DraggingAPieceSnapsToTheGridAndAPointWithShiftKeepsToTheAxis)
+{
+    Pattern* piece = AddSquare(0.0f, "Front");
+    editor->SetMode(ToolMode::EditPattern);
+    editor->gridActive = true;
+    editor->gridSpacing = 10.0f;
+    const size_t steps = editor->commandStack.size();
+    const auto drag = [this](const Vector2& from, const Vector2& to, Qt::KeyboardModifiers modifiers) {
+        // Shift is taken at the moves: pressed with it, the press would add to the selection.
+        Send(QEvent::MouseButtonPress, PixelOf(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        Send(QEvent::MouseMove, PixelOf({ (from.x + to.x) / 2, (from.y + to.y) / 2 }), Qt::NoButton, Qt::LeftButton,
+             modifiers);
+        Send(QEvent::MouseMove, PixelOf(to), Qt::NoButton, Qt::LeftButton, modifiers);
+        Send(QEvent::MouseButtonRelease, PixelOf(to), Qt::LeftButton, Qt::NoButton, modifiers);
+    };
+    const auto corner = [piece](size_t i) {
+        return TransformPoint2D(piece->GetWorldMatrix(), piece->points[i]->position);
+    };
+
+    // Inside the piece: the whole piece moves by a whole number of grid cells.
+    drag({ 50, 50 }, { 73, 58 }, Qt::NoModifier);
+    EXPECT_NEAR(corner(0).x, 20.0f, 1e-3f);
+    EXPECT_NEAR(corner(0).y, 10.0f, 1e-3f);
+    ASSERT_EQ(editor->commandStack.size(), steps + 2) << "a selection step and one move";
+    EXPECT_NE(dynamic_cast<UnReTranslation*>(editor->commandStack.back().get()), nullptr);
+    editor->Undo();
+    EXPECT_NEAR(corner(0).x, 0.0f, 1e-3f);
+    EXPECT_NEAR(corner(0).y, 0.0f, 1e-3f);
+
+    // The corner at (100, 100) with Shift: the drag keeps to the horizontal through the point.
+    drag({ 101, 101 }, { 160, 108 }, Qt::ShiftModifier);
+    EXPECT_NEAR(corner(2).y, 100.0f, 1e-3f);
+    EXPECT_NEAR(corner(2).x, 160.0f, 1.5f);
+    EXPECT_NEAR(corner(0).x, 0.0f, 1e-3f) << "only the point moved";
+    editor->Undo();
+    EXPECT_NEAR(corner(2).x, 100.0f, 1e-3f);
 }
 
 } // namespace
