@@ -3,6 +3,7 @@
 
 #include "Ingredient/SceneGraph.h"
 
+#include "Avatar/Avatar.h"
 #include "Cloth/ClothController.h"
 #include "Common/AppInfo.h"
 #include "Common/KTMessage.h"
@@ -116,6 +117,17 @@ SceneGraph::~SceneGraph()
     }
     if (g_shaderManager == shaderManager.get())
         g_shaderManager = nullptr;
+    // The avatar manager owns its node: the one the scene made goes now, another manager's node
+    // only leaves the tree.
+    if (ownedAvatar) {
+        if (TheLibrary().currentAvatar == ownedAvatar.get())
+            TheLibrary().currentAvatar = nullptr;
+        ownedAvatar->Reset();
+        ownedAvatar.reset();
+    }
+    if (Avatar* manager = TheLibrary().currentAvatar; manager && manager->avatarNode && root
+        && root->ContainsNode(manager->avatarNode))
+        manager->avatarNode->DetachFromParent();
     if (root) {
         // The property objects and the wind are the Library's: the root only lets go of them.
         for (SceneObject* object : root->sceneObjects)
