@@ -290,30 +290,13 @@ bool OpenGarmentFile(const QString& path, const QString& tempPath, int& kind, QS
     return true;
 }
 
-bool UnzipFiles(const QString& archivePath, QStringList& extracted, QString& outFolder, QString& log,
-                bool useTempFolder)
+namespace {
+
+// Extracts every member of an open archive into target (ending with "/"). With makeFolders the
+// members' own subfolders are created inside target and folder entries are passed over.
+bool ExtractMembers(unzFile archive, const QString& target, QStringList& extracted, QString& log, bool makeFolders)
 {
-    unzFile archive = unzOpen64(QFile::encodeName(archivePath).constData());
-    if (!archive) {
-        log += QStringLiteral("[uf==0],");
-        return false;
-    }
-    if (unzGoToFirstFile(archive) != UNZ_OK) {
-        unzClose(archive);
-        return false;
-    }
-    QString target = GetFolderOfFile(archivePath);
-    if (useTempFolder && !GetWritableTempFolder(target))
-        log += QStringLiteral("[Create temp folder fail=%1],").arg(target);
-
     bool failed = false;
-    if (target.isEmpty()) {
-        log += QStringLiteral("[Failed to create temporary folder.=%1],").arg(target);
-        unzClose(archive);
-        return false;
-    }
-    outFolder = target;
-
     for (;;) {
         char name[nameBufferSize] = {};
         unz_file_info64 info {};
@@ -331,6 +314,28 @@ bool UnzipFiles(const QString& archivePath, QStringList& extracted, QString& out
                 log += QStringLiteral("[!fout],");
                 failed = true;
                 break;
+            }
+            if (makeFolders) {
+                if (entryName.endsWith(QLatin1Char('/')) || entryName.endsWith(QLatin1Char('\\'))) {
+                    if (!QDir().mkpath(target + entryName)) {
+                        log += QStringLiteral("[!fout],");
+                        failed = true;
+                        break;
+                    }
+                    const int next = unzGoToNextFile(archive);
+                    if (next == UNZ_END_OF_LIST_OF_FILE)
+                        break;
+                    if (next != UNZ_OK) {
+                        failed = true;
+                        break;
+                    }
+                    continue;
+                }
+                if (!QDir().mkpath(QFileInfo(outputPath).absolutePath())) {
+                    log += QStringLiteral("[!fout],");
+                    failed = true;
+                    break;
+                }
             }
             const int openResult = unzOpenCurrentFile(archive);
             if (openResult != UNZ_OK) {
@@ -384,8 +389,51 @@ bool UnzipFiles(const QString& archivePath, QStringList& extracted, QString& out
             break;
         }
     }
-    unzClose(archive);
     return !failed;
+}
+
+} // namespace
+
+bool UnzipFiles(const QString& archivePath, QStringList& extracted, QString& outFolder, QString& log,
+                bool useTempFolder)
+{
+    unzFile archive = unzOpen64(QFile::encodeName(archivePath).constData());
+    if (!archive) {
+        log += QStringLiteral("[uf==0],");
+        return false;
+    }
+    if (unzGoToFirstFile(archive) != UNZ_OK) {
+        unzClose(archive);
+        return false;
+    }
+    QString target = GetFolderOfFile(archivePath);
+    if (useTempFolder && !GetWritableTempFolder(target))
+        log += QStringLiteral("[Create temp folder fail=%1],").arg(target);
+
+    if (target.isEmpty()) {
+        log += QStringLiteral("[Failed to create temporary folder.=%1],").arg(target);
+        unzClose(archive);
+        return false;
+    }
+    outFolder = target;
+    const bool ok = ExtractMembers(archive, target, extracted, log, false);
+    unzClose(archive);
+    return ok;
+}
+
+bool UnzipFilesInto(const QString& archivePath, const QString& folder, QStringList& extracted, QString& log)
+{
+    unzFile archive = unzOpen64(QFile::encodeName(archivePath).constData());
+    if (!archive) {
+        log += QStringLiteral("[uf==0],");
+        return false;
+    }
+    QString target = folder;
+    if (!target.endsWith(QLatin1Char('/')))
+        target += QLatin1Char('/');
+    const bool ok = unzGoToFirstFile(archive) == UNZ_OK && ExtractMembers(archive, target, extracted, log, true);
+    unzClose(archive);
+    return ok;
 }
 
 FILE* OpenFileForZip(const QString& memberPath, QString& memberName)

@@ -30,6 +30,9 @@ bool OpenGarmentFile(const QString& path, const QString& tempPath, int& kind, QS
 // Appends a tag per problem to the log.
 bool UnzipFiles(const QString& archivePath, QStringList& extracted, QString& outFolder, QString& log,
                 bool useTempFolder);
+// Extracts every member, keeping its subfolders, into an existing folder that the caller made for
+// it; a member whose name is absolute or climbs out with ".." fails the whole extraction.
+bool UnzipFilesInto(const QString& archivePath, const QString& folder, QStringList& extracted, QString& log);
 
 // Archive members are the file names only; a name used twice is made unique ("a_1.png").
 bool MakeZipFile(const QString& archivePath, const std::set<QString>& members);

@@ -648,20 +648,7 @@ DialogMultiview::DialogMultiview(QWidget* parent)
     layoutLayout->addWidget(countFrame);
     layoutLayout->addWidget(rowColumnFrame);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    resetButton = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_btn_obj_dialog_reset.png")),
-                                  tr("RESET"), this);
-    resetButton->setAutoDefault(false);
-    okButton = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_txtbtn1_icon_ok_none.png")),
-                               tr("SAVE"), this);
-    okButton->setAutoDefault(true);
-    cancelButton = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_txtbtn1_icon_cancel_none.png")),
-                                   tr("CANCEL"), this);
-    buttons->addWidget(resetButton);
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    QHBoxLayout* buttons = MakeResetSaveCancelRow(resetButton, okButton, cancelButton);
     mainGrid->addWidget(previewGroup, 0, 0, 1, 2);
     mainGrid->addWidget(sizeGroup, 1, 0);
     mainGrid->addWidget(layoutGroup, 1, 1);
@@ -1277,7 +1264,7 @@ bool DialogMultiview::SaveMultiviewImage()
     frame->Pause3DViewTimer();
     QImage composed(int(previewList->columns * pixelWidth), int(previewList->rows * pixelHeight),
                     QImage::Format_ARGB32_Premultiplied);
-    if (!transparent && view && view->backgroundColor[3] != 1.0f)
+    if (!transparent && view && view->HasTransparentBackground())
         transparent = true;
     host->ComposeMultiviewImage(outputFile, composed, mode == kMultiview, mode == kColorway);
     const bool report = g_progressManager && g_workingMode != kPhysicalPropertyEmulatorMode;
@@ -1317,6 +1304,8 @@ void DialogMultiview::RestoreWindowAfterCapture(bool restoreCamera)
         host->SetCaptureFrame(false, true, int(pixelWidth), int(pixelHeight));
         host->SetCaptureLock(false);
     }
+    if (view)
+        view->SetAction(saved3DTool);
 }
 
 void DialogMultiview::OnAcceptedDialog()

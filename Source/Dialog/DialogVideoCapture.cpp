@@ -521,22 +521,8 @@ void DialogVideoCapture::ResetAndHide()
     hide();
 }
 
-void DialogVideoCapture::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        ResetAndHide();
-        if (CaptureHost* host = Host()) {
-            host->SetRecording(false);
-            host->DeleteVideoRecorder();
-            host->RestoreViewAfterCapture();
-        }
-        if (MainFrameBase* frame = Frame())
-            frame->SetIconPanelState(true);
-    }
-    KTDialog::keyPressEvent(event);
-}
-
-void DialogVideoCapture::closeEvent(QCloseEvent* event)
+// Escape and closing stop a recording, drop what was recorded and give the view back.
+void DialogVideoCapture::AbandonCapture()
 {
     ResetAndHide();
     if (CaptureHost* host = Host()) {
@@ -546,6 +532,18 @@ void DialogVideoCapture::closeEvent(QCloseEvent* event)
     }
     if (MainFrameBase* frame = Frame())
         frame->SetIconPanelState(true);
+}
+
+void DialogVideoCapture::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        AbandonCapture();
+    KTDialog::keyPressEvent(event);
+}
+
+void DialogVideoCapture::closeEvent(QCloseEvent* event)
+{
+    AbandonCapture();
     KTDialog::closeEvent(event);
 }
 

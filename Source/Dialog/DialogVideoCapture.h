@@ -36,6 +36,7 @@ public:
     void SetViewBorder(bool dashed);
     void ShowElapsedTime(float seconds);
     void ResetAndHide();
+    void AbandonCapture();
     void ResetState(bool forgetOwner);
     void SetIdleButtons(bool idle);
     // The picture of one digit of a number's text: its tens or its units.

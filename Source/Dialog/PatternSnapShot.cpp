@@ -109,21 +109,7 @@ PatternSnapShot::PatternSnapShot(QWidget* parent)
     auto* hint = new QLabel(tr("Please arrange the patterns according to the selected paper size."), frame);
     frameGrid->addWidget(hint, 3, 0);
     grid->addWidget(frame, 0, 0);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    resetButton = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_btn_obj_dialog_reset.png")),
-                                  tr("RESET"), this);
-    resetButton->setAutoDefault(false);
-    okButton = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_txtbtn1_icon_ok_none.png")),
-                               tr("SAVE"), this);
-    okButton->setAutoDefault(true);
-    cancelButton = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_txtbtn1_icon_cancel_none.png")),
-                                   tr("CANCEL"), this);
-    cancelButton->setAutoDefault(false);
-    buttons->addWidget(resetButton);
-    buttons->addItem(new QSpacerItem(131, 31, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    QHBoxLayout* buttons = MakeResetSaveCancelRow(resetButton, okButton, cancelButton);
     grid->addLayout(buttons, 1, 0);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     titleBar = new TitleBar(this, windowTitle(), true, true);

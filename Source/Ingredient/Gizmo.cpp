@@ -270,22 +270,24 @@ void Gizmo::Draw(bool picking, const Matrix4& object, const float pickPoint[2])
         glTranslatef(s.x, s.y, 0.0f);
         const Matrix4 q = ObliqueRotation();
         const Vector3 o = RotationOf(q, { 0, 0, 1 });
+        // Screen x and y, and the oblique depth axis, each with its own pick name.
+        auto drawAxes = [&](int32_t x, int32_t y, int32_t z) {
+            const struct {
+                int32_t handle;
+                Vector3 end;
+            } axes[3] = { { x, { kArrowLength, 0, 0 } }, { y, { 0, kArrowLength, 0 } }, { z, o * kArrowLength } };
+            for (int i = 0; i < 3; ++i) {
+                glLoadName(GLuint(axes[i].handle));
+                glColor4f(float(i == 0), float(i == 1), float(i == 2), 1.0f);
+                width(axes[i].handle);
+                DrawLine({ 0, 0, 0 }, axes[i].end);
+            }
+        };
         if (mode == kScreen) {
             if (rings)
                 drawRings(75.0f, 110.0f, 180.0f);
             if (arrows) {
-                glLoadName(GLuint(kArrowX));
-                glColor4f(1, 0, 0, 1);
-                width(kArrowX);
-                DrawLine({ 0, 0, 0 }, { kArrowLength, 0, 0 });
-                glLoadName(GLuint(kArrowY));
-                glColor4f(0, 1, 0, 1);
-                width(kArrowY);
-                DrawLine({ 0, 0, 0 }, { 0, kArrowLength, 0 });
-                glLoadName(GLuint(kArrowZ));
-                glColor4f(0, 0, 1, 1);
-                width(kArrowZ);
-                DrawLine({ 0, 0, 0 }, o * kArrowLength);
+                drawAxes(kArrowX, kArrowY, kArrowZ);
                 glLoadName(GLuint(kPlaneXY));
                 glColor4f(0.8f, 0.8f, 0.0f, alpha(kPlaneXY));
                 glBegin(GL_QUADS);
@@ -296,18 +298,7 @@ void Gizmo::Draw(bool picking, const Matrix4& object, const float pickPoint[2])
                 glEnd();
             }
         } else {
-            glLoadName(GLuint(kScaleX));
-            glColor4f(1, 0, 0, 1);
-            width(kScaleX);
-            DrawLine({ 0, 0, 0 }, { kArrowLength, 0, 0 });
-            glLoadName(GLuint(kScaleY));
-            glColor4f(0, 1, 0, 1);
-            width(kScaleY);
-            DrawLine({ 0, 0, 0 }, { 0, kArrowLength, 0 });
-            glLoadName(GLuint(kScaleZ));
-            glColor4f(0, 0, 1, 1);
-            width(kScaleZ);
-            DrawLine({ 0, 0, 0 }, o * kArrowLength);
+            drawAxes(kScaleX, kScaleY, kScaleZ);
             glLoadName(GLuint(kScaleUniform));
             glColor4f(0.8f, 0.8f, 0.0f, alpha(kScaleUniform));
             glBegin(GL_TRIANGLES);

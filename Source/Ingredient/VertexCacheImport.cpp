@@ -121,9 +121,15 @@ struct FileCloser
 };
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
+// Opens a cache's data file; a file that cannot be opened is reported and ends the import's progress.
 FileHandle openBinary(const QString& path)
 {
-    return FileHandle(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    FileHandle file(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    if (!file) {
+        ShowMessageBox(QObject::tr("Failed to load file."));
+        progress("Complete", 100);
+    }
+    return file;
 }
 
 // Steps 1 to 3 of every import once its data file was read.
@@ -261,11 +267,8 @@ void ImportMayaCache(const QString& dataPath, InteractiveMesh* target, const Mod
     const double secondsPerFrame = 1.0 / framesPerSecond;
 
     FileHandle file = openBinary(dataPath);
-    if (!file) {
-        ShowMessageBox(QObject::tr("Failed to load file."));
-        progress("Complete", 100);
+    if (!file)
         return;
-    }
     int32_t size = 0;
     int32_t ignored = 0;
     FILE* f = file.get();
@@ -309,11 +312,8 @@ void ImportPointCache(const QString& path, InteractiveMesh* target, const ModelP
         return;
     progress("Import Point Cache", 5);
     FileHandle file = openBinary(path);
-    if (!file) {
-        ShowMessageBox(QObject::tr("Failed to load file."));
-        progress("Complete", 100);
+    if (!file)
         return;
-    }
     FILE* f = file.get();
     char signature[12];
     int32_t version = 0;
@@ -352,11 +352,8 @@ void ImportMddCache(const QString& path, InteractiveMesh* target, const ModelPar
         return;
     progress("Import MDD Cache", 5);
     FileHandle file = openBinary(path);
-    if (!file) {
-        ShowMessageBox(QObject::tr("Failed to load file."));
-        progress("Complete", 100);
+    if (!file)
         return;
-    }
     FILE* f = file.get();
     int32_t frameCount = 0;
     int32_t pointCount = 0;

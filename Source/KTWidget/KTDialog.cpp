@@ -3,7 +3,10 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -60,6 +63,26 @@ bool KTDialog::eventFilter(QObject* watched, QEvent* event)
         return false;
     edit->selectAll();
     return true;
+}
+
+QHBoxLayout* KTDialog::MakeResetSaveCancelRow(QPushButton*& reset, QPushButton*& save, QPushButton*& cancel)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    reset = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_btn_obj_dialog_reset.png")),
+                            tr("RESET"), this);
+    reset->setAutoDefault(false);
+    save = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_txtbtn1_icon_ok_none.png")),
+                           tr("SAVE"), this);
+    save->setAutoDefault(true);
+    cancel = new QPushButton(QIcon(QStringLiteral(":/Tessalyne/Resources/Popup/pop_txtbtn1_icon_cancel_none.png")),
+                             tr("CANCEL"), this);
+    cancel->setAutoDefault(false);
+    row->addWidget(reset);
+    row->addStretch();
+    row->addWidget(save);
+    row->addWidget(cancel);
+    return row;
 }
 
 } // namespace Tessaly

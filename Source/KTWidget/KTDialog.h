@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace Tessaly {
 
@@ -19,6 +21,9 @@ public:
     static void InstallSpinBoxFilters(KTDialog* dialog);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The capture dialogs' bottom row: RESET on the left, SAVE (the default) and CANCEL on the right.
+    QHBoxLayout* MakeResetSaveCancelRow(QPushButton*& reset, QPushButton*& save, QPushButton*& cancel);
 
     QWidget* parentWidgetGiven = nullptr;
     QLineEdit* lastSpinBoxEdit = nullptr;

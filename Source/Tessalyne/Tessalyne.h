@@ -342,6 +342,7 @@ public:
     // The 3D window saved as one picture (kind 18), a multiview (43) or one view per colourway (44).
     bool SaveCaptureByKind(int kind, const QString& path);
     void OpenVideoCaptureDialog(bool freeView, bool rememberGeometry);
+    void SetTitleModeSwitchEnabled(bool enabled);
     void CreateFreeViewRecorder(const QRect& rect) override;
     void CreateTurntableRecorder(const QRect& rect, float duration, bool counterClockwise) override;
     void SetRecording(bool on) override;

@@ -21,6 +21,7 @@
 #include "KTWidget/KTMainDockWidget.h"
 #include "PatternEditor/Editor2D.h"
 #include "Tessalyne/QtView2D.h"
+#include "Tessalyne/KTTitleBar.h"
 #include "Tessalyne/QtView3D.h"
 #include "Tessalyne/TitleFrame.h"
 #include "Tessalyne/ViewHostWidgets.h"
@@ -176,10 +177,15 @@ int Tessalyne::GetScreenNumber()
 
 void Tessalyne::SetCaptureFrame(bool on, bool centred, int width, int height)
 {
-    capture.frameOn = on;
-    capture.frameCentred = centred;
-    capture.frameWidth = width;
-    capture.frameHeight = height;
+    View3DBase* view = Get3DView();
+    if (!view)
+        return;
+    // The scene draws into a viewport of the output's size or shape while the frame is on.
+    view->fixedSize = on;
+    view->centerFixedSize = centred;
+    view->fixedWidth = float(std::max(0, width));
+    view->fixedHeight = float(std::max(0, height));
+    view->Repaint(false);
 }
 
 void Tessalyne::SetCaptureLock(bool on)
@@ -194,7 +200,7 @@ void Tessalyne::SetCaptureLock(bool on)
 
 // ---------------------------------------------------------------- 3D pictures
 
-QImage Tessalyne::RenderTiled3DImage(int width, int height, bool withAlpha, bool)
+QImage Tessalyne::RenderTiled3DImage(int width, int height, bool withAlpha, bool keepCaptureSwitches)
 {
     QImage result = TransparentImage(width, height, withAlpha);
     auto* view = dynamic_cast<QtView3D*>(view3D.get());
@@ -208,6 +214,10 @@ QImage Tessalyne::RenderTiled3DImage(int width, int height, bool withAlpha, bool
     const bool status = view->showStatus;
     g_drawEnabled = true;
     view->showStatus = false;
+    // Each tile fills the widget; the capture frame only shows the user the output's shape.
+    const bool framed = view->fixedSize;
+    if (!keepCaptureSwitches)
+        view->fixedSize = false;
     const qreal ratio = widget->devicePixelRatioF();
     const int tileWidth = std::max(1, std::min(width, int(widget->width() * ratio)));
     const int tileHeight = std::max(1, std::min(height, int(widget->height() * ratio)));
@@ -263,6 +273,7 @@ QImage Tessalyne::RenderTiled3DImage(int width, int height, bool withAlpha, bool
     camera.halfHeight = saved.halfHeight;
     camera.SetViewport(saved.viewportX, saved.viewportY, saved.viewportWidth, saved.viewportHeight);
     view->showStatus = status;
+    view->fixedSize = framed;
     g_drawEnabled = drawEnabled;
     widget->doneCurrent();
     view->Repaint(false);
@@ -321,6 +332,10 @@ bool Tessalyne::SaveCaptureByKind(int kind, const QString& given)
     settings.setValue(QStringLiteral("CurrentScreenCaptureFilePath"), QFileInfo(path).absolutePath() + QLatin1Char('/'));
     DialogMultiview* dialog = capture.multiview;
     SetCaptureFrame(true, true, view->GetWidth(), view->GetHeight());
+    // The move tool's gizmo must not stand in the pictures; the dialog gives the tool back.
+    const int32_t tool = View3DBase::current3DMode;
+    dialog->saved3DTool = tool;
+    view->SetAction(0);
     dialog->windowWidth = view->GetWidth();
     dialog->windowHeight = view->GetHeight();
     if (kind == 18) {
@@ -339,6 +354,7 @@ bool Tessalyne::SaveCaptureByKind(int kind, const QString& given)
                 ShowMessageBox(tr("Failed to save the image file."));
         }
         SetCaptureFrame(false, true, 0, 0);
+        view->SetAction(dialog->saved3DTool);
         return saved;
     }
     SetCaptureLock(true);
@@ -346,6 +362,7 @@ bool Tessalyne::SaveCaptureByKind(int kind, const QString& given)
     if (kind == 44) {
         dialog->DisconnectControls();
         dialog->InitDefaults();
+        dialog->saved3DTool = tool;
         dialog->ConnectControls();
         dialog->SetMode(DialogMultiview::kColorway);
         dialog->OnColValueChange(int(TheLibrary().colorwayList.size()), true);
@@ -549,6 +566,8 @@ void Tessalyne::OpenVideoCaptureDialog(bool freeView, bool rememberGeometry)
         ShowMessageBox(tr("Video Capture is only available on Simulation and Animation mode."));
         return;
     }
+    // No switch of the working mode while the 3D window is laid out for recording.
+    SetTitleModeSwitchEnabled(false);
     DialogVideoCapture* dialog = capture.videoCapture;
     dialog->mode = freeView ? DialogVideoCapture::kFreeView : DialogVideoCapture::kTurntable;
     dialog->ShowElapsedTime(0.0f);
@@ -668,8 +687,15 @@ void Tessalyne::SetVideoRecorder(VideoObject* recorder)
         capture.recorder.reset(recorder);
 }
 
+void Tessalyne::SetTitleModeSwitchEnabled(bool enabled)
+{
+    if (titleFrame && titleFrame->titleBar && titleFrame->titleBar->modeButton)
+        titleFrame->titleBar->modeButton->setEnabled(enabled);
+}
+
 void Tessalyne::RestoreViewAfterCapture()
 {
+    SetTitleModeSwitchEnabled(true);
     KTMainDockWidget* dock = Get3DViewDock();
     if (!dock)
         return;

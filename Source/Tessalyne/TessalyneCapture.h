@@ -33,11 +33,6 @@ struct CaptureState
     // Real time between two capture ticks.
     QElapsedTimer tickClock;
 
-    // The 3D window frames the output while a capture dialog is up.
-    bool frameOn = false;
-    bool frameCentred = true;
-    int frameWidth = 0;
-    int frameHeight = 0;
     bool locked = false;
 
     // The 2D snapshot: the paper (mm) and its lower left corner in the pattern window.

@@ -2,6 +2,7 @@
 #include "Geometry/GroundTriangle.h"
 #include "Solver/DeforTessal.h"
 
+#include "Support/CaseName.h"
 #include "Support/SolverBodies.h"
 #include "Support/SolverSheet.h"
 
@@ -55,13 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cubics, EarliestRoot,
                                            RootCase { "two roots: the smaller", 0, 1, -1, 0.21, 0, 1, true, 0.3 },
                                            RootCase { "cubic with three roots", 1, -1.5, 0.66, -0.09, 0, 1, true, 0.3 },
                                            RootCase { "root beyond the interval", 0, 0, 1, -2, 0, 1, false, 0 }),
-                         [](const ::testing::TestParamInfo<RootCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         Tessaly::Test::CaseName());
 
 // The coplanarity cubic of a point and a triangle, as the continuous tests build it.
 void PointTriangleCubic(MovingTriangle& m)
@@ -120,13 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactCase { "parallel motion", { 1, 0, 1 }, { 2, 4, 3 }, { 1, 0, 1 }, false, 0 },
                       ContactCase { "stops short", {}, { 2, 4, 3 }, { 0, -3, 0 }, false, 0 },
                       ContactCase { "passes beside", {}, { 12, 4, 3 }, { 0, -8, 0 }, false, 0 }),
-    [](const ::testing::TestParamInfo<ContactCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    Tessaly::Test::CaseName());
 
 TEST(EarliestRootEdges, TwoCrossingMovingEdgesMeetAtTheirCrossingTime)
 {

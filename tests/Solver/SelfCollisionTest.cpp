@@ -1,6 +1,7 @@
 #include "Geometry/GroundTriangle.h"
 #include "Solver/DeforTessal.h"
 
+#include "Support/CaseName.h"
 #include "Support/SolverBodies.h"
 #include "Support/SolverSheet.h"
 
@@ -238,13 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RelationCase { "unrelated partner", { { 1, { 7, true } } }, false, false, 0 },
                       RelationCase {
                           "one layer against several", { { 1, { 7, true } }, { 1, { 0, false } } }, true, true, -1 }),
-    [](const ::testing::TestParamInfo<RelationCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    Tessaly::Test::CaseName());
 
 struct SideCase
 {
@@ -292,13 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SideCase { "below, own normal along", true, false, false, 0, 0, 1, false, -1, 0.9f },
                       SideCase { "above, other normal against", true, false, false, 0, 1, 0, false, -1, 0.9f },
                       SideCase { "equal layers inside", true, false, false, 0, 2, 2, true, -1, 4 }),
-    [](const ::testing::TestParamInfo<SideCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    Tessaly::Test::CaseName());
 
 // --- whole steps ---
 

@@ -46,7 +46,9 @@ protected:
         pattern->printTextures.clear();
         cloth.patterns.clear();
         cloth.renderNode = nullptr;
-        node.sceneObjects.clear();
+        // Detached one by one so no held shape keeps pointing at the node after the fixture ends.
+        while (!node.sceneObjects.empty())
+            node.RemoveSceneObject(node.sceneObjects.back());
         library.currentClothController = nullptr;
         PatternFixture::TearDown();
     }

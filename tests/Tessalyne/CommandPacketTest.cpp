@@ -2,6 +2,7 @@
 // strings as count and bytes, and refusals of anything that runs past the packet's end.
 
 #include "GuiBase/Kizket.h"
+#include "Support/PacketBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,30 +12,10 @@ using namespace Tessaly;
 
 namespace {
 
-QByteArray Int(int32_t value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char((uint32_t(value) >> (8 * i)) & 0xff);
-    return bytes;
-}
-
-QByteArray Float(float value)
-{
-    int32_t word = 0;
-    std::memcpy(&word, &value, 4);
-    return Int(word);
-}
-
-QByteArray Text(const QByteArray& text)
-{
-    return Int(int32_t(text.size())) + text;
-}
-
-QByteArray Packet(int32_t id, const QByteArray& payload)
-{
-    return Int(id) + Int(int32_t(8 + payload.size())) + payload;
-}
+using Test::Float;
+using Test::Int;
+using Test::Packet;
+using Test::Text;
 
 template<typename T> std::unique_ptr<T> Read(int32_t id, const QByteArray& payload, bool expectRead = true)
 {

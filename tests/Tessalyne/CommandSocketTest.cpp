@@ -7,6 +7,7 @@
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Support/LibraryFixture.h"
+#include "Support/PacketBytes.h"
 #include "Tessalyne/TessalyneSocket.h"
 
 #include <QCoreApplication>
@@ -41,30 +42,10 @@ public:
     }
 };
 
-QByteArray Int(int32_t value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char((uint32_t(value) >> (8 * i)) & 0xff);
-    return bytes;
-}
-
-QByteArray Float(float value)
-{
-    int32_t word = 0;
-    std::memcpy(&word, &value, 4);
-    return Int(word);
-}
-
-QByteArray Text(const QByteArray& text)
-{
-    return Int(int32_t(text.size())) + text;
-}
-
-QByteArray Packet(int32_t id, const QByteArray& payload = QByteArray())
-{
-    return Int(id) + Int(int32_t(8 + payload.size())) + payload;
-}
+using Test::Float;
+using Test::Int;
+using Test::Packet;
+using Test::Text;
 
 bool WaitFor(const std::function<bool()>& condition, int ms = 3000)
 {

@@ -11,6 +11,7 @@
 #include "Finder/FinderFavoriteList.h"
 #include "GuiBase/View3DBase.h"
 #include "KTWidget/KTMainDockWidget.h"
+#include "Tessalyne/KTTitleBar.h"
 #include "Support/MessageSpy.h"
 #include "VideoEditor/VideoEditor.h"
 
@@ -98,19 +99,76 @@ TEST_F(TessalyneCaptureTest, The3DViewRendersTileByTileLargerThanTheWindow)
     EXPECT_EQ(left, right);
 }
 
+TEST_F(TessalyneCaptureTest, TheCaptureFrameShapesThe3DViewButNotTheSavedPicture)
+{
+    auto* view = dynamic_cast<QtView3D*>(w()->Get3DView());
+    ASSERT_TRUE(view);
+    QTest::qWait(100);
+    const int width = view->GetWidth();
+    const int height = view->GetHeight();
+    ASSERT_GT(width, 200);
+    ASSERT_GT(height, 200);
+    const QImage unframed = w()->RenderTiled3DImage(width, height, false, false);
+
+    // A frame smaller than the window in both directions: the scene is drawn at exactly that size, centred.
+    w()->SetCaptureFrame(true, true, 120, 90);
+    ASSERT_TRUE(view->MakeCurrent());
+    view->DrawFrame(float(width), float(height));
+    EXPECT_EQ(view->camera.viewportWidth, 120);
+    EXPECT_EQ(view->camera.viewportHeight, 90);
+    EXPECT_EQ(view->camera.viewportX, width / 2 - 60);
+    // A wider frame than the window keeps its shape inside the window, at the origin when not centred.
+    w()->SetCaptureFrame(true, false, width * 4, height);
+    view->DrawFrame(float(width), float(height));
+    EXPECT_EQ(view->camera.viewportWidth, width);
+    EXPECT_NEAR(view->camera.viewportHeight, height / 4, 1);
+    EXPECT_EQ(view->camera.viewportX, 0);
+
+    // The picture itself fills the whole output whatever frame the window shows.
+    const QImage framed = w()->RenderTiled3DImage(width, height, false, false);
+    EXPECT_TRUE(view->fixedSize) << "the frame stays on for the dialog";
+    EXPECT_EQ(framed, unframed);
+    w()->SetCaptureFrame(false, true, 0, 0);
+    EXPECT_FALSE(view->fixedSize);
+}
+
 TEST_F(TessalyneCaptureTest, The3DWindowSnapshotIsSavedAtTheDialogsSize)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shot.png"));
     DialogMultiview* dialog = w()->capture.multiview;
-    QTimer::singleShot(100, dialog, [dialog] { dialog->okButton->click(); });
+    View3DBase* view = w()->Get3DView();
+    view->SetAction(24);
+    int32_t toolWhileOpen = -1;
+    QTimer::singleShot(100, dialog, [dialog, &toolWhileOpen] {
+        toolWhileOpen = View3DBase::current3DMode;
+        dialog->okButton->click();
+    });
     ASSERT_TRUE(w()->SaveCaptureByKind(18, path));
+    EXPECT_EQ(toolWhileOpen, 0) << "the pictures are taken with the plain move tool";
+    EXPECT_EQ(View3DBase::current3DMode, 24) << "the user's tool comes back";
     const QImage saved(path);
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.width(), int(dialog->pixelWidth));
     EXPECT_EQ(saved.height(), int(dialog->pixelHeight));
     EXPECT_EQ(saved.dotsPerMeterX(), 2834);
-    EXPECT_FALSE(w()->capture.frameOn);
+    EXPECT_FALSE(w()->Get3DView()->fixedSize) << "the capture frame is off after saving";
+}
+
+TEST_F(TessalyneCaptureTest, TheMultiviewDialogGivesTheUsersToolBackWhenCancelled)
+{
+    QTemporaryDir dir;
+    View3DBase* view = w()->Get3DView();
+    view->SetAction(24);
+    ASSERT_TRUE(w()->SaveCaptureByKind(43, dir.filePath(QStringLiteral("look.png"))));
+    DialogMultiview* dialog = w()->capture.multiview;
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(View3DBase::current3DMode, 0);
+    EXPECT_TRUE(view->fixedSize);
+    dialog->cancelButton->click();
+    EXPECT_EQ(View3DBase::current3DMode, 24);
+    EXPECT_FALSE(view->fixedSize);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("look.png"))));
 }
 
 TEST_F(TessalyneCaptureTest, The2DSnapshotSavesATransparentA4AtFivePixelsPerMillimetre)
@@ -142,6 +200,8 @@ TEST_F(TessalyneCaptureTest, ATurntableRecordingIsPreviewedAndSavedAsAnAvi)
     KTMainDockWidget* dock = w()->Get3DViewDock();
     ASSERT_TRUE(dock);
     EXPECT_TRUE(dock->isFloating());
+    QToolButton* modeSwitch = frame->titleBar->modeButton;
+    EXPECT_FALSE(modeSwitch->isEnabled()) << "the working mode stays while the 3D window is laid out for recording";
     dialog->sizeComboBox->setCurrentIndex(5);
     QTest::qWait(100);
     dialog->durationSpinBox->setValue(1.0);
@@ -181,6 +241,7 @@ TEST_F(TessalyneCaptureTest, ATurntableRecordingIsPreviewedAndSavedAsAnAvi)
     // Saving ends the capture: the 3D window is docked again and the previews are gone.
     EXPECT_FALSE(preview->isVisible());
     EXPECT_FALSE(dock->isFloating());
+    EXPECT_TRUE(modeSwitch->isEnabled());
     EXPECT_FALSE(QDir(imageFolder).exists());
     EXPECT_TRUE(spy.messages().isEmpty()) << spy.messages().front().text.toStdString();
 }
