@@ -18,6 +18,7 @@
 #include "Common/RecordScanner.h"
 #include "Common/VectorMath.h"
 #include "Common/ZipContainer.h"
+#include "Exchange/ObjLoader.h"
 #include "GuiBase/MainFrameBase.h"
 #include "GuiBase/View3DBase.h"
 #include "Ingredient/Camera.h"
@@ -26,6 +27,7 @@
 #include "Ingredient/ProjectLoading.h"
 #include "Ingredient/Texture.h"
 #include "Renderer/MatMesh.h"
+#include "Renderer/IndexedMesh.h"
 #include "Renderer/MatShape.h"
 #include "Renderer/Shape.h"
 
@@ -359,6 +361,57 @@ SkinController* FindMapBody(Avatar& manager, const QString& name)
     return nullptr;
 }
 
+// One render shape over everything an OBJ reader read: its positions and one triangle list per
+// mesh; null when no triangle indexes the positions.
+MatShape* MakeObjShape(ObjLoader& reader, const QString& shapeName)
+{
+    reader.TriangulateAll();
+    const size_t n = reader.positions.size();
+    if (n == 0 || n > UINT32_MAX / 3)
+        return nullptr;
+    auto* shape = new Shape;
+    shape->Init();
+    auto* positions = new float[3 * n];
+    for (size_t i = 0; i < n; ++i) {
+        positions[3 * i] = reader.positions[i].x;
+        positions[3 * i + 1] = reader.positions[i].y;
+        positions[3 * i + 2] = reader.positions[i].z;
+    }
+    shape->sources.push_back(new Source(3, uint32_t(n), positions));
+    shape->SetPositionSource(0);
+    shape->sources.push_back(new Source(3, uint32_t(n), new float[3 * n]()));
+    shape->SetNormalSource(1);
+    for (const ObjMesh& mesh : reader.meshes) {
+        std::vector<uint32_t> corners;
+        corners.reserve(mesh.positionIndices.size());
+        for (size_t k = 0; k + 2 < mesh.positionIndices.size(); k += 3) {
+            const int* t = &mesh.positionIndices[k];
+            if (t[0] < 0 || t[1] < 0 || t[2] < 0 || size_t(t[0]) >= n || size_t(t[1]) >= n || size_t(t[2]) >= n)
+                continue;
+            corners.insert(corners.end(), { uint32_t(t[0]), uint32_t(t[1]), uint32_t(t[2]) });
+        }
+        if (!corners.empty())
+            shape->meshes.push_back(new IndexedMesh(shape, 4, uint32_t(corners.size()), corners.data(), false));
+    }
+    if (shape->meshes.empty()) {
+        delete shape;
+        return nullptr;
+    }
+    shape->UpdateNormals(true, true);
+    TheLibrary().shapeList.push_back(shape);
+    auto* matShape = new MatShape(shape, nullptr, nullptr);
+    matShape->name = shapeName;
+    return matShape;
+}
+
+// The shape hangs on the node, listed with the Library's render shapes.
+void HoldShape(Transformer3D* node, MatShape* shape)
+{
+    node->AddSceneObject(shape);
+    shape->PlusRefer();
+    TheLibrary().renderShapeList.push_back(shape);
+}
+
 // A carrier node and what it still holds go; what was attached elsewhere stays.
 void DiscardNode(Transformer3D* node)
 {
@@ -486,6 +539,27 @@ bool SceneGraph::LoadAvatarModel(const QString& path, const ModelParameter& para
     AvatarRoot* node = nullptr;
     if (HasSuffix(path, ".dae")) {
         node = dynamic_cast<AvatarRoot*>(LoadColladaModel(nullptr, path, true, parameters.scale, false));
+    } else if (HasSuffix(path, ".obj") || HasSuffix(path, ".zip")) {
+        ShowStep(Tr("Loading OBJ"), 10);
+        const ModelParameter& p = parameters;
+        ObjLoader reader(path, p.scale, true, p.autoUnit, p.sourceAxis[0], p.sourceAxis[1], p.sourceAxis[2],
+                         p.negate[0], p.negate[1], p.negate[2], false);
+        MatShape* shape = reader.loaded ? MakeObjShape(reader, QStringLiteral("Obj_Avatar_Shape")) : nullptr;
+        if (shape) {
+            node = new AvatarRoot(path);
+            HoldShape(node, shape);
+            // A bare mesh has no skeleton: its skin follows the node rigidly.
+            for (MatShape* each : ShapesOf(node)) {
+                if (SkinOf(each))
+                    continue;
+                auto* skin = new SkinController;
+                skin->BindSkinSource(each);
+                each->sceneParent->AddController(skin);
+                skin->PlusRefer();
+                library.AddController(skin);
+            }
+            ShowStep(Tr("Loading OBJ"), 90);
+        }
     }
     if (!node) {
         ShowTypedMessageBox(Tr("Failed to Load Avatar."), 2);
@@ -810,7 +884,7 @@ void SceneGraph::LoadAccessoryFile(const QString& path, const ModelParameter& pa
             skin->BindToJoint(entry.ankle, jointRoot, world);
         entry.child->accessoryType = entry.part;
         DeleteAccessoriesOfType(target, entry.part);
-        if (!AttachAccessoryToJoint(target, entry.child, kind == kHairKind ? kHairKind : kShoesKind))
+        if (!AttachAccessoryToJoint(target, entry.child, kind))
             continue;
         attachedAny = true;
         if (kind == kHairKind) {
@@ -889,6 +963,16 @@ Transformer3D* SceneGraph::LoadSceneProp(const QString& path, const ModelParamet
         if (!LoadColladaModel(node, path, false, parameters.scale, false)) {
             delete node;
             node = nullptr;
+        }
+    }
+    if (HasSuffix(path, ".obj") || HasSuffix(path, ".zip")) {
+        const ModelParameter& p = parameters;
+        ObjLoader reader(path, p.scale, true, p.autoUnit, p.sourceAxis[0], p.sourceAxis[1], p.sourceAxis[2],
+                         p.negate[0], p.negate[1], p.negate[2], false);
+        if (MatShape* shape = reader.loaded ? MakeObjShape(reader, QFileInfo(path).completeBaseName()) : nullptr) {
+            node = new Transformer3D;
+            node->name = QStringLiteral("Scene Prop %1").arg(node->id);
+            HoldShape(node, shape);
         }
     }
     if (!node) {

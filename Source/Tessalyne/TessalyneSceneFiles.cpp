@@ -16,6 +16,7 @@ namespace {
 constexpr int kAvatarKind = 4;
 constexpr int kEnvironmentKind = 5;
 constexpr int kColladaKind = 7;
+constexpr int kObjKind = 12;
 constexpr int kAccessoryKind = 57;
 
 // A prop is placed where its file puts it.
@@ -25,7 +26,8 @@ constexpr float kIdentityTransform[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0
 
 bool Tessalyne::IsSceneModelKind(int kind)
 {
-    return kind == kAvatarKind || kind == kEnvironmentKind || kind == kColladaKind || kind == kAccessoryKind;
+    return kind == kAvatarKind || kind == kEnvironmentKind || kind == kColladaKind || kind == kObjKind
+        || kind == kAccessoryKind;
 }
 
 bool Tessalyne::LoadSceneModelFile(int kind, bool add, QSettings* settings, const QString& path)
@@ -42,12 +44,15 @@ bool Tessalyne::LoadSceneModelFile(int kind, bool add, QSettings* settings, cons
     bool loaded = true;
     switch (kind) {
     case kAvatarKind:
-    case kColladaKind: {
+    case kColladaKind:
+    case kObjKind: {
         const bool avatarFile = path.right(4).compare(QLatin1String(".avt"), Qt::CaseInsensitive) == 0;
         loaded = avatarFile ? view->LoadAvatarFile(path, add, Vector3())
                             : view->LoadAvatarModel(path, asInFile, kDefaultSkinOffset, kDefaultStaticFriction,
                                                     kDefaultKineticFriction, add, QString(), true, true);
-        remember(kind == kAvatarKind ? "CurrentAvatarFilePath" : "CurrentColladaFilePath");
+        remember(kind == kAvatarKind ? "CurrentAvatarFilePath"
+                 : kind == kColladaKind ? "CurrentColladaFilePath"
+                                        : "CurrentOBJFilePath");
         if (kind == kAvatarKind)
             SelectInObjectBrowser(nullptr);
         else

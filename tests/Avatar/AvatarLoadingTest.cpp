@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 using namespace Tessaly;
 using namespace Tessaly::Test;
@@ -70,8 +71,7 @@ QByteArray AvatarMeta(const QByteArray& model, const QByteArray& hair = "NULL", 
 QByteArray HairDocument()
 {
     return ColladaDocument(TriangleGeometry(),
-                           R"(<node id="top" name="top"><node id="hair" name="hair"><translate>0 0 0</translate>
-                              <instance_geometry url="#tri"/></node></node>)");
+                           R"(<node id="hair" name="hair"><instance_geometry url="#tri"/></node>)");
 }
 
 void AppendU32(QByteArray& bytes, uint32_t value)
@@ -295,8 +295,8 @@ TEST_F(AvatarLoadingTest, ABadAccessorySaysWhyAndAttachesNothing)
     ASSERT_TRUE(LoadBody(defaultBody));
     AvatarRoot* target = Avatars().front();
 
-    QByteArray shoes = ColladaDocument(TriangleGeometry(), R"(<node id="top"><node id="shoes_l" name="shoes_l">
-        <instance_geometry url="#tri"/></node></node>)");
+    QByteArray shoes = ColladaDocument(TriangleGeometry(), R"(<node id="shoes_l" name="shoes_l">
+        <instance_geometry url="#tri"/></node>)");
     WriteAll(Path(QStringLiteral("shoes.dae")), shoes);
     QByteArray shortMap;
     AppendU32(shortMap, 1);
@@ -339,8 +339,8 @@ TEST_F(AvatarLoadingTest, AShoeFollowsItsAnkleThroughItsMap)
 {
     ASSERT_TRUE(LoadBody(defaultBody));
     AvatarRoot* target = Avatars().front();
-    const QByteArray shoes = ColladaDocument(TriangleGeometry(), R"(<node id="top"><node id="shoes_l" name="shoes_l">
-        <instance_geometry url="#tri"/></node></node>)");
+    const QByteArray shoes = ColladaDocument(TriangleGeometry(), R"(<node id="shoes_l" name="shoes_l">
+        <instance_geometry url="#tri"/></node>)");
     QByteArray map;
     AppendU32(map, 1);
     AppendU32(map, 3);
@@ -383,6 +383,34 @@ TEST_F(AvatarLoadingTest, AShoeFollowsItsAnkleThroughItsMap)
     EXPECT_NEAR(Length(skin->GetPositions()[0] - before), 50.0f, 1.0f);
 }
 
+// A closed tetrahedron, a metre high.
+const QByteArray kTetrahedron = "v 0 0 0\nv 500 0 0\nv 0 0 500\nv 0 1000 0\nf 1 3 2\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
+
+TEST_F(AvatarLoadingTest, AnOBJBodyOfAnyLetterCaseBecomesARigidAvatar)
+{
+    const QString path = Path(QStringLiteral("statue.OBJ"));
+    WriteAll(path, kTetrahedron);
+    ASSERT_TRUE(LoadBody(path));
+    ASSERT_EQ(Avatars().size(), 1u);
+    AvatarRoot* avatar = Avatars().front();
+    EXPECT_EQ(avatar->name, QStringLiteral("statue"));
+    ASSERT_NE(avatar->mainSkinController, nullptr);
+    EXPECT_EQ(avatar->mainSkinController->GetVertexCount(), 4u);
+    EXPECT_EQ(avatar->mainSkinController->GetTriangleCount(), 4u);
+    std::map<uint32_t, MatShape*> shapes;
+    avatar->CollectMatShapes(shapes, false);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes.begin()->second->name, QStringLiteral("Obj_Avatar_Shape"));
+
+    // An OBJ without a face is no body: the statue stays.
+    WriteAll(Path(QStringLiteral("points.obj")), "v 0 0 0\nv 1 0 0\n");
+    EXPECT_FALSE(LoadBody(Path(QStringLiteral("points.obj"))));
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_EQ(Texts().back(), QStringLiteral("Failed to Load Avatar.")) << "after the reader's own message";
+    ASSERT_EQ(Avatars().size(), 1u);
+    EXPECT_EQ(Avatars().front(), avatar);
+}
+
 TEST_F(AvatarLoadingTest, PropsGetANodeAndARecordEachAndADamagedPropAddsNothing)
 {
     const QString chair = Path(QStringLiteral("chair.dae"));
@@ -402,12 +430,19 @@ TEST_F(AvatarLoadingTest, PropsGetANodeAndARecordEachAndADamagedPropAddsNothing)
     EXPECT_FLOAT_EQ(first->worldMatrix.m[12], 100.0f);
     EXPECT_EQ(library.scenePropFiles[int32_t(first->id)].fileName, QStringLiteral("chair.dae"));
 
+    const QString table = Path(QStringLiteral("table.obj"));
+    WriteAll(table, kTetrahedron);
+    Transformer3D* third = scene->LoadSceneProp(table, ModelParameter(), placed);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->sceneObjects.size(), 1u);
+    EXPECT_EQ(library.sceneProps.size(), 3u);
+
     WriteAll(Path(QStringLiteral("broken.dae")), "<COLLADA>");
     const size_t children = scene->root->children.size();
     EXPECT_EQ(scene->LoadSceneProp(Path(QStringLiteral("broken.dae")), parameters, placed), nullptr);
     EXPECT_EQ(Texts(), QStringList({ "Failed to load the COLLADA file.", "Failed to Load Avatar." }));
     EXPECT_EQ(scene->root->children.size(), children);
-    EXPECT_EQ(library.sceneProps.size(), 2u);
+    EXPECT_EQ(library.sceneProps.size(), 3u);
     library.ClearSceneProps();
 }
 

@@ -169,6 +169,8 @@ TEST_F(SkinControllerTest, BodyQueriesReadTheSkinnedSurface)
     body->ProjectToTriangle(above, 0, weights, 2.0f);
     EXPECT_NEAR(Length(above - (expected + body->faceNormals[0] * 2.0f)), 0.0f, 1e-5f);
     // A body that did not move since the last step has no velocity.
+    body->CommitMovingFlag();
+    body->SavePreviousPositions();
     body->UpdateSurface(false, 0.0333f);
     for (uint32_t v = 0; v < body->GetVertexCount(); ++v) {
         Vector3 velocity { 1, 1, 1 };
