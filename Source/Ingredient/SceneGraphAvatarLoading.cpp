@@ -870,7 +870,6 @@ void SceneGraph::LoadAccessoryFile(const QString& path, const ModelParameter& pa
         }
     }
 
-    bool attachedAny = false;
     for (Prepared& entry : prepared) {
         if (!target)
             break;
@@ -886,7 +885,6 @@ void SceneGraph::LoadAccessoryFile(const QString& path, const ModelParameter& pa
         DeleteAccessoriesOfType(target, entry.part);
         if (!AttachAccessoryToJoint(target, entry.child, kind))
             continue;
-        attachedAny = true;
         if (kind == kHairKind) {
             target->hairPath = path;
             library.currentFiles[CurrentHairFile].SetFilePath(path);
@@ -915,7 +913,6 @@ void SceneGraph::LoadAccessoryFile(const QString& path, const ModelParameter& pa
             cloth->UpdatePinFlags();
         }
     }
-    (void)attachedAny;
     // The carrier goes with whatever was not attached.
     if (top)
         DiscardNode(top);
