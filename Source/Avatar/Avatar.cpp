@@ -95,6 +95,36 @@ void Avatar::GetAvatarRoots(std::vector<AvatarRoot*>& out) const
     ForEachAvatar(avatarNode, [&out](AvatarRoot& root) { out.push_back(&root); });
 }
 
+AvatarRoot* Avatar::FindAvatarForAccessory(const QStringList& avatarIds, int32_t jointCount, int32_t vertexCount,
+                                           int32_t faceCount) const
+{
+    const bool all = avatarIds.contains(QStringLiteral("ALL"));
+    std::vector<AvatarRoot*> best;
+    int bestScore = -1;
+    std::vector<AvatarRoot*> roots;
+    GetAvatarRoots(roots);
+    for (AvatarRoot* root : roots) {
+        if (!all && !avatarIds.contains(root->avatarId))
+            continue;
+        int score = 0;
+        if (SkinController* body = root->mainSkinController) {
+            score += int64_t(body->jointCount) == jointCount;
+            score += int64_t(body->GetVertexCount()) == vertexCount;
+            score += int64_t(body->GetTriangleCount()) == faceCount;
+        }
+        if (score > bestScore) {
+            best.clear();
+            bestScore = score;
+        }
+        if (score == bestScore)
+            best.push_back(root);
+    }
+    if (best.empty())
+        return nullptr;
+    AvatarRoot* current = GetCurrentAvatarRoot();
+    return std::find(best.begin(), best.end(), current) != best.end() ? current : best.front();
+}
+
 void Avatar::CollectJointRootIds(std::vector<int32_t>& out) const
 {
     out.clear();

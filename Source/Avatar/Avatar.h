@@ -4,6 +4,8 @@
 
 #include "Common/Vector.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +34,11 @@ public:
     // The avatar whose main skin is the key, or null.
     AvatarRoot* FindAvatarRoot(const SkinController* key) const;
     void GetAvatarRoots(std::vector<AvatarRoot*>& out) const;
+    // The avatars an accessory fits: those whose id is listed (every one with "ALL") and whose body
+    // skin matches the most of the three counts. Several equally good ones give the current avatar
+    // when it is among them, else the first; null when none is listed.
+    AvatarRoot* FindAvatarForAccessory(const QStringList& avatarIds, int32_t jointCount, int32_t vertexCount,
+                                       int32_t faceCount) const;
     void CollectJointRootIds(std::vector<int32_t>& out) const;
 
     // 1 textured, 2 monochrome, anything else mesh.

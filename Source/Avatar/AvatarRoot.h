@@ -67,6 +67,8 @@ public:
     bool avatarShown = true;
     QString avatarId;
     bool useOldPose = true;
+    // Takes part in the OBJ export of the scene.
+    bool exportObj = true;
     int32_t jointRootId = -1;
     int32_t rootId = -1;
     QString modelPath;

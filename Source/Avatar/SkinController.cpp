@@ -1,7 +1,9 @@
 #include "Avatar/SkinController.h"
 
 #include "Avatar/SkinMesh.h"
+#include "Common/BinaryFile.h"
 #include "Common/KTMessage.h"
+#include "Common/RecordScanner.h"
 #include "Common/VectorMath.h"
 #include "Ingredient/Transformer.h"
 #include "Renderer/IndexedMesh.h"
@@ -274,6 +276,72 @@ void SkinController::SetSkinOffset(float offset)
 float SkinController::GetSkinOffset() const
 {
     return collisionMesh ? collisionMesh->skinOffset : 0.0f;
+}
+
+bool SkinController::ReadAccessoryMap(FILE* file)
+{
+    accessoryMap.clear();
+    int32_t count = 0;
+    if (!file || !ReadI32(file, count) || count < 0 || !CountFits(file, uint64_t(count), 16))
+        return false;
+    accessoryMap.resize(size_t(count));
+    for (AccessoryMapEntry& entry : accessoryMap) {
+        if (!ReadI32(file, entry.bodyVertex) || !ReadF32(file, entry.offset.x) || !ReadF32(file, entry.offset.y)
+            || !ReadF32(file, entry.offset.z) || entry.bodyVertex < 0) {
+            accessoryMap.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SkinController::ReadAccessoryMap(RecordScanner& scanner, QString* bodyName)
+{
+    accessoryMap.clear();
+    int32_t count = 0;
+    // Each record takes at least ten bytes ("a 0 0 0 0|^^|").
+    if (!scanner.Literal(" VertexCount: ") || !scanner.Int(count) || !scanner.Literal("|^^|") || count < 0
+        || count > (scanner.text.size() - scanner.pos) / 10)
+        return false;
+    accessoryMap.resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        AccessoryMapEntry& entry = accessoryMap[size_t(i)];
+        QString name;
+        if (!scanner.Word(name) || !scanner.Int(entry.bodyVertex) || !scanner.Real(entry.offset.x)
+            || !scanner.Real(entry.offset.y) || !scanner.Real(entry.offset.z) || !scanner.Literal("|^^|")
+            || entry.bodyVertex < 0) {
+            accessoryMap.clear();
+            return false;
+        }
+        if (i == 0 && bodyName)
+            *bodyName = name;
+    }
+    return true;
+}
+
+void SkinController::BindToJoint(Transformer3D* joint, Transformer3D* skeletonRoot,
+                                 const std::vector<Vector3>& worldPositions)
+{
+    if (!joint || !collisionMesh || worldPositions.size() != collisionMesh->vertexCount)
+        return;
+    joint->RefreshWorldFromRoot();
+    accessoryWorldPositions = worldPositions;
+    bindPositions = worldPositions;
+    skeletonRoots = { skeletonRoot ? skeletonRoot : joint };
+    SetJointCount(1);
+    joints[0] = joint;
+    jointNames[0] = joint->name;
+    namesAreSids = false;
+    inverseBindMatrices[0] = InvertMatrix4(joint->worldMatrix);
+    jointWeights.assign(worldPositions.size(), JointWeight());
+    for (JointWeight& weight : jointWeights) {
+        weight.count = 1;
+        weight.joints = { 0 };
+        weight.weights = { 1.0f };
+    }
+    ankleNodeId = int32_t(joint->id);
+    valid = true;
+    changedFlag = true;
 }
 
 } // namespace Tessaly

@@ -9,12 +9,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace Tessaly {
 
 class MatShape;
+class RecordScanner;
 class Shape;
 class SkinMesh;
 class Transformer3D;
@@ -30,6 +32,14 @@ public:
         int32_t count = 0;
         std::vector<uint32_t> joints;
         std::vector<float> weights;
+    };
+
+    // One entry of an accessory's map: a vertex of the body the accessory was made on and the
+    // accessory vertex's offset from it.
+    struct AccessoryMapEntry
+    {
+        int32_t bodyVertex = 0;
+        Vector3 offset;
     };
 
     SkinController();
@@ -52,6 +62,16 @@ public:
     void UpdateBoundingBox();
     void SetSkinOffset(float offset);
     float GetSkinOffset() const;
+
+    // The next block of an accessory map, binary (int32 count, then an int32 body vertex and three
+    // floats per entry). False, with the map left empty, on a short or damaged block.
+    bool ReadAccessoryMap(FILE* file);
+    // The text form ("VertexCount: %d|^^|", then "name index x y z|^^|" records); bodyName gets the
+    // first record's name.
+    bool ReadAccessoryMap(RecordScanner& scanner, QString* bodyName);
+    // Holds the vertices (given in world space now) in the joint's frame, so they follow it when
+    // the skeleton below skeletonRoot moves.
+    void BindToJoint(Transformer3D* joint, Transformer3D* skeletonRoot, const std::vector<Vector3>& worldPositions);
 
     uint32_t GetVertexCount() const;
     uint32_t GetTriangleCount() const;
@@ -76,6 +96,15 @@ public:
     // The collision body the cloth sees: the own mesh once a source is set (tests may lend one).
     SkinMesh* collisionMesh = nullptr;
     bool updatedThisStep = false;
+    // ---- an accessory's binding to the body ----
+    bool hasAccessoryMap = false;
+    float accessoryOffset = 0.0f;
+    // The body skin the map's vertex indices belong to; not owned.
+    SkinController* mapBodySkin = nullptr;
+    // The element id of the joint a shoe hangs on; -1 for none.
+    int32_t ankleNodeId = -1;
+    std::vector<AccessoryMapEntry> accessoryMap;
+    std::vector<Vector3> accessoryWorldPositions;
 
 private:
     bool TakeShapeGeometry(Shape* shape, std::vector<Vector3>& positions, std::vector<uint32_t>& corners) const;

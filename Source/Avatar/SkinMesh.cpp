@@ -316,15 +316,28 @@ float SkinMesh::DistanceToTriangle(uint32_t triangle, const Vector3& p, float we
     return result;
 }
 
-void SkinMesh::GetPointAboveTriangle(Vector3& out, uint32_t triangle, const float weights[3], float offset) const
+void SkinMesh::ProjectToTriangle(Vector3& out, uint32_t triangle, const float weights[3], float offset) const
 {
     if (offsetPositions.size() != vertexCount) {
-        InteractiveMesh::GetPointAboveTriangle(out, triangle, weights, offset + skinOffset);
+        InteractiveMesh::ProjectToTriangle(out, triangle, weights, offset + skinOffset);
         return;
     }
     const uint32_t* c = Corners(triangle);
     out = offsetPositions[c[0]] * weights[0] + offsetPositions[c[1]] * weights[1] + offsetPositions[c[2]] * weights[2]
         + faceNormals[triangle] * offset;
+}
+
+void SkinMesh::GetReferencePointOnTriangle(Vector3& out, uint32_t triangle, const float weights[3]) const
+{
+    const uint32_t* c = Corners(triangle);
+    if (offsetPositions.size() != vertexCount) {
+        Vector3 corners[3];
+        for (int k = 0; k < 3; ++k)
+            corners[k] = positions[c[k]] + vertexNormals[c[k]] * skinOffset;
+        out = corners[0] * weights[0] + corners[1] * weights[1] + corners[2] * weights[2];
+        return;
+    }
+    out = offsetPositions[c[0]] * weights[0] + offsetPositions[c[1]] * weights[1] + offsetPositions[c[2]] * weights[2];
 }
 
 void SkinMesh::GetVertexPosition(uint32_t index, Vector3& out) const

@@ -37,7 +37,9 @@ public:
     virtual void SetSkinOffset(float offset) { skinOffset = offset; }
 
     // Points and velocities on the offset surface.
-    void GetPointAboveTriangle(Vector3& out, uint32_t triangle, const float weights[3], float offset) const override;
+    void ProjectToTriangle(Vector3& out, uint32_t triangle, const float weights[3], float offset) const override;
+    // The same point on the offset surface the collision code works on, without a height.
+    void GetReferencePointOnTriangle(Vector3& out, uint32_t triangle, const float weights[3]) const override;
     void GetVertexPosition(uint32_t index, Vector3& out) const override;
     void GetVertexVelocity(uint32_t index, Vector3& out) const override;
     void GetTriangleVelocity(Vector3& out, uint32_t triangle, const float weights[3]) const override;

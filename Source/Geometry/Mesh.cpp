@@ -189,7 +189,7 @@ Vector3 Mesh::GetPointFromBarycentric(uint32_t triangle, const float weights[3])
     return weights[0] * positions[t[0]] + weights[1] * positions[t[1]] + weights[2] * positions[t[2]];
 }
 
-void Mesh::GetPointAboveTriangle(Vector3& out, uint32_t triangle, const float weights[3], float offset) const
+void Mesh::ProjectToTriangle(Vector3& out, uint32_t triangle, const float weights[3], float offset) const
 {
     out = GetPointFromBarycentric(triangle, weights) + offset * faceNormals[triangle];
 }

@@ -57,11 +57,11 @@ public:
     { }
     virtual void ResetContactCache() { }
     // out = w0·P0 + w1·P1 + w2·P2 + offset × the face normal.
-    virtual void GetPointAboveTriangle(Vector3& out, uint32_t triangle, const float weights[3], float offset) const;
+    virtual void ProjectToTriangle(Vector3& out, uint32_t triangle, const float weights[3], float offset) const;
     virtual void GetVertexPosition(uint32_t index, Vector3& out) const { out = positions[index]; }
     // A plain mesh does not move.
     virtual void GetVertexVelocity(uint32_t /*index*/, Vector3& out) const { out = {}; }
-    virtual void GetAuxPointOnTriangle(Vector3& out, uint32_t /*triangle*/, const float /*weights*/[3]) const
+    virtual void GetReferencePointOnTriangle(Vector3& out, uint32_t /*triangle*/, const float /*weights*/[3]) const
     {
         out = {};
     }

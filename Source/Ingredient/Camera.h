@@ -94,6 +94,8 @@ public:
     Vector3 viewOffset;
     bool firstFrame = false;
     bool isCurrent = true;
+    // Came with an imported scene; leaves with the avatar scene.
+    bool importedWithScene = false;
     bool ignoreViewPreferences = false;
 
 private:

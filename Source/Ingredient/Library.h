@@ -162,6 +162,10 @@ public:
     bool LoadPanFile(const QString& path, bool undoable);
     bool SaveArrangementFile(const QString& path);
     bool LoadArrangementFile(const QString& path, bool undoable);
+    // Clears the avatar side: every avatar root, the arrangement volumes and points, the avatar
+    // files' current-file records and the editor's avatar commands. The scene's own parts (its
+    // imported cameras, its FBX importer) are the scene graph's.
+    void ResetAvatarScene();
 
     // Scene controllers and the scene step.
     void AddController(Controller* controller);

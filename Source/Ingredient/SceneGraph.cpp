@@ -3,6 +3,7 @@
 
 #include "Ingredient/SceneGraph.h"
 
+#include "Avatar/Avatar.h"
 #include "Cloth/ClothController.h"
 #include "Common/AppInfo.h"
 #include "Common/KTMessage.h"
@@ -119,6 +120,17 @@ SceneGraph::~SceneGraph()
     // The garment cloth outlives the scene in the Library: it must not keep the "Cloth" node.
     if (ClothController* cloth = TheLibrary().currentClothController; cloth && cloth->renderNode == clothNode)
         cloth->renderNode = nullptr;
+    // The avatar manager owns its node: the one the scene made goes now, another manager's node
+    // only leaves the tree.
+    if (ownedAvatar) {
+        if (TheLibrary().currentAvatar == ownedAvatar.get())
+            TheLibrary().currentAvatar = nullptr;
+        ownedAvatar->Reset();
+        ownedAvatar.reset();
+    }
+    if (Avatar* manager = TheLibrary().currentAvatar; manager && manager->avatarNode && root
+        && root->ContainsNode(manager->avatarNode))
+        manager->avatarNode->DetachFromParent();
     if (root) {
         // The property objects and the wind are the Library's: the root only lets go of them.
         for (SceneObject* object : root->sceneObjects)

@@ -14,6 +14,8 @@
 
 namespace Tessaly {
 
+class Avatar;
+class AvatarRoot;
 class Camera;
 class ClothFileInfo;
 class FBXLoader;
@@ -23,6 +25,7 @@ class Light;
 class ModelParameter;
 class PartialPhysicalPropertyHelper;
 class PatternEditor;
+struct ProjectLoaders;
 class RenderProperties;
 class SimulationProperties;
 class Texture;
@@ -38,6 +41,12 @@ extern const char* const kDefaultBackgroundImage;
 extern const float kDefaultLightGreys[6];
 // The clear colour of a new scene.
 extern const float kDefaultBackgroundColor[4];
+
+// The avatar properties a bare body model is loaded with: skin offset (millimetres), static and
+// kinetic friction.
+inline constexpr float kDefaultSkinOffset = 3.0f;
+inline constexpr float kDefaultStaticFriction = 0.8f;
+inline constexpr float kDefaultKineticFriction = 0.05f;
 
 // Texture units and device limits, queried once a context exists.
 struct GraphicLimits
@@ -104,6 +113,34 @@ public:
     // The bodies a garment cloth read into the scene collides with: the current cloth's, else none
     // here; the 3D view adds the avatars' skins.
     virtual std::vector<InteractiveMesh*> CollectCollisionMeshes();
+
+    // ---- avatars, accessories and props ----
+    // An avatar file (".avt"): the body model and the files that dress it. The offset moves the
+    // loaded avatar.
+    bool LoadAvatarFile(const QString& path, bool keepAvatars, const Vector3& offset);
+    // One body model by its extension as a new avatar root under the avatar node; without keeping,
+    // every avatar goes first. Negative avatar properties are not applied.
+    bool LoadAvatarModel(const QString& path, const ModelParameter& parameters, float skinOffset,
+                         float staticFriction, float kineticFriction, bool keepAvatars, const QString& avatarId,
+                         bool exportObj, bool useOldPose);
+    // A COLLADA model under the parent (none: left unattached for the caller); null when it failed.
+    Transformer3D* LoadColladaModel(Transformer3D* parent, const QString& path, bool makeSkins, float scale,
+                                    bool skipOptimisation);
+    // Hair or shoes (".zacs", or an older ".dae" with its ".acc" map) onto the target avatar, or
+    // onto the one the file fits when none is given.
+    void LoadAccessoryFile(const QString& path, const ModelParameter& parameters, AvatarRoot* target);
+    // A prop under the root, registered with the Library; null when it could not be read.
+    Transformer3D* LoadSceneProp(const QString& path, const ModelParameter& parameters, const float (&transform)[16]);
+    // Drops the cameras that came with an imported scene.
+    void RemoveImportedCameras();
+    // The avatar manager the loaders fill: the Library's, else one the scene makes and keeps.
+    Avatar& GetAvatarManager();
+    // The avatar node under the root, made when there is none.
+    Transformer3D* EnsureAvatarNode();
+    // Every avatar and its accessories leave; the avatar side of the Library is reset.
+    void RemoveAllAvatars();
+    // A project's avatars, props and the moving of merged avatars go to these loaders.
+    void SetAvatarLoaders(ProjectLoaders& loaders);
     // Presets 0-3 (2, 2, 3, 3 lights); any other value only removes the lights.
     void CreateDefaultLights(int32_t preset);
     void SetLightsVisible(bool visible);
@@ -195,6 +232,10 @@ public:
     float backgroundBottom = 0.0f;
     // The once-per-context set-up ran.
     bool viewInitialized = false;
+    // The avatar manager made by the loaders when the Library had none.
+    std::unique_ptr<Avatar> ownedAvatar;
+    // The avatars the current project load added, moved together when it is merged.
+    size_t addedAvatars = 0;
 };
 
 } // namespace Tessaly

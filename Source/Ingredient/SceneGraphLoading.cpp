@@ -81,6 +81,7 @@ bool SceneGraph::LoadProjectMeta(const QString& archivePath, PatternEditor* edit
     loaders.loadSimulationSettings = [](const QString& path) {
         TheLibrary().simulationProperties.LoadPresetFile(path);
     };
+    SetAvatarLoaders(loaders);
     ProjectLoadRequest request;
     request.archivePath = archivePath;
     request.editor = editor;

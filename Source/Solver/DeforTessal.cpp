@@ -84,7 +84,7 @@ void BendingWing::ComputeWeftShare(const Vector3* flatPoints, uint32_t i, uint32
 Vector3 SolidPointOnTriangle::Evaluate(const std::vector<Mesh*>& bodies, float offset) const
 {
     Vector3 out;
-    bodies[size_t(body)]->GetPointAboveTriangle(out, uint32_t(triangle), weights, offset);
+    bodies[size_t(body)]->ProjectToTriangle(out, uint32_t(triangle), weights, offset);
     return out;
 }
 

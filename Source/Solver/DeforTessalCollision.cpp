@@ -140,7 +140,7 @@ void DeforTessal::ResolveBodyContacts()
         if (!vertex.bodyContacts.empty()) {
             const VertexSolidTriangleCollision& c = vertex.bodyContacts.front();
             Vector3 P;
-            c.mesh->GetPointAboveTriangle(P, c.triangle, c.weights, h);
+            c.mesh->ProjectToTriangle(P, c.triangle, c.weights, h);
             const float depth = Dot(P - x0, a);
             if (depth > kNoDepth) {
                 sv.solid = c.mesh;
@@ -183,7 +183,7 @@ void DeforTessal::ResolveBodyContacts()
         Mesh* body = sv.solid;
         if (triangleContact) {
             constraintNormals[size_t(i)] = body->faceNormals[triangleContact->triangle];
-            body->GetPointAboveTriangle(positions[i], triangleContact->triangle, triangleContact->weights, h);
+            body->ProjectToTriangle(positions[i], triangleContact->triangle, triangleContact->weights, h);
             body->RemoveFaceTangentialVelocity(velocities[i], triangleContact->triangle, triangleContact->weights);
             continue;
         }

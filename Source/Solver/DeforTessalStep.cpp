@@ -705,7 +705,7 @@ void DeforTessal::ApplyPositionConstraints()
             if (sv.onBodyTriangle) {
                 const VertexSolidTriangleCollision& c = vertexRecords[i].bodyContacts.front();
                 constraintNormals[i] = sv.solid->faceNormals[c.triangle];
-                sv.solid->GetPointAboveTriangle(positions[i], uint32_t(sv.bodyElement), c.weights,
+                sv.solid->ProjectToTriangle(positions[i], uint32_t(sv.bodyElement), c.weights,
                                                 vertexRecords[i].thickness);
             } else {
                 Vector3 t1, n, t2;

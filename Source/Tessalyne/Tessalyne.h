@@ -303,6 +303,10 @@ public:
     bool ReadProjectIntoScene(const QString& bodyPath, bool merge);
     // Converts a Gerber, Lectra or Optitex file and loads the result as a garment.
     bool LoadCadFile(int kind, bool add, QSettings* settings, const QString& path);
+    // Avatar bodies, avatar files, accessories and props into the 3D scene (TessalyneSceneFiles.cpp);
+    // false when the kind is not one of them or its loader failed.
+    static bool IsSceneModelKind(int kind);
+    bool LoadSceneModelFile(int kind, bool add, QSettings* settings, const QString& path);
     // Offers the autosave of an earlier run that ended without closing.
     void OfferAutosaveRecovery();
     KTServer* commandServer = nullptr;

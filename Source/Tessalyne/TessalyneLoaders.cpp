@@ -215,9 +215,9 @@ void Tessalyne::RunLoaderOfKind(int kind, bool add, QSettings* settings, const Q
         SelectInObjectBrowser(nullptr);
         break;
     default:
-        // Avatars, props, poses, motions and animations (2-8, 12, 14, 52, 57), pattern files (13,
-        // 15, 16), PACX (31) and camera files (36, 37) come with their readers.
-        m_LastLoadSucceeded = false;
+        // Poses, motions and animations, pattern files (13, 15, 16), PACX (31) and camera files
+        // (36, 37) come with their readers.
+        m_LastLoadSucceeded = IsSceneModelKind(kind) && LoadSceneModelFile(kind, add, settings, path);
         break;
     }
 }

@@ -143,3 +143,46 @@ TEST_F(SkinControllerTest, BoxOfAnEmptySkinIsZero)
 }
 
 } // namespace
+
+// The collision queries of the skin's body: points on its surface and its motion.
+TEST_F(SkinControllerTest, BodyQueriesReadTheSkinnedSurface)
+{
+    SkinController skin;
+    ASSERT_TRUE(skin.SetSkinSource(shape));
+    skin.UpdateSkin(true);
+    SkinMesh* body = skin.collisionMesh;
+    ASSERT_NE(body, nullptr);
+    body->SetSkinOffset(0.0f);
+    body->UpdateSurface(true, 0.0333f);
+    const float weights[3] = { 0.5f, 0.25f, 0.25f };
+    const uint32_t* c = body->Corners(0);
+    Vector3 expected;
+    for (int k = 0; k < 3; ++k) {
+        Vector3 corner;
+        body->GetVertexPosition(c[k], corner);
+        expected += corner * weights[k];
+    }
+    Vector3 onSurface;
+    body->GetReferencePointOnTriangle(onSurface, 0, weights);
+    EXPECT_NEAR(Length(onSurface - expected), 0.0f, 1e-5f);
+    Vector3 above;
+    body->ProjectToTriangle(above, 0, weights, 2.0f);
+    EXPECT_NEAR(Length(above - (expected + body->faceNormals[0] * 2.0f)), 0.0f, 1e-5f);
+    // A body that did not move since the last step has no velocity.
+    body->CommitMovingFlag();
+    body->SavePreviousPositions();
+    body->UpdateSurface(false, 0.0333f);
+    for (uint32_t v = 0; v < body->GetVertexCount(); ++v) {
+        Vector3 velocity { 1, 1, 1 };
+        body->GetVertexVelocity(v, velocity);
+        EXPECT_EQ(Length(velocity), 0.0f);
+    }
+}
+
+TEST(ShapeFrame, AShapeWithoutACurrentFrameHasNoVertices)
+{
+    Shape empty;
+    empty.Init();
+    EXPECT_EQ(empty.GetCurrentVertexCount(), 0u);
+    EXPECT_EQ(empty.GetCurrentVertices(), nullptr);
+}

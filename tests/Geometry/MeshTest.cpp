@@ -212,11 +212,11 @@ TEST(MeshTest, PlainMeshHooksAndNormalComponents)
     mesh.GetVertexVelocity(1, out);
     EXPECT_EQ(out, Vector3 {});
     out = { 9, 9, 9 };
-    mesh.GetAuxPointOnTriangle(out, 0, weights);
+    mesh.GetReferencePointOnTriangle(out, 0, weights);
     EXPECT_EQ(out, Vector3 {});
     EXPECT_EQ(mesh.GetSkinOffset(), 0.0f);
 
-    mesh.GetPointAboveTriangle(out, 0, weights, 2.0f);
+    mesh.ProjectToTriangle(out, 0, weights, 2.0f);
     ExpectNear(out, { 0.25f, 0.25f, 2 });
     ExpectNear(mesh.GetPointFromBarycentric(0, weights), { 0.25f, 0.25f, 0 });
 
