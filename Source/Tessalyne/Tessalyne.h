@@ -29,6 +29,8 @@ class QVBoxLayout;
 namespace Tessaly {
 
 class Avatar;
+class DialogAvatarEditor;
+class ModelParameter;
 class QtView2D;
 class View2DBase;
 class DummyMainFrame;
@@ -72,6 +74,18 @@ public:
     ~Tessalyne() override;
 
     View3DBase* Get3DView() override;
+    // ---- the avatar editor (TessalyneDialogs.cpp) ----
+    void CreateAvatarEditor();
+    void OpenAvatarEditor() override;
+    void LoadAvatarInEditor(QString avatarPath, QString hairPath, QString shoePath) override;
+    int ShowAvatarSelectionDialog(QString title, QString subTitle, const std::vector<AvatarRoot*>* roots) override;
+    // Made once with the window; a child of it.
+    DialogAvatarEditor* avatarEditorDialog = nullptr;
+    // A body model (".dae", ".obj", ".stl") as an avatar: its options asked in the import options
+    // dialog, then handed to the avatar model loader; false when cancelled or nothing loaded it.
+    bool ImportAvatarModel(const QString& path, bool add);
+    // The scene's avatar model loader (path, options, keep the avatars loaded before).
+    std::function<bool(const QString&, const ModelParameter&, bool)> avatarModelLoader;
     void ChangeModeByName(const QString& name, bool checked) override;
 
     // The title frame hands its close event here.

@@ -229,6 +229,8 @@ void Tessalyne::LoadFileByKind(int kind, bool add, QSettings* settings, const QS
         m_LastLoadSucceeded = loaded;
     } else if (kind >= 38 && kind <= 40) {
         m_LastLoadSucceeded = LoadCadFile(kind, add, settings, path);
+    } else if (kind == 4 && GetFileExtension(path).compare(QLatin1String("avt"), Qt::CaseInsensitive) != 0) {
+        m_LastLoadSucceeded = ImportAvatarModel(path, add);
     }
     // The loaders of the other kinds come with the scene loaders.
 }
