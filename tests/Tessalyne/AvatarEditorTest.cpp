@@ -1,5 +1,6 @@
 #include "Avatar/Avatar.h"
 #include "Avatar/AvatarRoot.h"
+#include "Common/ColorAndStyle.h"
 #include "Common/FileDialog.h"
 #include "Dialog/AvatarPresetLists.h"
 #include "Dialog/DialogAvatarEditor.h"
@@ -315,6 +316,33 @@ TEST_F(AvatarEditorTest, AFileOfAKnownBodySelectsItsPresets)
     editor->SelectPresetsForFiles(QStringLiteral("/x/custom.avt"), QString(), QString());
     EXPECT_TRUE(editor->avatarList->selectedItems().isEmpty());
     EXPECT_TRUE(editor->hairList->selectedItems().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// "Refresh Textures" rereads the appearance file of the asset folder; the next repaint uses it.
+TEST_F(MainWindowTest, RefreshTexturesRereadsTheAppearanceFile)
+{
+    QTemporaryDir assets;
+    QSettings(AppInfo::Instance().GetProductName(), QStringLiteral("Path"))
+        .setValue(QStringLiteral("assetFolderPath"), assets.path() + QLatin1Char('/'));
+    QDir().mkpath(assets.filePath(QStringLiteral("Preferences")));
+    QFile file(assets.filePath(QStringLiteral("Preferences/style.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Style><SelectingColor R=\"10\" G=\"20\" B=\"30\" A=\"255\"/></Style>");
+    file.close();
+    w()->actionRefresh_Textures->trigger();
+    EXPECT_FLOAT_EQ(ColorAndStyle::SelectingColor[0], 10.0f / 255.0f);
+    EXPECT_FLOAT_EQ(ColorAndStyle::SelectingColor[2], 30.0f / 255.0f);
+    // A damaged file leaves the values read before.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<Style><SelectingColor R=\"99\"");
+    file.close();
+    w()->actionRefresh_Textures->trigger();
+    EXPECT_FLOAT_EQ(ColorAndStyle::SelectingColor[0], 10.0f / 255.0f);
+    ColorAndStyle::SetDefaultStyle();
 }
 
 } // namespace
