@@ -4,6 +4,7 @@
 #include "Ingredient/Library.h"
 
 #include "Common/AssetFolder.h"
+#include "Common/ColorAndStyle.h"
 #include "Common/KTMessage.h"
 #include "Common/TempFolder.h"
 #include "Ingredient/SceneGraph.h"
@@ -44,6 +45,7 @@ QStringList FilesIn(const QString& folder, const QString& pattern)
 void Library::StartUp()
 {
     CleanTemporaryFolders();
+    ColorAndStyle::ReadStyleFile(GetAssetFolder() + QStringLiteral("Preferences/style.xml"));
     workingFolderCounter = kStartWorkingFolderCounter;
     startUpValue = kStartUpValue;
     topStitchStyleStore = std::make_unique<ElementPointerLibrary<TopStitchStyleProperty>>(true);

@@ -21,22 +21,6 @@ class Segment;
 class SegmentSet;
 class UBP;
 
-// The appearance values of seam lines and sewing pairs in the pattern window, named after their
-// keys in the appearance settings file; the built-in defaults until that file is read.
-struct SeamLineAppearance
-{
-    static float OneToNColor[3];
-    static float WarningColor[3];
-    static float PleatSewingGuideLineColor[3];
-    static float GhostSeamLineColor[3];
-    static float GhostSeamLinePointColor[3];
-    static float GhostSeamLineWidth;
-    static float GhostSeamLinePointSize;
-    static float GhostSeamLineFreeSewingPointSize;
-    // Alpha of translucently drawn seam lines.
-    static float SeamLineTopstitchSewingLineTransparent;
-};
-
 class SeamLine : public ThickParametricLine
 {
 public:

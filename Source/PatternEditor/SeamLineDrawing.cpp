@@ -3,6 +3,7 @@
 
 // Seam lines drawn in the pattern window and over the garment.
 
+#include "Common/ColorAndStyle.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/LineList.h"
 #include "PatternEditor/Pattern.h"
@@ -37,15 +38,6 @@ float ViewHalfWidth()
 
 } // namespace
 
-float SeamLineAppearance::OneToNColor[3] = { 0.0f, 160.0f / 255.0f, 1.0f };
-float SeamLineAppearance::WarningColor[3] = { 1.0f, 0.0f, 0.0f };
-float SeamLineAppearance::PleatSewingGuideLineColor[3] = { 1.0f, 128.0f / 255.0f, 0.0f };
-float SeamLineAppearance::GhostSeamLineColor[3] = { 0.5f, 0.5f, 0.5f };
-float SeamLineAppearance::GhostSeamLinePointColor[3] = { 0.0f, 0.5f, 1.0f };
-float SeamLineAppearance::GhostSeamLineWidth = 2.0f;
-float SeamLineAppearance::GhostSeamLinePointSize = 6.0f;
-float SeamLineAppearance::GhostSeamLineFreeSewingPointSize = 8.0f;
-float SeamLineAppearance::SeamLineTopstitchSewingLineTransparent = 0.3f;
 
 SeamLine::DisplayStyle SeamLine::GetDisplayStyle(int32_t displayType, bool active) const
 {
@@ -62,46 +54,46 @@ SeamLine::DisplayStyle SeamLine::GetDisplayStyle(int32_t displayType, bool activ
     style.endSize = bySelectionEnd;
     style.lineWidth = ordinaryWidth;
     Copy3(style.lineColor, own);
-    const float oneToMany[3] = { oneToManyWarning ? SeamLineAppearance::WarningColor[0] : SeamLineAppearance::OneToNColor[0],
-                                 oneToManyWarning ? SeamLineAppearance::WarningColor[1] : SeamLineAppearance::OneToNColor[1],
-                                 oneToManyWarning ? SeamLineAppearance::WarningColor[2] : SeamLineAppearance::OneToNColor[2] };
+    const float oneToMany[3] = { oneToManyWarning ? ColorAndStyle::WarningColor[0] : ColorAndStyle::OneToNColor[0],
+                                 oneToManyWarning ? ColorAndStyle::WarningColor[1] : ColorAndStyle::OneToNColor[1],
+                                 oneToManyWarning ? ColorAndStyle::WarningColor[2] : ColorAndStyle::OneToNColor[2] };
     switch (displayType) {
     case 0:
         style.alpha = 0.6f;
         break;
     case 1:
-        style.lineWidth = SeamLineAppearance::GhostSeamLineWidth;
+        style.lineWidth = ColorAndStyle::GhostSeamLineWidth;
         if (active)
-            Copy3(style.lineColor, SeamLineAppearance::GhostSeamLineColor);
+            Copy3(style.lineColor, ColorAndStyle::GhostSeamLineColor);
         break;
     case 2:
-        style.lineWidth = SeamLineAppearance::GhostSeamLineWidth;
-        Copy3(style.endColor, SeamLineAppearance::GhostSeamLinePointColor);
-        style.startSize = style.endSize = SeamLineAppearance::GhostSeamLineFreeSewingPointSize;
+        style.lineWidth = ColorAndStyle::GhostSeamLineWidth;
+        Copy3(style.endColor, ColorAndStyle::GhostSeamLinePointColor);
+        style.startSize = style.endSize = ColorAndStyle::GhostSeamLineFreeSewingPointSize;
         break;
     case 3:
     case 4:
-        style.lineWidth = SeamLineAppearance::GhostSeamLineWidth;
+        style.lineWidth = ColorAndStyle::GhostSeamLineWidth;
         Copy3(style.lineColor, oneToMany);
-        style.startSize = style.endSize = displayType == 3 ? SeamLineAppearance::GhostSeamLinePointSize
-                                                           : SeamLineAppearance::GhostSeamLineFreeSewingPointSize;
+        style.startSize = style.endSize = displayType == 3 ? ColorAndStyle::GhostSeamLinePointSize
+                                                           : ColorAndStyle::GhostSeamLineFreeSewingPointSize;
         break;
     case 5:
         style.lineWidth = 4.0f;
-        Copy3(style.lineColor, SeamLineAppearance::WarningColor);
+        Copy3(style.lineColor, ColorAndStyle::WarningColor);
         break;
     case 6:
-        style.lineWidth = SeamLineAppearance::GhostSeamLineWidth;
-        Copy3(style.lineColor, SeamLineAppearance::OneToNColor);
-        style.startSize = style.endSize = SeamLineAppearance::GhostSeamLineFreeSewingPointSize;
+        style.lineWidth = ColorAndStyle::GhostSeamLineWidth;
+        Copy3(style.lineColor, ColorAndStyle::OneToNColor);
+        style.startSize = style.endSize = ColorAndStyle::GhostSeamLineFreeSewingPointSize;
         break;
     case 7:
         style.lineWidth = 4.0f;
-        Copy3(style.lineColor, SeamLineAppearance::PleatSewingGuideLineColor);
-        style.startSize = style.endSize = SeamLineAppearance::GhostSeamLineFreeSewingPointSize;
+        Copy3(style.lineColor, ColorAndStyle::PleatSewingGuideLineColor);
+        style.startSize = style.endSize = ColorAndStyle::GhostSeamLineFreeSewingPointSize;
         break;
     case 9:
-        style.alpha = SeamLineAppearance::SeamLineTopstitchSewingLineTransparent;
+        style.alpha = ColorAndStyle::SeamLineTopstitchSewingLineTransparent;
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 // A sewing pair in space: its drawing in the pattern window, its ribbon on the garment and the
 // geometry of the seam on the two 3D pattern meshes.
 
+#include "Common/ColorAndStyle.h"
 #include "Common/KTMessage.h"
 #include "Common/VectorMath.h"
 #include "PatternEditor/LineList.h"
@@ -93,13 +94,13 @@ void SeamLinePair::GetConnectorColor(int32_t displayType, float out[3]) const
     switch (displayType) {
     case 3:
     case 4:
-        Copy3(out, firstSeamLine.oneToManyWarning ? SeamLineAppearance::WarningColor : SeamLineAppearance::OneToNColor);
+        Copy3(out, firstSeamLine.oneToManyWarning ? ColorAndStyle::WarningColor : ColorAndStyle::OneToNColor);
         return;
     case 6:
-        Copy3(out, SeamLineAppearance::OneToNColor);
+        Copy3(out, ColorAndStyle::OneToNColor);
         return;
     case 7:
-        Copy3(out, SeamLineAppearance::PleatSewingGuideLineColor);
+        Copy3(out, ColorAndStyle::PleatSewingGuideLineColor);
         return;
     default:
         break;
@@ -107,7 +108,7 @@ void SeamLinePair::GetConnectorColor(int32_t displayType, float out[3]) const
     if (!active)
         out[0] = out[1] = out[2] = kInactiveGrey;
     else if (displayType == 1)
-        Copy3(out, SeamLineAppearance::GhostSeamLineColor);
+        Copy3(out, ColorAndStyle::GhostSeamLineColor);
     else
         Copy3(out, firstSeamLine.color);
 }
@@ -122,7 +123,7 @@ void SeamLinePair::DrawConnectors(int32_t displayType, bool force) const
         return;
     float width = IsSelected() ? 3.0f : 1.0f;
     if (displayType == 1 || displayType == 2 || displayType == 3 || displayType == 4 || displayType == 6)
-        width = SeamLineAppearance::GhostSeamLineWidth;
+        width = ColorAndStyle::GhostSeamLineWidth;
     else if (displayType == 7)
         width = 4.0f;
     float colour[3];

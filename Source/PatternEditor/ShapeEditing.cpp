@@ -41,8 +41,6 @@ template<typename List> bool AllSelected(const List& list)
     return true;
 }
 
-// The appearance colours given to shapes by kind; the appearance settings replace them once
-// they are read at start-up.
 } // namespace
 
 // Geometry update

@@ -82,6 +82,7 @@ Tessalyne::Tessalyne(QApplication* application, TitleFrame* titleFrame, Initiali
 
     InitWindowsAndDocks();
     CreateCaptureWindows();
+    CreateAvatarEditor();
     RemoveEmptySectionTitles();
     FillRecentFilesMenu();
     m_RestoreSimulationQualityPending = true;

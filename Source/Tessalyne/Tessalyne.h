@@ -30,6 +30,8 @@ class QVBoxLayout;
 namespace Tessaly {
 
 class Avatar;
+class DialogAvatarEditor;
+class ModelParameter;
 class QtView2D;
 class View2DBase;
 class DummyMainFrame;
@@ -76,6 +78,18 @@ public:
     ~Tessalyne() override;
 
     View3DBase* Get3DView() override;
+    // ---- the avatar editor (TessalyneDialogs.cpp) ----
+    void CreateAvatarEditor();
+    void OpenAvatarEditor() override;
+    void LoadAvatarInEditor(QString avatarPath, QString hairPath, QString shoePath) override;
+    int ShowAvatarSelectionDialog(QString title, QString subTitle, const std::vector<AvatarRoot*>* roots) override;
+    // Made once with the window; a child of it.
+    DialogAvatarEditor* avatarEditorDialog = nullptr;
+    // A body model (".dae", ".obj", ".stl") as an avatar: its options asked in the import options
+    // dialog, then loaded by the scene; false when cancelled or nothing loaded.
+    bool ImportAvatarModel(const QString& path, bool add);
+    // Takes the place of the scene's avatar model loader when set (path, options, keep the avatars).
+    std::function<bool(const QString&, const ModelParameter&, bool)> avatarModelLoader;
     void ChangeModeByName(const QString& name, bool checked) override;
 
     // The title frame hands its close event here.

@@ -12,7 +12,6 @@ void Tessalyne::OnSelectAll() { }
 void Tessalyne::OnFocusZoom() { }
 void Tessalyne::OnArrangeReverseX() { }
 void Tessalyne::OnArrangeReverseY() { }
-void Tessalyne::OnRefreshTextures() { }
 void Tessalyne::OnClearAvatar() { }
 void Tessalyne::OnResetJoint() { }
 void Tessalyne::OnHideAvatar() { }
@@ -35,7 +34,6 @@ void Tessalyne::OnEnglishTutorial() { }
 void Tessalyne::OnClickedWhatsNewButton() { }
 void Tessalyne::OnShow3DGrid() { }
 void Tessalyne::On3DGridBrightness() { }
-void Tessalyne::OnAvatarStyle() { }
 void Tessalyne::OnClickedCloseButton() { }
 
 } // namespace Tessaly

@@ -47,6 +47,9 @@ bool Tessalyne::LoadSceneModelFile(int kind, bool add, QSettings* settings, cons
     case kColladaKind:
     case kObjKind: {
         const bool avatarFile = path.right(4).compare(QLatin1String(".avt"), Qt::CaseInsensitive) == 0;
+        // A bare body model opened as an avatar asks for its scale and axes first.
+        if (!avatarFile && kind == kAvatarKind)
+            return ImportAvatarModel(path, add);
         loaded = avatarFile ? view->LoadAvatarFile(path, add, Vector3())
                             : view->LoadAvatarModel(path, asInFile, kDefaultSkinOffset, kDefaultStaticFriction,
                                                     kDefaultKineticFriction, add, QString(), true, true);

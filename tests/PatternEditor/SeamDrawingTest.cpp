@@ -2,6 +2,7 @@
 
 #include "Support/MarkDrawing.h"
 
+#include "Common/ColorAndStyle.h"
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/SeamLinePair.h"
 
@@ -100,7 +101,7 @@ TEST_F(SeamDrawingTest, ThePairIsDrawnInTheWarningColourWhenTheLengthCheckFails)
     Sew(uneven, blue);
     ASSERT_EQ(uneven.CheckedDisplayType(SeamLine::DisplayLengthWarning), SeamLine::DisplayLengthWarning);
     uneven.DrawInPattern(SeamLine::DisplayLengthWarning, false, true, nullptr, false);
-    const float* warning = SeamLineAppearance::WarningColor;
+    const float* warning = ColorAndStyle::WarningColor;
     EXPECT_EQ(Pixel(10, 16),
               (std::array<int, 3> { int(warning[0] * 255 + 0.5f), int(warning[1] * 255 + 0.5f),
                                     int(warning[2] * 255 + 0.5f) }));
