@@ -935,7 +935,7 @@ void DialogImportOBJ::ComputeDefaultSelection()
     o.scale = float(scaleSpin->value() * 0.01);
     o.autoScale = checkBoxAutoScale->isChecked();
     o.timeScale = 1.0f;
-    o.weldOption = buttonGroup->checkedId() < 0 ? 0 : buttonGroup->checkedId();
+    o.weldMode = buttonGroup->checkedId() < 0 ? WeldNone : buttonGroup->checkedId();
     o.axisX = axisX;
     o.axisY = axisY;
     o.axisZ = axisZ;

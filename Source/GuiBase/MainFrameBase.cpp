@@ -68,12 +68,22 @@ void MainFrameBase::CancelCurrentActions()
 
 void MainFrameBase::EscapeCurrentTool()
 {
-    if (View2DBase* view = Get2DView())
-        if (view->editor && !view->editor->ToolEscape())
-            view->editor->Reset();
-    if (View3DBase* view = Get3DView())
-        if (view->currentTool)
-            view->currentTool->Finish();
+    View3DBase* view3D = Get3DView();
+    if (view3D) {
+        view3D->leftDown = false;
+        view3D->middleDown = false;
+        view3D->rightDown = false;
+        view3D->doubleClicked = false;
+        if (view3D->currentTool)
+            view3D->currentTool->Finish();
+    }
+    View2DBase* view2D = Get2DView();
+    if (view2D && view2D->editor && !view2D->editor->ToolEscape())
+        view2D->editor->Reset();
+    if (view3D)
+        view3D->Repaint(false);
+    if (view2D)
+        view2D->Repaint();
 }
 
 } // namespace Tessaly

@@ -2,21 +2,27 @@
 // The main window as the model sees it. Every operation has a harmless default, so any part of the
 // program may call it whether or not a window exists.
 
+#include "Common/ExportOptions.h"
 #include "Common/FrameHandler.h"
 #include "GuiBase/ClothFileInfo.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
+#include <set>
 #include <vector>
 
 namespace Tessaly {
 
 class AvatarRoot;
+class DeformableBodyAnimation;
+class MatShape;
+class Material;
 class ButtonHeadStyle;
 class ButtonHoleStyle;
 class Editor2D;
@@ -79,6 +85,7 @@ public:
     virtual void Get3DViewGlobalPos(int*, int*) { }
     virtual QPoint Get2DViewCenter() { return QPoint(0, 0); }
     virtual QRect Get2DViewGeometry() { return QRect(); }
+    virtual QSize Get2DViewSize() { return QSize(0, 0); }
     virtual void CheckModeAction(int) { }
 
     // ---- object browser and property panel ----
@@ -144,6 +151,14 @@ public:
     virtual int LoadPose(QString, AvatarRoot*, bool) { return 1; }
     virtual int OpenPoseLoadDialog(QString, const bool*, bool*, double*) { return 0; }
     virtual int ShowAvatarSelectionDialog(QString, QString, const std::vector<AvatarRoot*>*) { return -1; }
+    // The index of the entry the user chose from the list, -1 when nothing was chosen.
+    virtual int ChooseAvatarFromList(const QString& title, const QString& text, const QStringList& choices)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(text);
+        Q_UNUSED(choices);
+        return -1;
+    }
 
     // ---- files ----
     // Save or export by file kind; an empty path asks for one. The main window does the work.
@@ -231,7 +246,8 @@ public:
     // Deletes the arrangement volume or arrangement point given.
     virtual void DeleteSelectedPan(Element* pan) { Q_UNUSED(pan); }
     virtual void DeleteSelectedArrangement(Element* point) { Q_UNUSED(point); }
-    // Escape: the 2D tool ends its step (or the 2D editor resets), then the 3D tool finishes.
+    // Escape: the 3D view forgets its pressed buttons and its tool finishes, the 2D tool ends its
+    // step (or the 2D editor resets), then both views redraw.
     virtual void EscapeCurrentTool();
     // Pauses nest: each pause remembers the tick's state, each resume restores the last one
     // remembered; a resume without a pause starts the tick.
@@ -246,6 +262,40 @@ public:
         Q_UNUSED(path);
         return -1;
     }
+
+    // ---- 3D exports (MainFrameBaseExport.cpp) ----
+    // One OBJ, or with an animation one OBJ per frame of [firstFrame, lastFrame] named
+    // "<name>_<frame + 1, 7 digits>.obj", then the MTL of the current colourway and one per
+    // colourway. False when a file could not be written.
+    bool ExportObj(const QString& path, DeformableBodyAnimation* animation, int firstFrame, int lastFrame,
+                   const ExportOptions& options);
+    bool WriteObjFile(const QString& objPath, const QString& mtlFileName, const ExportOptions& options);
+    // Appends every MTL path written to written; the pictures the maps name go into textures.
+    bool WriteMtlFiles(const QString& mtlPath, std::set<QString>& textures, QStringList& written,
+                       const ExportOptions& options);
+    bool WriteMtlFile(const QString& path, const std::vector<Material*>& materials, std::set<QString>& textures,
+                      const ExportOptions& options);
+    void CollectExportMaterials(const std::vector<MatShape*>& shapes, std::vector<Material*>& materials);
+    // Vertex caches of the recorded garment over the frame indices [firstFrame, lastFrame], with the
+    // reference OBJ and MTL beside them (not for the FBX's own cache). A recording that does not
+    // fit the garment is refused with a message. False when nothing complete was written.
+    bool ExportMayaCache(const QString& cachePath, DeformableBodyAnimation* animation, int firstFrame, int lastFrame,
+                         bool version2010, const ExportOptions& options);
+    bool ExportPointCache(const QString& cachePath, DeformableBodyAnimation* animation, int firstFrame,
+                          int lastFrame, const ExportOptions& options);
+    bool ExportMddCache(const QString& cachePath, DeformableBodyAnimation* animation, int firstFrame, int lastFrame,
+                        bool restFrame, const ExportOptions& options);
+    // The FBX of the options' shapes; with a vertex cache the Maya cache is written beside it and,
+    // when it cannot be linked, the files this export wrote are removed again.
+    bool ExportFbx(const QString& path, const ExportOptions& options, bool animation, bool vertexCache,
+                   DeformableBodyAnimation* recorded);
+    // The frame rate of recorded animations.
+    virtual float GetAnimationFrameRate() { return 30.0f; }
+    // Puts the garment into the recorded shape of a time; the main window also brings the render
+    // shapes up to date.
+    virtual void ApplyExportFrame(DeformableBodyAnimation* animation, float time, float dt);
+    // The length preference: 0 metre, 1 foot, 2 inch, 3 centimetre, 4 millimetre.
+    virtual int GetExportLengthUnit();
 
     // The saves of the open garment, oldest first.
     std::vector<ClothFileInfo> fileHistory;

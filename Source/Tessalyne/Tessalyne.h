@@ -284,6 +284,9 @@ public:
     // ---- the save road, the command line and the command socket (TessalyneFileOps.cpp,
     // TessalyneCommandLine.cpp, TessalyneSocket.cpp) ----
     bool SaveFileByKind(int kind, int silent, const QString& defaultName, bool exportObj) override;
+    // The 3D exports of the File/Export menu by file kind (TessalyneExport.cpp); -1 for a kind
+    // that is no 3D export, else whether the files were written.
+    int ExportByKind(int kind, const QString& path);
     // Writes the whole scene as a project; folder is remembered as the project folder.
     bool SaveProjectFile(const QString& path, const QString& folder);
     bool WriteAvatarFile(const QString& path, AvatarRoot* avatar, bool exportModel, bool askProperties);

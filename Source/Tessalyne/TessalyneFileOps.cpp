@@ -465,6 +465,11 @@ bool Tessalyne::SaveFileByKind(int kind, int silent, const QString& defaultName,
         }
         default:
             // The other kinds' writers belong to their own commands.
+            if (const int exported = ExportByKind(kind, path); exported >= 0) {
+                result = exported == 1;
+                wrote = true;
+                break;
+            }
             result = true;
             break;
         }

@@ -103,6 +103,65 @@ TEST(MainFrameBaseTest, DefaultsAreHarmless)
     EXPECT_EQ(frame.Get2DViewCenter(), QPoint(0, 0));
     EXPECT_TRUE(frame.Get2DViewGeometry().isNull());
     EXPECT_FALSE(frame.SaveGarmentAs(QStringLiteral("x.zpac"), 29, false));
+    EXPECT_EQ(frame.Get2DViewSize(), QSize(0, 0));
+    const QRect geometry = frame.Get2DViewGeometry();
+    EXPECT_EQ(geometry.left(), 0);
+    EXPECT_EQ(geometry.right(), -1);
+    EXPECT_EQ(geometry.bottom(), -1);
+    EXPECT_EQ(frame.ChooseAvatarFromList(QStringLiteral("t"), QStringLiteral("x"), { QStringLiteral("a") }), -1);
+    EXPECT_FALSE(frame.Is3DViewTimerRunning());
+    frame.Set3DViewTimer(true);
+    EXPECT_FALSE(frame.Is3DViewTimerRunning());
+}
+
+TEST(MainFrameBaseTest, EscapeFinishesThe3DToolCancelsThe2DToolAndRedrawsBoth)
+{
+    class RepaintCounting2D : public View2DBase
+    {
+    public:
+        void Repaint() override { ++repaints; }
+        int repaints = 0;
+    };
+    class EscapeFrame : public Frame
+    {
+    public:
+        View2DBase* Get2DView() override { return &counting2D; }
+        RepaintCounting2D counting2D;
+    };
+    EscapeFrame frame;
+    CountingTool tool;
+    CountingEditor editor;
+    frame.view.currentTool = &tool;
+    frame.counting2D.editor = &editor;
+    frame.view.leftDown = frame.view.doubleClicked = true;
+    frame.EscapeCurrentTool();
+    EXPECT_EQ(tool.finishes, 1);
+    EXPECT_EQ(editor.resets, 1) << "without a tool step to end the editor resets";
+    EXPECT_FALSE(frame.view.leftDown || frame.view.doubleClicked);
+    EXPECT_EQ(frame.counting2D.repaints, 1);
+
+    MainFrameBase bare;
+    bare.EscapeCurrentTool();
+}
+
+TEST(MainFrameBaseTest, AFrameDestroyedWithPausedStatesLeavesTheViewAlone)
+{
+    View3DBase view;
+    view.CreateTimer();
+    {
+        class ViewFrame : public MainFrameBase
+        {
+        public:
+            explicit ViewFrame(View3DBase* v) : view(v) { }
+            View3DBase* Get3DView() override { return view; }
+            View3DBase* view;
+        } frame(&view);
+        frame.Pause3DViewTimer();
+        frame.Pause3DViewTimer();
+        frame.fileHistory.resize(2);
+        view.SetTimerRunning(true);
+    }
+    EXPECT_TRUE(view.IsTimerRunning());
 }
 
 } // namespace
