@@ -75,10 +75,7 @@ std::vector<Fabric*> TargetFabrics(const std::vector<Element*>& shown)
 FabricPropertyWidget::FabricPropertyWidget(QWidget* parent)
     : QWidget(parent)
 {
-    SetupLayout(this, QStringLiteral("FabricProperty"), true);
-    if (!layout())
-        new QGridLayout(this);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    InitPage(this, QStringLiteral("FabricProperty"), true);
     BuildRows();
     AddSpacer(baseLayout);
     hide();

@@ -56,8 +56,7 @@ PageMaterial::PageMaterial(QWidget* parent, int faceIndex, int kind)
     , face(faceIndex)
     , ownerKind(kind)
 {
-    SetupLayout(this, QStringLiteral("MaterialProperty"), false);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    InitPage(this, QStringLiteral("MaterialProperty"), false);
 
     if (face != 0) {
         // Direct mode: the setter runs once and records the change of every fabric the page shows.

@@ -112,8 +112,7 @@ PagePhysical::PagePhysical(QWidget* parent, int pageMode)
     : QWidget(parent)
     , mode(pageMode)
 {
-    SetupLayout(this, QStringLiteral("PhysicalProperty"), false);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    InitPage(this, QStringLiteral("PhysicalProperty"), false);
     setStyleSheet(QStringLiteral("QWidget {background: %1;}QWidget QComboBox {background: %2; border: 1px solid;"
                                  "border-left-color: %3; border-top-color: %3; border-right-color: %4; "
                                  "border-bottom-color: %4;}")

@@ -57,10 +57,7 @@ PageTextureTransform::PageTextureTransform(QWidget* parent, int faceIndex)
     : QWidget(parent)
     , face(faceIndex)
 {
-    SetupLayout(this, QStringLiteral("TextureTransform"), false);
-    if (!layout())
-        new QGridLayout(this);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    InitPage(this, QStringLiteral("TextureTransform"), false);
     const QString unit = QStringLiteral(" (") + GetUnitName(int(TheLibrary().lengthUnit)) + QStringLiteral(")");
     const bool shaders = QSettings(AppInfo::Instance().GetProductName(), QStringLiteral("Graphic Option"))
                              .value(QStringLiteral("useShader"))

@@ -168,10 +168,7 @@ public:
 PatternPropertyWidget::PatternPropertyWidget(QWidget* parent)
     : QWidget(parent)
 {
-    SetupLayout(this, QStringLiteral("PatternProperty"), true);
-    if (!layout())
-        new QGridLayout(this);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    InitPage(this, QStringLiteral("PatternProperty"), true);
     BuildRows();
     AddSpacer(baseLayout);
     hide();

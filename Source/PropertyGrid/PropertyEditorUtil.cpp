@@ -3,6 +3,7 @@
 #include "KTWidget/KTPropertyItem.h"
 #include "PropertyGrid/KTSubPropertyItemT.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -167,6 +168,14 @@ void PropertyEditorUtil::RefreshGroupItem(KTPropertyItem* group, KTSubPropertyIt
     group->lbClose->hide();
     group->lbOpen->hide();
     group->lbNone->show();
+}
+
+void PropertyEditorUtil::InitPage(QWidget* page, const QString& objectName, bool withScrollArea)
+{
+    SetupLayout(page, objectName, withScrollArea);
+    if (!page->layout())
+        new QGridLayout(page);
+    page->setWindowFlags(page->windowFlags() | Qt::FramelessWindowHint);
 }
 
 bool PropertyEditorUtil::TakeSelection(QWidget* page, const std::vector<Element*>& elements)

@@ -29,6 +29,8 @@ public:
     PropertyEditorUtil& operator=(const PropertyEditorUtil&) = delete;
 
     void SetupLayout(QWidget* page, const QString& objectName, bool withScrollArea);
+    // SetupLayout, a grid layout where the page still has none, and the frameless flag.
+    void InitPage(QWidget* page, const QString& objectName, bool withScrollArea);
     void AddSpacer(QBoxLayout* layout);
     static void AddToLayout(QWidget* widget, QBoxLayout* layout);
     KTPropertyItem* AddItem(QWidget* widget, QBoxLayout* layout, bool registerIt);
