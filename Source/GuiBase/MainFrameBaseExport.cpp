@@ -111,7 +111,8 @@ bool MainFrameBase::WriteMtlFiles(const QString& mtlPath, std::set<QString>& tex
     Library& library = TheLibrary();
     const unsigned remembered = library.currentColorwayIndex;
     for (unsigned i = 0; i < library.GetColorwayCount(); ++i) {
-        library.currentColorwayIndex = i;
+        // The render meshes take that colourway's materials, which the MTL file then describes.
+        library.SetCurrentColorway(i, false, false);
         CollectExportMaterials(options.shapes, materials);
         const QString path = MtlColorwayPath(mtlPath, int(i));
         if (WriteMtlFile(path, materials, textures, options))
@@ -119,7 +120,7 @@ bool MainFrameBase::WriteMtlFiles(const QString& mtlPath, std::set<QString>& tex
         else
             ok = false;
     }
-    library.currentColorwayIndex = remembered;
+    library.SetCurrentColorway(remembered, false, false);
     return ok;
 }
 

@@ -285,7 +285,8 @@ bool LoadGarmentFile(const GarmentLoadRequest& request, const GarmentScene& scen
     ClothController* cloth = nullptr;
     if (!editor->patterns.empty()) {
         auto made = std::make_unique<ClothController>();
-        const std::vector<InteractiveMesh*>& bodies = scene.collisionMeshes;
+        const std::vector<InteractiveMesh*> bodies
+            = scene.collectCollisionMeshes ? scene.collectCollisionMeshes() : std::vector<InteractiveMesh*>();
         if (!made->ReadFromStream(file, version, *editor, bodies, &library.simulationProperties.solverParameters,
                                   library.clothDisplayState, request.fitToAvatar, cannotFit))
             return false;

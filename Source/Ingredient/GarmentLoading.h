@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace Tessaly {
@@ -39,8 +40,9 @@ struct GarmentScene
     Transformer3D* simulationRoot = nullptr;
     // "Cloth": the parent of the cloth's render shapes.
     Transformer3D* clothNode = nullptr;
-    // The bodies the read cloth collides with.
-    std::vector<InteractiveMesh*> collisionMeshes;
+    // The bodies the read cloth collides with, asked for when the cloth is read: a project loads
+    // its avatars first, so bodies collected earlier may be gone.
+    std::function<std::vector<InteractiveMesh*>()> collectCollisionMeshes;
 };
 
 // True when the garment was read. Every failure is reported to the user and answers false; a file

@@ -54,7 +54,7 @@ bool SceneGraph::LoadGarmentFile(const QString& path, PatternEditor* editor, boo
     request.inProject = inProject;
     request.passThrough = passThrough;
     request.offset = offset;
-    return Tessaly::LoadGarmentFile(request, GarmentScene { root.get(), clothNode, CollectCollisionMeshes() });
+    return Tessaly::LoadGarmentFile(request, GarmentScene { root.get(), clothNode, [this] { return CollectCollisionMeshes(); } });
 }
 
 bool SceneGraph::LoadEnvironmentXml(const QString& path)
@@ -72,7 +72,7 @@ bool SceneGraph::LoadProjectMeta(const QString& archivePath, PatternEditor* edit
                                  bool merge, const Vector3& offset)
 {
     ProjectLoaders loaders;
-    loaders.garmentScene = GarmentScene { root.get(), clothNode, CollectCollisionMeshes() };
+    loaders.garmentScene = GarmentScene { root.get(), clothNode, [this] { return CollectCollisionMeshes(); } };
     loaders.environment.simulationRoot = root.get();
     loaders.environment.backgroundColor = backgroundColor;
     loaders.environment.showBackgroundTexture = &showBackgroundTexture;

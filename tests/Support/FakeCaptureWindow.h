@@ -23,8 +23,6 @@ class FakeCaptureWindow : public QWidget, public MainFrameBase, public CaptureHo
 public:
     FakeCaptureWindow(int width, int height)
     {
-        view.viewWidth = width;
-        view.viewHeight = height;
         view.width = width;
         view.height = height;
     }
