@@ -161,7 +161,7 @@ TEST_F(QtView3DTest, TheMainWindowShowsTheAvatarAndTheGarmentInItsThreeDView)
     view->CreateDefaultLights(0);
     view->doubleSided = true;
 
-    frame->resize(900, 800);
+    frame->resize(1400, 900);
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     // The 3D window alone, as its view toggle shows it.
@@ -253,7 +253,7 @@ TEST_F(QtView3DTest, TheStartUpSceneIsTheShippedAvatarInTheMiddleOfTheView)
     // What the first tick asks of the main window.
     g_mainWindow->InitializeScene();
     ASSERT_NE(library.currentAvatar, nullptr) << "the asset folder's default avatar";
-    frame->resize(900, 800);
+    frame->resize(1400, 900);
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     g_mainWindow->dummyWindow->resize(600, 500);
