@@ -13,6 +13,7 @@
 #include "Support/LibraryFixture.h"
 #include "Support/MessageSpy.h"
 #include "Support/TestData.h"
+#include "Support/ZipFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,28 +35,6 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-void WriteZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& members)
-{
-    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(archive, nullptr);
-    for (const auto& [name, data] : members) {
-        zip_fileinfo info {};
-        ASSERT_EQ(zipOpenNewFileInZip64(archive, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                        Z_DEFAULT_COMPRESSION, 0),
-                  ZIP_OK);
-        zipWriteInFileInZip(archive, data.constData(), unsigned(data.size()));
-        zipCloseFileInZip(archive);
-    }
-    zipClose(archive, nullptr);
 }
 
 // The meta text our avatar writer puts, version 6, with the given model and hair.
@@ -141,7 +120,7 @@ protected:
     QString AvatarFile(const QString& name, const QByteArray& meta)
     {
         const QString path = Path(name);
-        WriteZip(path, { { "avatar.acs", meta }, { "body.dae", ReadAll(defaultBody) } });
+        Tessaly::Test::WriteZip(path, { { "avatar.acs", meta }, { "body.dae", ReadAll(defaultBody) } });
         return path;
     }
 
@@ -211,8 +190,8 @@ TEST_F(AvatarLoadingTest, ADamagedAvatarFileSaysWhyAndKeepsTheAvatarThatWasThere
     AvatarRoot* before = Avatars().front();
     QByteArray truncatedBody = ReadAll(defaultBody);
     truncatedBody.truncate(truncatedBody.size() / 2);
-    WriteAll(Path(QStringLiteral("broken.dae")), truncatedBody);
-    WriteAll(Path(QStringLiteral("garbage.avt")), "not an archive at all");
+    Tessaly::Test::WriteFileBytes(Path(QStringLiteral("broken.dae")), truncatedBody);
+    Tessaly::Test::WriteFileBytes(Path(QStringLiteral("garbage.avt")), "not an archive at all");
     QByteArray noParameters = AvatarMeta("body.dae");
     noParameters.replace("ModelParameter: 1.000000 0 0 1 2 0 0 0|^^|", "");
     const struct
@@ -233,7 +212,7 @@ TEST_F(AvatarLoadingTest, ADamagedAvatarFileSaysWhyAndKeepsTheAvatarThatWasThere
           { "Failed to load the COLLADA file.", "Failed to Load Avatar." } },
         { "an unknown body kind", Path(QStringLiteral("garbage.xyz")), { "Failed to Load Avatar." } },
     };
-    WriteAll(Path(QStringLiteral("garbage.xyz")), "x");
+    Tessaly::Test::WriteFileBytes(Path(QStringLiteral("garbage.xyz")), "x");
     ASSERT_TRUE(QFile::copy(defaultBody, Path(QStringLiteral("elsewhere.dae"))));
     for (const auto& c : cases) {
         spy.clear();
@@ -244,7 +223,7 @@ TEST_F(AvatarLoadingTest, ADamagedAvatarFileSaysWhyAndKeepsTheAvatarThatWasThere
     }
     // An avatar file never takes another avatar file (perhaps itself) as its body.
     spy.clear();
-    WriteZip(Path(QStringLiteral("self.avt")), { { "avatar.acs", AvatarMeta("self.avt") }, { "self.avt", "x" } });
+    Tessaly::Test::WriteZip(Path(QStringLiteral("self.avt")), { { "avatar.acs", AvatarMeta("self.avt") }, { "self.avt", "x" } });
     EXPECT_FALSE(LoadBody(Path(QStringLiteral("self.avt"))));
     EXPECT_EQ(Texts(), QStringList({ "No Avatar found." }));
     EXPECT_EQ(Avatars().front(), before);
@@ -260,9 +239,9 @@ TEST_F(AvatarLoadingTest, ADamagedAvatarFileSaysWhyAndKeepsTheAvatarThatWasThere
 TEST_F(AvatarLoadingTest, HairHangsOnTheHeadAndASecondHairReplacesTheFirst)
 {
     const QString hair = Path(QStringLiteral("hair.dae"));
-    WriteAll(hair, HairDocument());
+    Tessaly::Test::WriteFileBytes(hair, HairDocument());
     const QString avatar = AvatarFile(QStringLiteral("dressed.avt"), AvatarMeta("body.dae"));
-    WriteZip(avatar, { { "avatar.acs", AvatarMeta("body.dae", "hair.dae") },
+    Tessaly::Test::WriteZip(avatar, { { "avatar.acs", AvatarMeta("body.dae", "hair.dae") },
                        { "body.dae", ReadAll(defaultBody) },
                        { "hair.dae", HairDocument() } });
     ASSERT_TRUE(scene->LoadAvatarFile(avatar, false, Vector3()));
@@ -297,7 +276,7 @@ TEST_F(AvatarLoadingTest, ABadAccessorySaysWhyAndAttachesNothing)
 
     QByteArray shoes = ColladaDocument(TriangleGeometry(), R"(<node id="shoes_l" name="shoes_l">
         <instance_geometry url="#tri"/></node>)");
-    WriteAll(Path(QStringLiteral("shoes.dae")), shoes);
+    Tessaly::Test::WriteFileBytes(Path(QStringLiteral("shoes.dae")), shoes);
     QByteArray shortMap;
     AppendU32(shortMap, 1);
     AppendU32(shortMap, 1000); // a thousand entries announced, none there
@@ -321,11 +300,11 @@ TEST_F(AvatarLoadingTest, ABadAccessorySaysWhyAndAttachesNothing)
         { "a missing model", QStringLiteral("nomodel.zacs"), { { "meta.amf", AccessoryMeta(1, 0, "gone.dae", {}) } },
           { "Failed to load the COLLADA file.", "Failed to load Accessory." } },
     };
-    WriteAll(Path(QStringLiteral("hat.txt")), "x");
+    Tessaly::Test::WriteFileBytes(Path(QStringLiteral("hat.txt")), "x");
     for (const auto& c : cases) {
         spy.clear();
         if (!c.members.empty())
-            WriteZip(Path(c.name), c.members);
+            Tessaly::Test::WriteZip(Path(c.name), c.members);
         scene->LoadAccessoryFile(Path(c.name), ModelParameter(), nullptr);
         EXPECT_EQ(Texts(), c.messages) << c.what;
         std::vector<Transformer3D*> accessories;
@@ -350,7 +329,7 @@ TEST_F(AvatarLoadingTest, AShoeFollowsItsAnkleThroughItsMap)
             AppendU32(map, 0);
     }
     const QString path = Path(QStringLiteral("shoes.zacs"));
-    WriteZip(path, { { "meta.amf", AccessoryMeta(1, 1, "shoes.dae", "shoes.acc") }, { "shoes.dae", shoes },
+    Tessaly::Test::WriteZip(path, { { "meta.amf", AccessoryMeta(1, 1, "shoes.dae", "shoes.acc") }, { "shoes.dae", shoes },
                      { "shoes.acc", map } });
     scene->LoadAccessoryFile(path, ModelParameter(), nullptr);
     EXPECT_TRUE(spy.messages().isEmpty()) << Texts().join(QLatin1Char('|')).toStdString();
@@ -389,7 +368,7 @@ const QByteArray kTetrahedron = "v 0 0 0\nv 500 0 0\nv 0 0 500\nv 0 1000 0\nf 1 
 TEST_F(AvatarLoadingTest, AnOBJBodyOfAnyLetterCaseBecomesARigidAvatar)
 {
     const QString path = Path(QStringLiteral("statue.OBJ"));
-    WriteAll(path, kTetrahedron);
+    Tessaly::Test::WriteFileBytes(path, kTetrahedron);
     ASSERT_TRUE(LoadBody(path));
     ASSERT_EQ(Avatars().size(), 1u);
     AvatarRoot* avatar = Avatars().front();
@@ -403,7 +382,7 @@ TEST_F(AvatarLoadingTest, AnOBJBodyOfAnyLetterCaseBecomesARigidAvatar)
     EXPECT_EQ(shapes.begin()->second->name, QStringLiteral("Obj_Avatar_Shape"));
 
     // An OBJ without a face is no body: the statue stays.
-    WriteAll(Path(QStringLiteral("points.obj")), "v 0 0 0\nv 1 0 0\n");
+    Tessaly::Test::WriteFileBytes(Path(QStringLiteral("points.obj")), "v 0 0 0\nv 1 0 0\n");
     EXPECT_FALSE(LoadBody(Path(QStringLiteral("points.obj"))));
     ASSERT_FALSE(Texts().isEmpty());
     EXPECT_EQ(Texts().back(), QStringLiteral("Failed to Load Avatar.")) << "after the reader's own message";
@@ -414,7 +393,7 @@ TEST_F(AvatarLoadingTest, AnOBJBodyOfAnyLetterCaseBecomesARigidAvatar)
 TEST_F(AvatarLoadingTest, PropsGetANodeAndARecordEachAndADamagedPropAddsNothing)
 {
     const QString chair = Path(QStringLiteral("chair.dae"));
-    WriteAll(chair, ColladaDocument(TriangleGeometry(), R"(<node id="n"><instance_geometry url="#tri"/></node>)"));
+    Tessaly::Test::WriteFileBytes(chair, ColladaDocument(TriangleGeometry(), R"(<node id="n"><instance_geometry url="#tri"/></node>)"));
     ModelParameter parameters;
     parameters.scale = 2.0f;
     const float placed[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 100, 0, 0, 1 };
@@ -431,13 +410,13 @@ TEST_F(AvatarLoadingTest, PropsGetANodeAndARecordEachAndADamagedPropAddsNothing)
     EXPECT_EQ(library.scenePropFiles[int32_t(first->id)].fileName, QStringLiteral("chair.dae"));
 
     const QString table = Path(QStringLiteral("table.obj"));
-    WriteAll(table, kTetrahedron);
+    Tessaly::Test::WriteFileBytes(table, kTetrahedron);
     Transformer3D* third = scene->LoadSceneProp(table, ModelParameter(), placed);
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->sceneObjects.size(), 1u);
     EXPECT_EQ(library.sceneProps.size(), 3u);
 
-    WriteAll(Path(QStringLiteral("broken.dae")), "<COLLADA>");
+    Tessaly::Test::WriteFileBytes(Path(QStringLiteral("broken.dae")), "<COLLADA>");
     const size_t children = scene->root->children.size();
     EXPECT_EQ(scene->LoadSceneProp(Path(QStringLiteral("broken.dae")), parameters, placed), nullptr);
     EXPECT_EQ(Texts(), QStringList({ "Failed to load the COLLADA file.", "Failed to Load Avatar." }));
@@ -457,7 +436,7 @@ TEST_F(AvatarLoadingTest, AProjectsAvatarsAndPropsReachTheLoaders)
           "Animation link: 1|^^|Animation: NULL|^^|AnimationParameter: 1.000000 0 1 2 0 0 0 0 0.000000 0.000000|^^|"
           "PointCacheShapeName: NULL|^^|";
     const QString project = Path(QStringLiteral("scene.zprj"));
-    WriteZip(project, { { "scene.osw", manifest }, { "body.avt", ReadAll(avatar) }, { "stand.dae", prop } });
+    Tessaly::Test::WriteZip(project, { { "scene.osw", manifest }, { "body.avt", ReadAll(avatar) }, { "stand.dae", prop } });
     ASSERT_TRUE(scene->LoadProjectMeta(project, nullptr, nullptr, nullptr, true, false, Vector3()));
     ASSERT_EQ(Avatars().size(), 1u);
     EXPECT_EQ(Avatars().front()->avatarId, QStringLiteral("Emma"));

@@ -2,6 +2,7 @@
 
 #include "Support/MessageSpy.h"
 #include "Support/TestFiles.h"
+#include "Support/ZipFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +35,6 @@ struct TextLoad
 std::vector<int> V(std::initializer_list<int> values)
 {
     return values;
-}
-
-void writeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& members)
-{
-    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(archive, nullptr);
-    for (const auto& [name, data] : members) {
-        zip_fileinfo info {};
-        ASSERT_EQ(zipOpenNewFileInZip64(archive, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                        Z_DEFAULT_COMPRESSION, 0),
-                  ZIP_OK);
-        zipWriteInFileInZip(archive, data.constData(), unsigned(data.size()));
-        zipCloseFileInZip(archive);
-    }
-    zipClose(archive, nullptr);
 }
 
 MtlLoader loadMtl(const QByteArray& text)
@@ -352,7 +338,7 @@ TEST(ObjLoader, ReadsTheObjOfAZipIntoAPrivateFolderRemovedAfter)
     MessageSpy spy;
     QTemporaryDir dir;
     const QString zip = dir.path() + "/avatar.zip";
-    writeZip(zip, { { "body/MODEL.OBJ", "mtllib skin.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Skin\nf 1 2 3\n" },
+    Tessaly::Test::WriteZip(zip, { { "body/MODEL.OBJ", "mtllib skin.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Skin\nf 1 2 3\n" },
                     { "body/skin.mtl", "newmtl Skin\nKd 0.8 0.6 0.5\nmap_Kd skin.png\n" },
                     { "body/skin.png", "png" } });
     QString unpacked;
@@ -378,7 +364,7 @@ TEST(ObjLoader, RefusesAZipMemberClimbingOut)
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + "/in");
     const QString zip = dir.path() + "/in/evil.zip";
-    writeZip(zip, { { "../x.obj", "v 0 0 0\nf 1 1 1\n" } });
+    Tessaly::Test::WriteZip(zip, { { "../x.obj", "v 0 0 0\nf 1 1 1\n" } });
     ObjLoader loader(zip, 1.0f, true, false, 0, 1, 2, false, false, false, false);
     EXPECT_FALSE(loader.loaded);
     EXPECT_FALSE(QFile::exists(dir.path() + "/x.obj"));

@@ -16,6 +16,7 @@
 #include "PatternEditor/Editor2D.h"
 #include "Support/MessageSpy.h"
 #include "Support/PatternFixture.h"
+#include "Support/ZipFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -40,17 +41,10 @@ public:
     View2DBase view;
 };
 
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 // The only member of a zip archive's bytes.
 QByteArray firstMember(const QByteArray& archiveBytes, const QString& scratch)
 {
-    writeAll(scratch, archiveBytes);
+    Tessaly::Test::WriteFileBytes(scratch, archiveBytes);
     QByteArray data;
     unzFile archive = unzOpen64(QFile::encodeName(scratch).constData());
     if (!archive)
@@ -65,21 +59,6 @@ QByteArray firstMember(const QByteArray& archiveBytes, const QString& scratch)
     }
     unzClose(archive);
     return data;
-}
-
-void writeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& members)
-{
-    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(archive, nullptr);
-    for (const auto& [name, data] : members) {
-        zip_fileinfo info {};
-        ASSERT_EQ(zipOpenNewFileInZip64(archive, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                        Z_DEFAULT_COMPRESSION, 0),
-                  ZIP_OK);
-        zipWriteInFileInZip(archive, data.constData(), unsigned(data.size()));
-        zipCloseFileInZip(archive);
-    }
-    zipClose(archive, nullptr);
 }
 
 void writeGzip(const QString& path, const QByteArray& bytes)
@@ -174,9 +153,9 @@ TEST_F(GarmentLoadingTest, EveryContainerFormOpensIntoTheEditorWithAClothInTheSc
     std::memcpy(&version, pac.constData(), 4);
     ASSERT_EQ(version, 274);
 
-    writeAll(path("raw.pac"), pac);
+    Tessaly::Test::WriteFileBytes(path("raw.pac"), pac);
     writeGzip(path("packed.pac"), QByteArray("Tessaly Pattern and Cloth File Format 274\n") + pac.mid(4));
-    writeZip(path("archive.zpac"), { { "archive.pac", pac } });
+    Tessaly::Test::WriteZip(path("archive.zpac"), { { "archive.pac", pac } });
     const QString files[] = { savedGarment(), path("raw.pac"), path("packed.pac"), path("archive.zpac") };
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
@@ -227,7 +206,7 @@ TEST_F(GarmentLoadingTest, RefusedNewerAndDamagedFilesKeepTheOpenGarment)
         SCOPED_TRACE(c.name);
         spy.clear();
         const QString file = path("case.pac");
-        writeAll(file, c.bytes);
+        Tessaly::Test::WriteFileBytes(file, c.bytes);
         const QStringList before = temporaryFiles();
         EXPECT_FALSE(load(file));
         EXPECT_EQ(lastMessage(), QLatin1String(c.message));
@@ -249,7 +228,7 @@ TEST_F(GarmentLoadingTest, AVersion40FileHasOneMadeUpHistoryRecord)
     const int32_t version = 40;
     std::memcpy(bytes.data(), &version, 4);
     bytes += "PatternCount: 0\nSeamLinePairCount 0\nDeforTessal\n";
-    writeAll(path("old.pac"), bytes);
+    Tessaly::Test::WriteFileBytes(path("old.pac"), bytes);
     ASSERT_TRUE(load(path("old.pac"))) << lastMessage().toStdString();
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].author, QStringLiteral("KIZ"));
@@ -265,7 +244,7 @@ TEST_F(GarmentLoadingTest, ArchiveEntriesNeverWriteOutsideTheirPrivateFolder)
     const QByteArray pac = clothFileBytes();
     const QString outside = dir.filePath(QStringLiteral("escape"));
     const QByteArray absolute = QFile::encodeName(dir.filePath(QStringLiteral("absolute")));
-    writeZip(path("evil.zpac"), { { "../escape", "x" }, { absolute.mid(1), "y" }, { absolute, "z" }, { "ok.pac", pac } });
+    Tessaly::Test::WriteZip(path("evil.zpac"), { { "../escape", "x" }, { absolute.mid(1), "y" }, { absolute, "z" }, { "ok.pac", pac } });
     load(path("evil.zpac"));
     EXPECT_FALSE(QFile::exists(outside));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("absolute"))));
@@ -280,7 +259,7 @@ TEST_F(GarmentLoadingTest, ArchiveEntriesNeverWriteOutsideTheirPrivateFolder)
 TEST_F(GarmentLoadingTest, TheLastPacEntryOfAnArchiveIsReadWhateverItsCase)
 {
     const QByteArray pac = clothFileBytes();
-    writeZip(path("two.zpac"), { { "first.pac", QByteArray("damaged") }, { "SECOND.PAC", pac } });
+    Tessaly::Test::WriteZip(path("two.zpac"), { { "first.pac", QByteArray("damaged") }, { "SECOND.PAC", pac } });
     ASSERT_TRUE(load(path("two.zpac"))) << lastMessage().toStdString();
     EXPECT_EQ(target.patterns.size(), 2u);
 }

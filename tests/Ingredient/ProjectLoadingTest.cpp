@@ -14,6 +14,7 @@
 #include "Support/BareScene.h"
 #include "Support/MessageSpy.h"
 #include "Support/PatternFixture.h"
+#include "Support/ZipFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,28 +26,6 @@
 
 namespace Tessaly {
 namespace {
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-void writeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& members)
-{
-    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(archive, nullptr);
-    for (const auto& [name, data] : members) {
-        zip_fileinfo info {};
-        ASSERT_EQ(zipOpenNewFileInZip64(archive, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                        Z_DEFAULT_COMPRESSION, 0),
-                  ZIP_OK);
-        zipWriteInFileInZip(archive, data.constData(), unsigned(data.size()));
-        zipCloseFileInZip(archive);
-    }
-    zipClose(archive, nullptr);
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -75,7 +54,7 @@ protected:
     bool read(const QByteArray& text)
     {
         const QString path = dir.filePath(QStringLiteral("project.osw"));
-        writeAll(path, text);
+        Tessaly::Test::WriteFileBytes(path, text);
         return ReadProjectManifest(path, manifest, error);
     }
     QTemporaryDir dir;
@@ -186,7 +165,7 @@ protected:
         ASSERT_TRUE(SaveGarment(frame, garment));
         const QByteArray environment = "<Environment Version=\"2.0\"><IsWindActivated Value=\"true\"/><Light/>"
                                        "<BackgroundColor R=\"0\" G=\"255\" B=\"0\" A=\"255\"/></Environment>";
-        writeZip(dir.filePath(QStringLiteral("project.zprj")),
+        Tessaly::Test::WriteZip(dir.filePath(QStringLiteral("project.zprj")),
                  { { "project.osw", version9Manifest(kOneAvatar, kTwoProps) },
                    { "body.avt", "avatar" },
                    { "shirt.zpac", readAll(garment) },
@@ -288,7 +267,7 @@ TEST_F(ProjectLoadingTest, AMergedProjectAddsAvatarsAndGarmentAtTheOffsetOnly)
 
 TEST_F(ProjectLoadingTest, ANewerOrEmptyProjectLoadsNothing)
 {
-    writeZip(request.archivePath, { { "project.osw", "OSW File Version: 10|^^|" } });
+    Tessaly::Test::WriteZip(request.archivePath, { { "project.osw", "OSW File Version: 10|^^|" } });
     EXPECT_FALSE(LoadProjectMeta(request, loaders));
     ASSERT_FALSE(spy.messages().isEmpty());
     EXPECT_EQ(spy.messages().back().text, QStringLiteral("Failed to load the Project file. The file was created in a higher version."));
@@ -296,8 +275,8 @@ TEST_F(ProjectLoadingTest, ANewerOrEmptyProjectLoadsNothing)
     EXPECT_TRUE(target.patterns.empty());
 
     // An empty archive beside other files deletes nothing.
-    writeZip(request.archivePath, {});
-    writeAll(dir.filePath(QStringLiteral("keep.txt")), "mine");
+    Tessaly::Test::WriteZip(request.archivePath, {});
+    Tessaly::Test::WriteFileBytes(dir.filePath(QStringLiteral("keep.txt")), "mine");
     EXPECT_FALSE(LoadProjectMeta(request, loaders));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("keep.txt"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("shirt.zpac"))));
