@@ -14,6 +14,7 @@
 #include "PatternEditor/Pattern.h"
 #include "PatternEditor/SeamLinePair.h"
 #include "Renderer/MatShape.h"
+#include "Support/AnswerFileDialogs.h"
 #include "Support/GLTestContext.h"
 #include "Support/MessageSpy.h"
 #include "Tessalyne/QtView2D.h"
@@ -33,31 +34,11 @@
 #include <cmath>
 
 using namespace Tessaly;
+using Tessaly::Test::AnswerFileDialogs;
 using Tessaly::Test::MainWindowTest;
 using Tessaly::Test::MessageSpy;
 
 namespace {
-
-// Answers every file dialog with one path while it lives; counts the dialogs.
-class AnswerFileDialogs
-{
-public:
-    explicit AnswerFileDialogs(const QString& path)
-        : previous(GetFileDialogSink())
-    {
-        SetFileDialogSink([this, path](const FileDialogRequest&) {
-            ++asked;
-            FileDialogAnswer answer;
-            answer.paths << path;
-            return answer;
-        });
-    }
-    ~AnswerFileDialogs() { SetFileDialogSink(previous); }
-    int asked = 0;
-
-private:
-    FileDialogSink previous;
-};
 
 // The pattern plane shown by the 2D window: 400 mm across, centred between the two pieces.
 const Vector2 kPatternCentre { 0.0f, 1250.0f };

@@ -2,6 +2,7 @@
 #include "Common/TempFolder.h"
 #include "Common/TypedFile.h"
 #include "KTWidget/KTMainDockWidget.h"
+#include "Support/AnswerFileDialogs.h"
 #include "Support/MessageSpy.h"
 #include "TessalyneFixture.h"
 
@@ -13,29 +14,11 @@
 #include <QTemporaryDir>
 
 using namespace Tessaly;
+using Tessaly::Test::AnswerFileDialogs;
 using Tessaly::Test::MainWindowTest;
 using Tessaly::Test::MessageSpy;
 
 namespace {
-
-// Answers every file dialog with one path while it lives.
-class AnswerFileDialogs
-{
-public:
-    explicit AnswerFileDialogs(const QString& path)
-        : previous(GetFileDialogSink())
-    {
-        SetFileDialogSink([path](const FileDialogRequest&) {
-            Tessaly::FileDialogAnswer answer;
-            answer.paths << path;
-            return answer;
-        });
-    }
-    ~AnswerFileDialogs() { SetFileDialogSink(previous); }
-
-private:
-    FileDialogSink previous;
-};
 
 // A project reader that records what it was handed.
 struct FakeReader
