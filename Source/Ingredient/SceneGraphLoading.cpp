@@ -22,7 +22,7 @@ namespace Tessaly {
 namespace {
 
 // The typed-file kind of projects, as the extraction takes it.
-constexpr int kProjectTypedKind = 0;
+constexpr int kProjectTypedKind = 1;
 
 } // namespace
 
