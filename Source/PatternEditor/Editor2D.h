@@ -265,12 +265,36 @@ void PatternDrawKindForMode(int32_t mode, int& kind, bool& outline);
 inline constexpr int kSewingColourCount = 23;
 extern const uint8_t kSewingColours[kSewingColourCount][3];
 
+// The grid of paper pages the 2D snapshot lays over all patterns while its dialog is open.
+struct SnapshotPageGrid
+{
+    bool on = false;
+    // Set when the paper width or height is below 1: one page that grows with the patterns.
+    bool fitToContent = false;
+    bool drawFabricImage = false;
+    bool drawGraphicImage = false;
+    float paperWidth = 210.0f;
+    float paperHeight = 297.0f;
+    int32_t pagesAcross = 1;
+    int32_t pagesDown = 1;
+    // Lower-left corner and size of the laid-out area.
+    Vector2 layoutOrigin;
+    Vector2 layoutSize;
+    float margin = 2.0f;
+};
+
 class PatternEditor : public Editor2D
 {
 public:
     // The view that owns the editor and the main frame it belongs to; both may be null.
     explicit PatternEditor(QWidget* view = nullptr, MainFrameBase* frame = nullptr);
     ~PatternEditor() override;
+
+    // Lays the page grid over all patterns again; nothing while the pages are off.
+    void UpdateSnapshotPages();
+    // Centres the 2D camera on the page grid and fits its extent to it.
+    void FitViewToSnapshotPages();
+    SnapshotPageGrid snapshotPages;
 
     // The editor's own defaults, then an empty garment in EditPattern.
     void Init();

@@ -401,18 +401,23 @@ void Tessalyne::OnFileSave2DScreenCapture()
     const Camera& camera = view2D->editor->camera;
     capture.savedCentre = QPointF(camera.GetEye().x, camera.GetEye().y);
     capture.savedHalfWidth = camera.halfWidth;
+    view2D->editor->snapshotPages.on = true;
     capture.patternSnapshot->UpdatePaperFrame();
-    RefitPatternView();
     capture.patternSnapshot->show();
 }
 
 void Tessalyne::SetSnapshotPaper(float width, float height, bool fabricTexture, bool graphic, bool noFrame)
 {
-    capture.paperWidth = width;
-    capture.paperHeight = height;
-    capture.fabricTexture = fabricTexture;
-    capture.graphic = graphic;
     capture.noFrame = noFrame;
+    if (view2D && view2D->editor) {
+        SnapshotPageGrid& grid = view2D->editor->snapshotPages;
+        grid.paperWidth = width;
+        grid.paperHeight = height;
+        grid.drawFabricImage = fabricTexture;
+        grid.drawGraphicImage = graphic;
+        grid.fitToContent = width < 1.0f || height < 1.0f;
+        view2D->editor->UpdateSnapshotPages();
+    }
     RefitPatternView();
 }
 
@@ -420,14 +425,7 @@ void Tessalyne::RefitPatternView()
 {
     if (!view2D || !view2D->editor || !window2D || !window2D->isVisible())
         return;
-    // The paper sits centred on what the pattern window shows; the window is fitted around it.
-    Camera& camera = view2D->editor->camera;
-    const QPointF centre(camera.GetEye().x, camera.GetEye().y);
-    const float height = capture.paperHeight >= 1.0f ? capture.paperHeight : camera.halfWidth;
-    capture.paperX = float(centre.x()) - capture.paperWidth / 2.0f;
-    capture.paperY = float(centre.y()) - height / 2.0f;
-    const double aspect = double(std::max(1, view2D->viewHeight)) / double(std::max(1, view2D->viewWidth));
-    camera.halfWidth = float(std::max(double(capture.paperWidth) / 2.0, double(height) / 2.0 / aspect) * 1.1);
+    view2D->editor->FitViewToSnapshotPages();
     view2D->Repaint();
 }
 
@@ -436,6 +434,8 @@ void Tessalyne::LeavePatternSnapshot()
     if (!capture.snapshotActive)
         return;
     capture.snapshotActive = false;
+    if (view2D && view2D->editor)
+        view2D->editor->snapshotPages.on = false;
     if (!capture.savedLayout.isEmpty())
         restoreState(capture.savedLayout);
     if (view2D && view2D->editor) {
@@ -449,8 +449,12 @@ void Tessalyne::LeavePatternSnapshot()
 
 QImage Tessalyne::RenderTiledPatternImage(float tileWidth, float tileHeight, float pixelsPerUnit)
 {
-    const float areaWidth = capture.paperWidth;
-    const float areaHeight = capture.paperHeight >= 1.0f ? capture.paperHeight : tileHeight;
+    // The whole page grid, from the lower-left corner of the laid-out area.
+    SnapshotPageGrid grid;
+    if (view2D && view2D->editor)
+        grid = view2D->editor->snapshotPages;
+    const float areaWidth = float(grid.pagesAcross) * grid.paperWidth;
+    const float areaHeight = float(grid.pagesDown) * grid.paperHeight;
     QImage result = TransparentImage(int(areaWidth * pixelsPerUnit), int(areaHeight * pixelsPerUnit), true);
     if (result.isNull())
         return result;
@@ -467,8 +471,8 @@ QImage Tessalyne::RenderTiledPatternImage(float tileWidth, float tileHeight, flo
             int done = 0;
             for (int i = 0; i < columns; ++i) {
                 for (int j = 0; j < rows; ++j) {
-                    const float x = capture.paperX + tileWidth / 2.0f + float(i) * tileWidth;
-                    const float y = capture.paperY + areaHeight - tileHeight / 2.0f - float(j) * tileHeight;
+                    const float x = grid.layoutOrigin.x + tileWidth / 2.0f + float(i) * tileWidth;
+                    const float y = grid.layoutOrigin.y + areaHeight - tileHeight / 2.0f - float(j) * tileHeight;
                     glPushAttrib(GL_ALL_ATTRIB_BITS);
                     glViewport(0, 0, pixelsWide, pixelsHigh);
                     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

@@ -35,14 +35,8 @@ struct CaptureState
 
     bool locked = false;
 
-    // The 2D snapshot: the paper (mm) and its lower left corner in the pattern window.
+    // The 2D snapshot is open; its paper and page grid are the pattern editor's.
     bool snapshotActive = false;
-    float paperWidth = 210.0f;
-    float paperHeight = 297.0f;
-    float paperX = 0.0f;
-    float paperY = 0.0f;
-    bool fabricTexture = false;
-    bool graphic = false;
     bool noFrame = false;
     QByteArray savedLayout;
     QPointF savedCentre;

@@ -11,6 +11,9 @@
 #include "Finder/FinderFavoriteList.h"
 #include "GuiBase/View3DBase.h"
 #include "KTWidget/KTMainDockWidget.h"
+#include "PatternEditor/Editor2D.h"
+#include "PatternEditor/Pattern.h"
+#include "Tessalyne/QtView2D.h"
 #include "Tessalyne/KTTitleBar.h"
 #include "Support/MessageSpy.h"
 #include "VideoEditor/VideoEditor.h"
@@ -189,6 +192,29 @@ TEST_F(TessalyneCaptureTest, The2DSnapshotSavesATransparentA4AtFivePixelsPerMill
     EXPECT_EQ(saved.dotsPerMeterX(), 5000);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(w()->capture.snapshotActive);
+}
+
+TEST_F(TessalyneCaptureTest, The2DSnapshotLaysPagesOverEveryPattern)
+{
+    PatternEditor* editor = w()->view2D->editor;
+    // A piece 300 mm wide needs two A4 pages side by side.
+    Pattern piece(std::vector<Vector2> { { 0, 0 }, { 300, 0 }, { 300, 100 }, { 0, 100 } });
+    editor->patterns.push_back(&piece);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.png"));
+    w()->OnFileSave2DScreenCapture();
+    PatternSnapShot* dialog = w()->capture.patternSnapshot;
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(editor->snapshotPages.on);
+    EXPECT_EQ(editor->snapshotPages.pagesAcross, 2);
+    EXPECT_EQ(editor->snapshotPages.pagesDown, 1);
+    Answer(path);
+    dialog->okButton->click();
+    editor->patterns.clear();
+    const QImage saved(path);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), QSize(2 * 1050, 1485));
+    EXPECT_FALSE(editor->snapshotPages.on);
 }
 
 TEST_F(TessalyneCaptureTest, ATurntableRecordingIsPreviewedAndSavedAsAnAvi)
