@@ -80,6 +80,25 @@ QSlider* MakeSlider(QWidget* parent, const char* name)
     return slider;
 }
 
+// A raised frame filling the widget, holding one row: the label, then a stretch before the field.
+void MakeFramedRow(QWidget* widget, QVBoxLayout*& baseLayout, QFrame*& frame, QHBoxLayout*& row, QLabel*& label)
+{
+    baseLayout = MakeLayout<QVBoxLayout>("baseLayout");
+    widget->setLayout(baseLayout);
+    frame = new QFrame(widget);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    baseLayout->addWidget(frame);
+    auto* inner = MakeLayout<QVBoxLayout>("verticalLayout_2");
+    frame->setLayout(inner);
+    row = MakeLayout<QHBoxLayout>("horizontalLayout");
+    inner->addLayout(row);
+    label = MakeLabel(frame, "label");
+    row->addWidget(label);
+    row->addItem(Spacer());
+}
+
 QSpinBox* MakeSpinBox(QWidget* parent, const char* name, int width)
 {
     auto* spin = new QSpinBox(parent);
@@ -164,20 +183,7 @@ void Ui_KTDoubleSpinbox::setupUi(QWidget* widget)
 {
     Prepare(widget, "KTDoubleSpinbox", 127, 44);
     widget->setMouseTracking(true);
-    baseLayout = MakeLayout<QVBoxLayout>("baseLayout");
-    widget->setLayout(baseLayout);
-    frame = new QFrame(widget);
-    frame->setObjectName(QStringLiteral("frame"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    baseLayout->addWidget(frame);
-    auto* inner = MakeLayout<QVBoxLayout>("verticalLayout_2");
-    frame->setLayout(inner);
-    horizontalLayout = MakeLayout<QHBoxLayout>("horizontalLayout");
-    inner->addLayout(horizontalLayout);
-    label = MakeLabel(frame, "label");
-    horizontalLayout->addWidget(label);
-    horizontalLayout->addItem(Spacer());
+    MakeFramedRow(widget, baseLayout, frame, horizontalLayout, label);
     doubleSpinBox = new KTCustomDoubleSpinBox(frame);
     doubleSpinBox->setObjectName(QStringLiteral("doubleSpinBox"));
     doubleSpinBox->setFixedSize(83, 22);
@@ -197,20 +203,7 @@ void Ui_KTSpinbox::setupUi(QWidget* widget)
 {
     Prepare(widget, "KTSpinbox", 127, 45);
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    baseLayout = MakeLayout<QVBoxLayout>("baseLayout");
-    widget->setLayout(baseLayout);
-    frame = new QFrame(widget);
-    frame->setObjectName(QStringLiteral("frame"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    baseLayout->addWidget(frame);
-    auto* inner = MakeLayout<QVBoxLayout>("verticalLayout_2");
-    frame->setLayout(inner);
-    horizontalLayout = MakeLayout<QHBoxLayout>("horizontalLayout");
-    inner->addLayout(horizontalLayout);
-    label = MakeLabel(frame, "label");
-    horizontalLayout->addWidget(label);
-    horizontalLayout->addItem(Spacer());
+    MakeFramedRow(widget, baseLayout, frame, horizontalLayout, label);
     spinBox = MakeSpinBox(frame, "spinBox", 83);
     horizontalLayout->addWidget(spinBox);
     auto* icons = MakeLayout<QVBoxLayout>("verticalLayout", -1, -1, 4, -1);
